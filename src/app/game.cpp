@@ -1,0 +1,5 @@
+#include "app/game.h"
+
+int runGame(Kit&) {
+  return 0;
+}
