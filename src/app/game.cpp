@@ -1,5 +1,96 @@
 #include "app/game.h"
 
-int runGame(Kit&) {
+#include <memory>
+
+#include "app/game_state.h"
+#include "app/scene_control.h"
+
+namespace {
+
+struct WindowMode {
+  int width;
+  int height;
+  bool fullScreen;
+};
+
+// Indexed by screenMode.
+constexpr WindowMode WindowModes[] = {
+    {1920, 1080, true}, {1920, 1080, false}, {1600, 900, false},
+    {1366, 768, false}, {1280, 720, false},
+};
+constexpr int FallbackScreenMode = 3;  // for a damaged or foreign settings file
+
+WindowMode windowModeFor(int32_t screenMode) {
+  if (screenMode < 0 || screenMode >= static_cast<int32_t>(std::size(WindowModes)))
+    return WindowModes[FallbackScreenMode];
+  return WindowModes[screenMode];
+}
+
+}  // namespace
+
+bool startUp(GameState& game, Kit& kit) {
+  loadOrCreate(game.saveData);
+
+  const WindowMode mode = windowModeFor(game.saveData.screenMode);
+  game.windowWidth = mode.width;
+  game.windowHeight = mode.height;
+  WindowSettings window;
+  window.width = mode.width;
+  window.height = mode.height;
+  window.fullScreen = mode.fullScreen;
+  window.caption = "Velmarod";
+  window.iconPath = "Assets\\Image\\Icon.png";
+  if (kit.start(window) != 0) return false;
+
+  kit.setDrawTarget(BackBuffer);
+  loadCommonTrackModels(game.world.common, kit);
+  game.screens.veilScreen = kit.makeScreen(LogicalWidth, LogicalHeight, true);
+  game.screens.snapshotScreen = kit.makeScreen(game.windowWidth, game.windowHeight, false);
+  game.screens.compositionScreen = kit.makeScreen(LogicalWidth, LogicalHeight, true);
+  game.screens.leverNoticeImage = kit.loadImage("Assets\\Image\\MCInformation.png");
+
+  // Without a pad at start-up the game plays by keyboard whatever the file says; the file keeps
+  // its value until the player saves the settings.
+  game.padPresent = kit.padCount() >= 1;
+  if (!game.padPresent) game.saveData.controlType = ControlType::Keyboard;
+  return true;
+}
+
+bool continueLoop(const GameState& game, Kit& kit) {
+  return kit.present() == 0 && kit.pumpMessages() == 0 && kit.clearDrawTarget() == 0 &&
+         game.scene != SceneId::Quit;
+}
+
+void runTurn(GameState& game, Kit& kit) {
+  startFrame(game.pacer, kit.milliseconds());
+  updateCounters(game.input, kit, game.padPresent);
+  kit.clearDrawTarget();
+
+  const int masterVolume = game.saveData.volumeStep * 51;
+  for (SoundHandle sound : game.resources.sceneSounds)
+    if (sound != NoHandle) kit.setSoundVolume(sound, masterVolume);
+
+  int stickX = 0;
+  int stickY = 0;
+  kit.padStick(&stickX, &stickY);
+  game.stickX = stickX;
+  game.stickY = stickY;
+  game.controlsFree = !(game.saveData.controlType == ControlType::Lever && game.stickY != 0);
+
+  runScene(game, kit);
+  if (game.releasePending) releaseSceneResources(game, kit);
+  advanceFrameCounters(game);
+  kit.present();
+
+  const int32_t wait = frameWait(game.pacer, kit.milliseconds());
+  if (wait > 0) kit.sleepMilliseconds(wait);
+}
+
+int runGame(Kit& kit) {
+  // Held on the heap: the world and driving groups are too large for the stack.
+  auto game = std::make_unique<GameState>();
+  if (!startUp(*game, kit)) return -1;
+  while (continueLoop(*game, kit)) runTurn(*game, kit);
+  kit.shutdown();
   return 0;
 }

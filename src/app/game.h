@@ -1,6 +1,15 @@
 #pragma once
 
+#include "app/game_state.h"
 #include "platform/kit.h"
 
 // Runs the whole game on the given kit and returns the process's exit status.
 int runGame(Kit& kit);
+
+// The pieces of runGame, for tools and tests that drive the loop themselves.
+// startUp reads the settings, opens the window and makes what every scene shares; false when
+// the kit cannot start.
+bool startUp(GameState& game, Kit& kit);
+// The test before every turn: the frame presented, the window open, the scene not Quit.
+bool continueLoop(const GameState& game, Kit& kit);
+void runTurn(GameState& game, Kit& kit);

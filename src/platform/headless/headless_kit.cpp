@@ -1,1 +1,407 @@
-#include "platform/kit.h"
+#include "platform/headless/headless_kit.h"
+
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+
+#include "platform/asset_path.h"
+
+namespace {
+
+// Reads the width and height from a PNG file's header chunk.
+bool readPngSize(const std::string& path, int* width, int* height) {
+  std::ifstream file(path, std::ios::binary);
+  unsigned char header[24];
+  if (!file.read(reinterpret_cast<char*>(header), sizeof header)) return false;
+  static constexpr unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (!std::equal(signature, signature + 8, header)) return false;
+  auto bigEndian = [&](int offset) {
+    return static_cast<int>(header[offset] << 24 | header[offset + 1] << 16 |
+                            header[offset + 2] << 8 | header[offset + 3]);
+  };
+  *width = bigEndian(16);
+  *height = bigEndian(20);
+  return *width > 0 && *height > 0;
+}
+
+bool fileExists(const std::string& path) {
+  return std::ifstream(path).good();
+}
+
+}  // namespace
+
+HeadlessKit::HeadlessKit(std::string assetsParent) : assetsParent_(std::move(assetsParent)) {}
+
+const HeadlessImage* HeadlessKit::image(ImageHandle handle) const {
+  auto found = images_.find(handle);
+  return found == images_.end() ? nullptr : &found->second;
+}
+
+const HeadlessModel* HeadlessKit::model(ModelHandle handle) const {
+  auto found = models_.find(handle);
+  return found == models_.end() ? nullptr : &found->second;
+}
+
+const HeadlessSound* HeadlessKit::sound(SoundHandle handle) const {
+  auto found = sounds_.find(handle);
+  return found == sounds_.end() ? nullptr : &found->second;
+}
+
+DrawRecord& HeadlessKit::record(DrawOp op, int32_t handle) {
+  DrawRecord& draw = currentTurn().draws.emplace_back();
+  draw.op = op;
+  draw.handle = handle;
+  draw.target = target_;
+  draw.blend = blend_;
+  draw.opacity = opacity_;
+  return draw;
+}
+
+void HeadlessKit::recordSound(SoundOp op, SoundHandle sound, PlayMode mode, int value) {
+  currentTurn().sounds.push_back({op, sound, mode, value, sounds_.at(sound).volume});
+}
+
+int HeadlessKit::start(const WindowSettings& settings) {
+  if (startFails) return -1;
+  window = settings;
+  started = true;
+  return 0;
+}
+
+void HeadlessKit::shutdown() {
+  shutDown = true;
+}
+
+int HeadlessKit::setDrawTarget(ImageHandle target) {
+  if (target != BackBuffer && !imageLive(target)) return -1;
+  target_ = target;
+  return 0;
+}
+
+int HeadlessKit::clearDrawTarget() {
+  record(DrawOp::Clear, target_);
+  return 0;
+}
+
+int HeadlessKit::present() {
+  currentTurn().presents++;
+  return 0;
+}
+
+int HeadlessKit::pumpMessages() {
+  if (windowClosed) return -1;
+  clock += millisecondsPerTurn;
+  if (beforeTurn) beforeTurn(*this, turnNumber() + 1);
+  if (windowClosed) return -1;
+  turns.emplace_back();
+  return 0;
+}
+
+int HeadlessKit::milliseconds() {
+  return clock;
+}
+
+void HeadlessKit::sleepMilliseconds(int milliseconds) {
+  sleeps.push_back(milliseconds);
+  if (milliseconds > 0) clock += milliseconds;
+}
+
+ImageHandle HeadlessKit::loadImage(const char* path) {
+  auto file = resolveAssetPath(assetsParent_, path);
+  HeadlessImage loaded;
+  if (!file || !readPngSize(*file, &loaded.width, &loaded.height)) return NoHandle;
+  loaded.path = path;
+  images_[nextHandle_] = loaded;
+  return nextHandle_++;
+}
+
+ImageHandle HeadlessKit::makeScreen(int width, int height, bool withAlpha) {
+  if (width <= 0 || height <= 0) return NoHandle;
+  images_[nextHandle_] = HeadlessImage{width, height, true, withAlpha, ""};
+  return nextHandle_++;
+}
+
+int HeadlessKit::releaseImage(ImageHandle image) {
+  if (images_.erase(image) == 0) return -1;
+  if (target_ == image) target_ = BackBuffer;
+  return 0;
+}
+
+int HeadlessKit::imageSize(ImageHandle image, int* width, int* height) {
+  const HeadlessImage* found = this->image(image);
+  if (!found) return -1;
+  *width = found->width;
+  *height = found->height;
+  return 0;
+}
+
+int HeadlessKit::setBlendMode(BlendMode mode, int opacity) {
+  blend_ = mode;
+  opacity_ = mode == BlendMode::None ? 255 : std::clamp(opacity, 0, 255);
+  return 0;
+}
+
+int HeadlessKit::drawImage(int x, int y, ImageHandle image, bool transparent) {
+  if (!imageLive(image)) return -1;
+  DrawRecord& draw = record(DrawOp::Image, image);
+  draw.x1 = x;
+  draw.y1 = y;
+  draw.transparent = transparent;
+  return 0;
+}
+
+int HeadlessKit::drawRectImage(int x, int y, int sourceX, int sourceY, int width, int height,
+                               ImageHandle image, bool transparent) {
+  if (!imageLive(image)) return -1;
+  DrawRecord& draw = record(DrawOp::RectImage, image);
+  draw.x1 = x;
+  draw.y1 = y;
+  draw.sourceX = sourceX;
+  draw.sourceY = sourceY;
+  draw.width = width;
+  draw.height = height;
+  draw.transparent = transparent;
+  return 0;
+}
+
+int HeadlessKit::drawStretched(int x1, int y1, int x2, int y2, ImageHandle image,
+                               bool transparent) {
+  if (!imageLive(image)) return -1;
+  DrawRecord& draw = record(DrawOp::Stretched, image);
+  draw.x1 = x1;
+  draw.y1 = y1;
+  draw.x2 = x2;
+  draw.y2 = y2;
+  draw.transparent = transparent;
+  return 0;
+}
+
+int HeadlessKit::drawRectRotated(int x, int y, int sourceX, int sourceY, int width, int height,
+                                 float pivotX, float pivotY, double scale, double angle,
+                                 ImageHandle image, bool transparent) {
+  if (!imageLive(image)) return -1;
+  DrawRecord& draw = record(DrawOp::RectRotated, image);
+  draw.x1 = x;
+  draw.y1 = y;
+  draw.sourceX = sourceX;
+  draw.sourceY = sourceY;
+  draw.width = width;
+  draw.height = height;
+  draw.pivotX = pivotX;
+  draw.pivotY = pivotY;
+  draw.scale = scale;
+  draw.angle = angle;
+  draw.transparent = transparent;
+  return 0;
+}
+
+int HeadlessKit::drawBox(int x1, int y1, int x2, int y2, Colour colour, bool filled) {
+  DrawRecord& draw = record(DrawOp::Box, NoHandle);
+  draw.x1 = x1;
+  draw.y1 = y1;
+  draw.x2 = x2;
+  draw.y2 = y2;
+  draw.colour = colour;
+  draw.filled = filled;
+  return 0;
+}
+
+int HeadlessKit::drawLineAA(float x1, float y1, float x2, float y2, Colour colour,
+                            float thickness) {
+  DrawRecord& draw = record(DrawOp::LineAA, NoHandle);
+  draw.x1 = static_cast<int>(x1);
+  draw.y1 = static_cast<int>(y1);
+  draw.x2 = static_cast<int>(x2);
+  draw.y2 = static_cast<int>(y2);
+  draw.colour = colour;
+  draw.thickness = thickness;
+  return 0;
+}
+
+int HeadlessKit::copyBackBuffer(int x1, int y1, int x2, int y2, ImageHandle image) {
+  const HeadlessImage* found = this->image(image);
+  if (!found || found->width != x2 - x1 || found->height != y2 - y1) return -1;
+  DrawRecord& draw = record(DrawOp::CopyBackBuffer, image);
+  draw.x1 = x1;
+  draw.y1 = y1;
+  draw.x2 = x2;
+  draw.y2 = y2;
+  return 0;
+}
+
+int HeadlessKit::setFont(const char* face, int size, int thickness, FontType type) {
+  fontFace = face;
+  fontSize = size;
+  fontThickness = thickness;
+  fontType = type;
+  return 0;
+}
+
+int HeadlessKit::textWidth(const char* text) {
+  // Half the font size per character: a stand-in width that tests can predict.
+  int characters = 0;
+  for (const char* c = text; *c; ++c)
+    if ((*c & 0xC0) != 0x80) characters++;
+  return characters * fontSize / 2;
+}
+
+int HeadlessKit::drawText(int x, int y, const char* text, Colour colour) {
+  DrawRecord& draw = record(DrawOp::Text, NoHandle);
+  draw.x1 = x;
+  draw.y1 = y;
+  draw.text = text;
+  draw.colour = colour;
+  return 0;
+}
+
+ModelHandle HeadlessKit::loadModel(const char* path) {
+  auto file = resolveAssetPath(assetsParent_, path);
+  if (!file || !fileExists(*file)) return NoHandle;
+  models_[nextHandle_] = HeadlessModel{path, {}, {}};
+  return nextHandle_++;
+}
+
+ModelHandle HeadlessKit::copyModel(ModelHandle model) {
+  const HeadlessModel* source = this->model(model);
+  if (!source) return NoHandle;
+  models_[nextHandle_] = HeadlessModel{source->path, {}, {}};
+  return nextHandle_++;
+}
+
+int HeadlessKit::releaseModel(ModelHandle model) {
+  return models_.erase(model) ? 0 : -1;
+}
+
+int HeadlessKit::setModelPosition(ModelHandle model, Vec3 position) {
+  auto found = models_.find(model);
+  if (found == models_.end()) return -1;
+  found->second.position = position;
+  return 0;
+}
+
+int HeadlessKit::setModelRotation(ModelHandle model, Vec3 rotation) {
+  auto found = models_.find(model);
+  if (found == models_.end()) return -1;
+  found->second.rotation = rotation;
+  return 0;
+}
+
+int HeadlessKit::drawModel(ModelHandle model) {
+  const HeadlessModel* found = this->model(model);
+  if (!found) return -1;
+  DrawRecord& draw = record(DrawOp::Model, model);
+  draw.text = found->path;
+  draw.position = found->position;
+  draw.rotation = found->rotation;
+  return 0;
+}
+
+int HeadlessKit::setClipRange(float nearDistance, float farDistance) {
+  DrawRecord& draw = record(DrawOp::ClipRange, NoHandle);
+  draw.position = {nearDistance, farDistance, 0};
+  return 0;
+}
+
+int HeadlessKit::setCamera(Vec3 position, float vertical, float horizontal, float twist) {
+  DrawRecord& draw = record(DrawOp::Camera, NoHandle);
+  draw.position = position;
+  draw.rotation = {vertical, horizontal, twist};
+  return 0;
+}
+
+SoundHandle HeadlessKit::loadSound(const char* path) {
+  auto file = resolveAssetPath(assetsParent_, path);
+  if (!file) return NoHandle;
+  SF_INFO info{};
+  SNDFILE* opened = sf_open(file->c_str(), SFM_READ, &info);
+  if (!opened) return NoHandle;
+  sf_close(opened);
+  HeadlessSound loaded;
+  loaded.path = path;
+  loaded.frames = static_cast<int>(info.frames);
+  loaded.naturalRate = info.samplerate;
+  loaded.frequency = info.samplerate;
+  sounds_[nextHandle_] = loaded;
+  return nextHandle_++;
+}
+
+int HeadlessKit::releaseSound(SoundHandle sound) {
+  return sounds_.erase(sound) ? 0 : -1;
+}
+
+int HeadlessKit::soundLengthMilliseconds(const HeadlessSound& sound) const {
+  if (sound.frequency <= 0) return 0;
+  return static_cast<int>(static_cast<long long>(sound.frames) * 1000 / sound.frequency);
+}
+
+int HeadlessKit::playSound(SoundHandle sound, PlayMode mode) {
+  auto found = sounds_.find(sound);
+  if (found == sounds_.end()) return -1;
+  recordSound(SoundOp::Play, sound, mode, 0);
+  HeadlessSound& playing = found->second;
+  playing.looping = mode == PlayMode::Loop;
+  playing.playStartedAt = clock;
+  if (mode == PlayMode::WaitUntilEnd) {
+    clock += soundLengthMilliseconds(playing);
+    playing.playStartedAt = -1;
+  }
+  return 0;
+}
+
+int HeadlessKit::stopSound(SoundHandle sound) {
+  auto found = sounds_.find(sound);
+  if (found == sounds_.end()) return -1;
+  recordSound(SoundOp::Stop, sound, PlayMode::Background, 0);
+  found->second.playStartedAt = -1;
+  found->second.looping = false;
+  return 0;
+}
+
+int HeadlessKit::setSoundVolume(SoundHandle sound, int volume) {
+  auto found = sounds_.find(sound);
+  if (found == sounds_.end()) return -1;
+  found->second.volume = std::clamp(volume, 0, 255);
+  recordSound(SoundOp::Volume, sound, PlayMode::Background, volume);
+  return 0;
+}
+
+int HeadlessKit::setSoundFrequency(SoundHandle sound, int frequency) {
+  auto found = sounds_.find(sound);
+  if (found == sounds_.end()) return -1;
+  found->second.frequency = frequency;
+  recordSound(SoundOp::Frequency, sound, PlayMode::Background, frequency);
+  return 0;
+}
+
+int HeadlessKit::isSoundPlaying(SoundHandle sound) {
+  const HeadlessSound* found = this->sound(sound);
+  if (!found) return -1;
+  if (found->playStartedAt < 0) return 0;
+  if (found->looping) return 1;
+  return clock < found->playStartedAt + soundLengthMilliseconds(*found) ? 1 : 0;
+}
+
+int HeadlessKit::keyDown(int code) {
+  return code >= 0 && code < 256 && keys[code] ? 1 : 0;
+}
+
+int HeadlessKit::padMask() {
+  return padCountValue > 0 ? padMaskValue : 0;
+}
+
+int HeadlessKit::padCount() {
+  return padCountValue;
+}
+
+int HeadlessKit::padStick(int* x, int* y) {
+  *x = padCountValue > 0 ? stickXValue : 0;
+  *y = padCountValue > 0 ? stickYValue : 0;
+  return padCountValue > 0 ? 0 : -1;
+}
+
+int HeadlessKit::setPadDeadZone(double fraction) {
+  padDeadZone = fraction;
+  return 0;
+}

@@ -1,0 +1,49 @@
+#include "app/input.h"
+
+namespace {
+
+struct ActionBinding {
+  Action action;
+  int keyCode;
+  int padMask;
+};
+
+constexpr ActionBinding ActionBindings[] = {
+    {Action::Decide, KeyCode::Space, PadBit::Button3},
+    {Action::Cancel, KeyCode::Escape, PadBit::Button9},
+    {Action::Up, KeyCode::Up, PadBit::Up},
+    {Action::Down, KeyCode::Down, PadBit::Down},
+    {Action::Left, KeyCode::Left, PadBit::Left},
+    {Action::Right, KeyCode::Right, PadBit::Right},
+};
+
+int32_t nextCount(int32_t counter, bool held) {
+  return held && counter <= MaxHoldCount ? counter + 1 : 0;
+}
+
+}  // namespace
+
+void updateCounters(InputState& input, Kit& kit, bool padPresent) {
+  for (int code = 0; code < KeyCount; ++code)
+    input.keyCounters[code] = nextCount(input.keyCounters[code], kit.keyDown(code) == 1);
+  const int mask = padPresent ? kit.padMask() : 0;
+  for (int i = 0; i < PadCounterCount; ++i)
+    input.padCounters[i] = nextCount(input.padCounters[i], (mask & PadCounterMasks[i]) != 0);
+}
+
+bool keyPressed(const InputState& input, int keyCode) {
+  return keyCode >= 0 && keyCode < KeyCount && input.keyCounters[keyCode] == 1;
+}
+
+bool padPressed(const InputState& input, int padMask) {
+  for (int i = 0; i < PadCounterCount; ++i)
+    if (PadCounterMasks[i] == padMask) return input.padCounters[i] == 1;
+  return false;
+}
+
+bool pressed(const InputState& input, Action action) {
+  for (const ActionBinding& binding : ActionBindings)
+    if (binding.action == action)
+      return keyPressed(input, binding.keyCode) || padPressed(input, binding.padMask);
+  return false;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/kit.h"
+
+// Hold counters: how many frames in a row each key and pad bit has been held. Actions fire on the
+// frame a counter is exactly 1, so nothing repeats while a key stays down.
+constexpr int KeyCount = 256;
+constexpr int PadCounterCount = 8;
+constexpr int MaxHoldCount = 1800;  // a held key counts 1..1801, then starts over
+
+// Pad mask bit of each pad counter, in counter order.
+constexpr int PadCounterMasks[PadCounterCount] = {
+    PadBit::Down,    PadBit::Left,    PadBit::Right,   PadBit::Up,
+    PadBit::Button1, PadBit::Button2, PadBit::Button3, PadBit::Button9,
+};
+
+struct InputState {
+  int32_t keyCounters[KeyCount] = {};
+  int32_t padCounters[PadCounterCount] = {};
+};
+
+enum class Action { Decide, Cancel, Up, Down, Left, Right };
+
+void updateCounters(InputState& input, Kit& kit, bool padPresent);
+
+bool keyPressed(const InputState& input, int keyCode);
+bool padPressed(const InputState& input, int padMask);
+// The action's key or its pad bit was pressed this frame; both on one frame count once.
+bool pressed(const InputState& input, Action action);

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+enum class ControlType : int32_t { Keyboard = 0, Pad = 1, Lever = 2 };
+
+// The player's settings, stored as the 48-byte file "savedata": twelve little-endian 32-bit words.
+// Words that the game does not read are carried through unchanged.
+struct SaveData {
+  int32_t firstWord = 1;
+  int32_t reservedLow[3] = {};
+  int32_t screenMode = 3;  // 0 full screen, 1..4 windows from 1920 × 1080 down to 1280 × 720
+  int32_t volumeStep = 3;  // 0..5; the kit volume is volumeStep × 51
+  ControlType controlType = ControlType::Keyboard;
+  int32_t reservedHigh[5] = {};
+};
+
+constexpr int SaveDataSize = 48;
+constexpr const char* SaveDataFile = "savedata";
+
+// Fills data with the defaults, then with as many leading bytes as the file holds (at most 48).
+// A missing file is created with the defaults; an unreadable one is left alone.
+void loadOrCreate(SaveData& data, const std::string& path = SaveDataFile);
+
+// Writes the whole record; false when it could not be written (the old file is then untouched).
+bool save(const SaveData& data, const std::string& path = SaveDataFile);

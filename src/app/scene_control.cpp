@@ -1,0 +1,57 @@
+#include "app/scene_control.h"
+
+void changeScene(GameState& game, SceneId next) {
+  game.scene = next;
+  if (next == SceneId::Quit) return;
+  game.frameInScene = -10;
+  game.releasePending = true;
+}
+
+namespace {
+
+void releaseImageSlot(ImageHandle& slot, Kit& kit) {
+  if (slot == NoHandle) return;
+  kit.releaseImage(slot);
+  slot = NoHandle;
+}
+
+void releaseSoundSlot(SoundHandle& slot, Kit& kit) {
+  if (slot == NoHandle) return;
+  kit.releaseSound(slot);
+  slot = NoHandle;
+}
+
+}  // namespace
+
+void releaseSceneResources(GameState& game, Kit& kit) {
+  SceneResources& resources = game.resources;
+  for (ImageHandle& slot : resources.sceneImages) releaseImageSlot(slot, kit);
+  for (ImageHandle& slot : resources.sheetImages) releaseImageSlot(slot, kit);
+  for (SoundHandle& slot : resources.sceneSounds) releaseSoundSlot(slot, kit);
+
+  kit.setDrawTarget(game.screens.veilScreen);
+  kit.setBlendMode(BlendMode::None, 0);
+  kit.drawBox(0, 0, LogicalWidth, LogicalHeight, makeColour(0, 0, 0), true);
+  kit.setDrawTarget(BackBuffer);
+}
+
+void runScene(GameState& game, Kit& kit) {
+  (void)kit;
+  switch (game.scene) {
+    case SceneId::Splash:
+    case SceneId::Title:
+    case SceneId::Menu:
+    case SceneId::Settings:
+    case SceneId::RunSetup:
+    case SceneId::Inspection:
+    case SceneId::Driving:
+    case SceneId::Quit:
+      break;
+  }
+}
+
+void advanceFrameCounters(GameState& game) {
+  game.releasePending = false;
+  game.frameInScene++;
+  game.frameCycle = game.frameCycle + 1 < FramesPerSecond ? game.frameCycle + 1 : 0;
+}
