@@ -1,0 +1,221 @@
+#include "platform/mixer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr int Rate = 48000;
+// Longer than the stop fade and the volume glide, as every device buffer is.
+constexpr int Block = 1024;
+
+// Mono sound whose frame i holds (i + 1) / 1000, so every output value names its frame.
+std::shared_ptr<const SoundData> rampSound(int frames, int sampleRate = Rate) {
+  auto sound = std::make_shared<SoundData>();
+  sound->sampleRate = sampleRate;
+  sound->channels = 1;
+  for (int i = 0; i < frames; ++i) sound->samples.push_back(static_cast<float>(i + 1) / 1000);
+  return sound;
+}
+
+float rampValue(int frame) {
+  return static_cast<float>(frame + 1) / 1000;
+}
+
+std::vector<float> mixFrames(Mixer& mixer, int frames) {
+  std::vector<float> out(2 * frames, 99.0f);
+  mixer.mix(out.data(), frames);
+  return out;
+}
+
+float peak(const std::vector<float>& block) {
+  float largest = 0;
+  for (float value : block) largest = std::max(largest, std::fabs(value));
+  return largest;
+}
+
+TEST(Mixer, PlaysAtItsOwnRateSampleExactOnBothChannels) {
+  Mixer mixer(Rate);
+  int32_t sound = mixer.add(rampSound(100));
+  ASSERT_GE(sound, 0);
+  mixer.play(sound, false);
+  std::vector<float> out = mixFrames(mixer, 120);
+  for (int i = 0; i < 100; ++i) {
+    ASSERT_EQ(out[2 * i], rampValue(i)) << i;
+    ASSERT_EQ(out[2 * i + 1], rampValue(i)) << i;
+  }
+  for (int i = 200; i < 240; ++i) ASSERT_EQ(out[i], 0.0f) << "past the end, value " << i;
+  EXPECT_EQ(mixer.isPlaying(sound), 0);
+}
+
+TEST(Mixer, StereoSoundKeepsItsChannelsApart) {
+  auto stereo = std::make_shared<SoundData>();
+  stereo->sampleRate = Rate;
+  stereo->channels = 2;
+  stereo->samples = {0.1f, -0.2f, 0.3f, -0.4f};
+  Mixer mixer(Rate);
+  mixer.play(mixer.add(stereo), false);
+  std::vector<float> out = mixFrames(mixer, 3);
+  EXPECT_EQ(out, (std::vector<float>{0.1f, -0.2f, 0.3f, -0.4f, 0, 0}));
+}
+
+TEST(Mixer, FrequencySetsThePlaybackSpeed) {
+  Mixer mixer(Rate);
+  int32_t sound = mixer.add(rampSound(100));
+  ASSERT_EQ(mixer.setFrequency(sound, 2 * Rate), 0);
+  mixer.play(sound, false);
+  std::vector<float> out = mixFrames(mixer, 60);
+  for (int i = 0; i < 50; ++i) ASSERT_FLOAT_EQ(out[2 * i], rampValue(2 * i)) << i;
+  EXPECT_EQ(out[2 * 50], 0.0f);
+
+  // At half speed the frames between source samples are interpolated.
+  ASSERT_EQ(mixer.setFrequency(sound, Rate / 2), 0);
+  mixer.play(sound, false);
+  out = mixFrames(mixer, 4);
+  EXPECT_FLOAT_EQ(out[0], rampValue(0));
+  EXPECT_FLOAT_EQ(out[2], (rampValue(0) + rampValue(1)) / 2);
+  EXPECT_FLOAT_EQ(out[4], rampValue(1));
+  EXPECT_FLOAT_EQ(out[6], (rampValue(1) + rampValue(2)) / 2);
+}
+
+TEST(Mixer, FrequencyChangeKeepsThePlaceInTheSound) {
+  Mixer mixer(Rate);
+  int32_t sound = mixer.add(rampSound(200));
+  mixer.play(sound, true);
+  mixFrames(mixer, 10);
+  mixer.setFrequency(sound, 2 * Rate);
+  std::vector<float> out = mixFrames(mixer, 3);
+  EXPECT_FLOAT_EQ(out[0], rampValue(10));
+  EXPECT_FLOAT_EQ(out[2], rampValue(12));
+  EXPECT_FLOAT_EQ(out[4], rampValue(14));
+}
+
+TEST(Mixer, LoopWrapsWithoutAGap) {
+  Mixer mixer(Rate);
+  int32_t sound = mixer.add(rampSound(5));
+  mixer.play(sound, true);
+  std::vector<float> out = mixFrames(mixer, 12);
+  for (int i = 0; i < 12; ++i) ASSERT_EQ(out[2 * i], rampValue(i % 5)) << i;
+  EXPECT_EQ(mixer.isPlaying(sound), 1);
+
+  // Slowed down, the loop interpolates from its last frame into its first.
+  Mixer slow(Rate);
+  int32_t slowSound = slow.add(rampSound(5, Rate / 2));
+  slow.play(slowSound, true);
+  out = mixFrames(slow, 12);
+  EXPECT_FLOAT_EQ(out[2 * 9], (rampValue(4) + rampValue(0)) / 2);
+  EXPECT_FLOAT_EQ(out[2 * 10], rampValue(0));
+}
+
+TEST(Mixer, ThreeVoicesSumAndAFourthPlayRestartsTheOldest) {
+  Mixer mixer(Rate);
+  int32_t sound = mixer.add(rampSound(100));
+  PlayId first = mixer.play(sound, false);
+  mixFrames(mixer, 10);
+  PlayId second = mixer.play(sound, false);
+  mixFrames(mixer, 10);
+  PlayId third = mixer.play(sound, false);
+  std::vector<float> out = mixFrames(mixer, 1);
+  EXPECT_FLOAT_EQ(out[0], rampValue(20) + rampValue(10) + rampValue(0));
+
+  PlayId fourth = mixer.play(sound, false);
+  out = mixFrames(mixer, 1);
+  EXPECT_FLOAT_EQ(out[0], rampValue(0) + rampValue(11) + rampValue(1));
+  EXPECT_FALSE(mixer.isPlayRunning(sound, first));
+  for (PlayId running : {second, third, fourth}) EXPECT_TRUE(mixer.isPlayRunning(sound, running));
+}
+
+TEST(Mixer, MixIsClampedToFullScale) {
+  auto loud = std::make_shared<SoundData>();
+  loud->sampleRate = Rate;
+  loud->channels = 1;
+  loud->samples = {0.8f, -0.8f};
+  Mixer mixer(Rate);
+  int32_t sound = mixer.add(loud);
+  mixer.play(sound, false);
+  mixer.play(sound, false);
+  std::vector<float> out = mixFrames(mixer, 2);
+  EXPECT_EQ(out, (std::vector<float>{1, 1, -1, -1}));
+}
+
+TEST(Mixer, VolumeStepsAreEvenInDecibelsFromSilenceToFullScale) {
+  EXPECT_EQ(gainForVolume(255), 1.0f);
+  EXPECT_EQ(gainForVolume(0), 0.0f);
+  EXPECT_EQ(gainForVolume(300), 1.0f);
+  EXPECT_EQ(gainForVolume(-5), 0.0f);
+  float stepRatio = gainForVolume(204) / gainForVolume(255);
+  EXPECT_LT(stepRatio, 0.5f);
+  for (int volume : {51, 102, 153})
+    EXPECT_NEAR(gainForVolume(volume + 51) / gainForVolume(volume), 1 / stepRatio, 1e-4) << volume;
+}
+
+TEST(Mixer, VolumeAppliesToPlaysAndToAPlayAlreadyRunning) {
+  Mixer mixer(Rate);
+  int32_t sound = mixer.add(rampSound(4 * Block));
+  mixer.setVolume(sound, 0);
+  mixer.play(sound, true);
+  EXPECT_EQ(peak(mixFrames(mixer, Block)), 0.0f);
+
+  mixer.setVolume(sound, 153);
+  mixFrames(mixer, Block);  // the change glides in over a few milliseconds
+  std::vector<float> out = mixFrames(mixer, Block);
+  EXPECT_FLOAT_EQ(out[0], rampValue(2 * Block) * gainForVolume(153));
+}
+
+TEST(Mixer, StopSilencesEveryVoiceByTheNextBlock) {
+  Mixer mixer(Rate);
+  int32_t sound = mixer.add(rampSound(4 * Block));
+  mixer.play(sound, true);
+  mixer.play(sound, false);
+  mixFrames(mixer, 10);
+  ASSERT_EQ(mixer.stop(sound), 0);
+  EXPECT_EQ(mixer.isPlaying(sound), 0);
+  mixFrames(mixer, Block);
+  EXPECT_EQ(peak(mixFrames(mixer, Block)), 0.0f);
+
+  // A play right after a stop starts from the beginning on a free voice and lets the stopped
+  // voices finish their fade.
+  mixer.play(sound, true);
+  mixer.play(sound, false);
+  mixFrames(mixer, 10);
+  mixer.stop(sound);
+  mixer.play(sound, false);
+  std::vector<float> out = mixFrames(mixer, Block);
+  EXPECT_FLOAT_EQ(out[0], 2 * rampValue(10) + rampValue(0));
+  EXPECT_FLOAT_EQ(out[Block], rampValue(Block / 2));
+}
+
+TEST(Mixer, ReleaseWhilePlayingIsSafeAndTheHandleStaysDead) {
+  Mixer mixer(Rate);
+  int32_t sound = mixer.add(rampSound(4 * Block));
+  mixer.play(sound, true);
+  mixFrames(mixer, 10);
+  ASSERT_EQ(mixer.release(sound), 0);
+  EXPECT_EQ(peak(mixFrames(mixer, Block)), 0.0f);
+
+  // The slot is used again, but the old handle must not reach the new sound.
+  int32_t next = mixer.add(rampSound(10));
+  EXPECT_NE(next, sound);
+  EXPECT_EQ(mixer.play(sound, false), NoPlay);
+  EXPECT_EQ(mixer.isPlaying(next), 0);
+}
+
+TEST(Mixer, InvalidHandlesDoNothing) {
+  Mixer mixer(Rate);
+  int32_t sound = mixer.add(rampSound(10));
+  for (int32_t handle : {-1, sound + 1, sound + (1 << 16), 0x7FFFFFFF}) {
+    EXPECT_EQ(mixer.play(handle, false), NoPlay) << handle;
+    EXPECT_EQ(mixer.stop(handle), -1) << handle;
+    EXPECT_EQ(mixer.setVolume(handle, 100), -1) << handle;
+    EXPECT_EQ(mixer.setFrequency(handle, 44100), -1) << handle;
+    EXPECT_EQ(mixer.isPlaying(handle), -1) << handle;
+    EXPECT_EQ(mixer.release(handle), -1) << handle;
+  }
+  EXPECT_EQ(mixer.setFrequency(sound, 0), -1);
+  EXPECT_EQ(mixer.add(std::make_shared<SoundData>(SoundData{Rate, 1, {}})), -1);
+  EXPECT_EQ(mixer.isPlaying(sound), 0);
+}
+
+}  // namespace
