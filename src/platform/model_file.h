@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -8,9 +7,18 @@
 
 // A Metasequoia (.mqo) text model turned into triangle lists, one list per material, ready to be
 // uploaded. Parsing is a pure function of the file's bytes so that it can be tested and fuzzed.
+//
+// What is read: the header ("Metasequoia Document", "Format Text Ver 1.x"), the Material chunk
+// (col, dif, amb, emi, spc, power, tex), each Object's visible flag and its vertex and face
+// chunks (V, M, UV), and the closing "Eof", without which the file counts as cut short. Other
+// chunks and attributes are skipped. Objects with "visible 0" are left out. Coordinates stay as
+// written. Faces keep the file's vertex order: seen from a face's front in the game's world
+// (x right, y up, z forward) its corners run clockwise, and its normal is
+// (b - a) x (c - a) of its first corners, pointing to that front. Polygons of more than three
+// corners become fans from their first corner; faces of one or two corners are ignored.
 
 struct MeshMaterial {
-  float colour[4] = {1, 1, 1, 1};  // red, green, blue, alpha
+  float colour[4] = {1, 1, 1, 1};  // red, green, blue, alpha, each 0..1
   float diffuse = 0.8f;
   float ambient = 0.6f;
   float emissive = 0.0f;
@@ -21,8 +29,8 @@ struct MeshMaterial {
 
 struct MeshVertex {
   float position[3];
-  float normal[3];
-  float uv[2];
+  float normal[3];  // the face's unit normal
+  float uv[2];      // (0, 0) is the picture's top-left corner, v grows downward
 };
 
 struct MeshBatch {
@@ -30,6 +38,7 @@ struct MeshBatch {
   std::vector<MeshVertex> vertices;  // three per triangle
 };
 
+// Batches are in material order (the default material first) and never empty.
 struct Mesh {
   std::vector<MeshMaterial> materials;
   std::vector<MeshBatch> batches;

@@ -1,0 +1,237 @@
+#include "platform/model_file.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// Two materials, a quad seen from -z (clockwise from there) with the second material and UVs,
+// and a triangle with no material, among chunks and attributes the reader has to step over.
+constexpr const char* QuadModel = R"(Metasequoia Document
+Format Text Ver 1.1
+
+Scene {
+	pos 0.0000 0.0000 1500.0000
+	amb 0.250 0.250 0.250
+	dirlights 1 {
+		light {
+			dir 0.408 0.408 0.816
+		}
+	}
+}
+BackImage {
+	pers "back{.png" 0 0 1 1
+}
+Material 2 {
+	"plain" shader(3) col(1.000 1.000 1.000 1.000) dif(0.800)
+	"sign" shader(3) col(0.200 0.400 0.600 0.500) dif(0.700) amb(0.300) emi(0.100) spc(0.050) power(12.00) tex("sign.png") dbls(1)
+}
+Object "panel" {
+	depth 0
+	folding 0
+	scale 1.000 1.000 1.000
+	visible 15
+	facet 59.5
+	color 0.898 0.498 0.698
+	vertex 5 {
+		0.0000 0.0000 0.0000
+		0.0000 1.0000 0.0000
+		1.0000 1.0000 0.0000
+		1.0000 0.0000 0.0000
+		0.0000 0.0000 1.0000
+	}
+	vertexattr {
+		uid {
+			1
+			2
+		}
+	}
+	face 3 {
+		4 V(0 1 2 3) M(1) UV(0.0 1.0 0.0 0.0 1.0 0.0 1.0 1.0) COL(4294967295 4294967295 4294967295 4294967295)
+		3 V(0 3 4)
+		2 V(1 2) M(0)
+	}
+}
+Eof
+)";
+
+std::optional<Mesh> parse(const std::string& text, std::string* error = nullptr,
+                          std::string_view modelPath = "Model/Signs/Panel.mqo") {
+  return parseModelFile(text, modelPath, error);
+}
+
+std::string withObjects(const std::string& objects) {
+  return "Metasequoia Document\nFormat Text Ver 1.0\nMaterial 1 {\n\"m\" col(1 1 1 1)\n}\n" +
+         objects + "Eof\n";
+}
+
+constexpr const char* ThreeVertices = "vertex 3 {\n0 0 0\n0 1 0\n1 0 0\n}";
+
+// An object holding one triangle, or the same with one part of it replaced.
+std::string triangleObject(const std::string& header = "visible 15",
+                           const std::string& vertexChunk = ThreeVertices,
+                           const std::string& faceChunk = "face 1 {\n3 V(0 1 2) M(0)\n}") {
+  return "Object \"tri\" {\n" + header + "\n" + vertexChunk + "\n" + faceChunk + "\n}\n";
+}
+
+std::string withVertices(const std::string& vertexChunk) {
+  return withObjects(triangleObject("", vertexChunk));
+}
+
+std::string withFaces(const std::string& faceChunk) {
+  return withObjects(triangleObject("", ThreeVertices, faceChunk));
+}
+
+void expectPosition(const MeshVertex& vertex, float x, float y, float z) {
+  EXPECT_FLOAT_EQ(vertex.position[0], x);
+  EXPECT_FLOAT_EQ(vertex.position[1], y);
+  EXPECT_FLOAT_EQ(vertex.position[2], z);
+}
+
+TEST(ModelFile, QuadBecomesTwoTrianglesFacingItsClockwiseSide) {
+  std::string error;
+  std::optional<Mesh> mesh = parse(QuadModel, &error);
+  ASSERT_TRUE(mesh) << error;
+  ASSERT_EQ(mesh->batches.size(), 2u);  // the default material's triangle, then the quad's
+
+  const MeshBatch& quad = mesh->batches[1];
+  EXPECT_EQ(quad.material, 1);
+  ASSERT_EQ(quad.vertices.size(), 6u);
+  // A fan from the first corner keeps the file's order in both triangles.
+  const int corners[6] = {0, 1, 2, 0, 2, 3};
+  const float points[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+  const float uvs[4][2] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
+  for (int i = 0; i < 6; ++i) {
+    const MeshVertex& vertex = quad.vertices[i];
+    expectPosition(vertex, points[corners[i]][0], points[corners[i]][1], 0);
+    EXPECT_FLOAT_EQ(vertex.uv[0], uvs[corners[i]][0]) << i;
+    EXPECT_FLOAT_EQ(vertex.uv[1], uvs[corners[i]][1]) << i;
+    // Listed clockwise as seen from -z, so its front faces -z.
+    EXPECT_FLOAT_EQ(vertex.normal[0], 0);
+    EXPECT_FLOAT_EQ(vertex.normal[1], 0);
+    EXPECT_FLOAT_EQ(vertex.normal[2], -1);
+  }
+
+  const MeshBatch& triangle = mesh->batches[0];
+  EXPECT_EQ(triangle.material, -1);
+  ASSERT_EQ(triangle.vertices.size(), 3u);
+  expectPosition(triangle.vertices[2], 0, 0, 1);
+  EXPECT_FLOAT_EQ(triangle.vertices[2].uv[0], 0);
+  EXPECT_FLOAT_EQ(triangle.vertices[0].normal[1], -1);
+}
+
+TEST(ModelFile, MaterialsComeThroughWithTexturesBesideTheModel) {
+  std::string error;
+  std::optional<Mesh> mesh = parse(QuadModel, &error);
+  ASSERT_TRUE(mesh) << error;
+  ASSERT_EQ(mesh->materials.size(), 2u);
+  const MeshMaterial& plain = mesh->materials[0];
+  EXPECT_FLOAT_EQ(plain.diffuse, 0.8f);
+  EXPECT_EQ(plain.texturePath, "");
+  const MeshMaterial& sign = mesh->materials[1];
+  const float colour[4] = {0.2f, 0.4f, 0.6f, 0.5f};
+  for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(sign.colour[i], colour[i]);
+  EXPECT_FLOAT_EQ(sign.diffuse, 0.7f);
+  EXPECT_FLOAT_EQ(sign.ambient, 0.3f);
+  EXPECT_FLOAT_EQ(sign.emissive, 0.1f);
+  EXPECT_FLOAT_EQ(sign.specular, 0.05f);
+  EXPECT_FLOAT_EQ(sign.power, 12);
+  EXPECT_EQ(sign.texturePath, "Model/Signs/sign.png");
+}
+
+TEST(ModelFile, TextureNamesResolveInsideTheTree) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"sign.png", "Model/Signs/sign.png"},
+      {"..\\Paint\\wood.png", "Model/Paint/wood.png"},
+      {"./sub/../../../Image/sky.png", "Image/sky.png"},
+  };
+  for (auto [name, expected] : cases) {
+    std::string text = QuadModel;
+    text.replace(text.find("sign.png"), 8, name);
+    std::string error;
+    std::optional<Mesh> mesh = parse(text, &error);
+    ASSERT_TRUE(mesh) << name << ": " << error;
+    EXPECT_EQ(mesh->materials[1].texturePath, expected) << name;
+  }
+}
+
+TEST(ModelFile, HiddenObjectsAndLinesAreLeftOutAndLargePolygonsFanOut) {
+  std::string hidden = triangleObject("visible 0");
+  std::string pentagon =
+      "Object \"five\" {\nvertex 5 {\n0 0 0\n0 1 0\n1 2 0\n2 1 0\n2 0 0\n}\n"
+      "face 2 {\n5 V(0 1 2 3 4)\n2 V(0 1)\n}\n}\n";
+  std::string error;
+  std::optional<Mesh> mesh = parse(withObjects(hidden + pentagon + hidden), &error);
+  ASSERT_TRUE(mesh) << error;
+  ASSERT_EQ(mesh->batches.size(), 1u);
+  EXPECT_EQ(mesh->batches[0].material, -1);
+  EXPECT_EQ(mesh->batches[0].vertices.size(), 9u);
+
+  mesh = parse(withObjects(hidden), &error);
+  ASSERT_TRUE(mesh) << error;
+  EXPECT_TRUE(mesh->batches.empty());
+}
+
+TEST(ModelFile, BrokenFilesGiveNothingAndOneLineOfError) {
+  const std::string deepBraces = "Metasequoia Document\nFormat Text Ver 1.1\n" +
+                                 std::string(200000, '{') + std::string(199999, '}') + "\nEof\n";
+  const std::pair<const char*, std::string> cases[] = {
+      {"empty", ""},
+      {"not a model", "Hello\n"},
+      {"binary format", "Metasequoia Document\nFormat Binary Ver 1.1\nEof\n"},
+      {"version 2", "Metasequoia Document\nFormat Text Ver 2.0\nEof\n"},
+      {"no Eof", withObjects(triangleObject()).substr(0, withObjects(triangleObject()).size() - 4)},
+      {"too few vertices", withVertices("vertex 4 {\n0 0 0\n0 1 0\n1 0 0\n}")},
+      {"too many vertices", withVertices("vertex 2 {\n0 0 0\n0 1 0\n1 0 0\n}")},
+      {"too few faces", withFaces("face 2 {\n3 V(0 1 2)\n}")},
+      {"too many faces", withFaces("face 1 {\n3 V(0 1 2)\n3 V(0 1 2)\n}")},
+      {"index out of range", withFaces("face 1 {\n3 V(0 1 3)\n}")},
+      {"negative index", withFaces("face 1 {\n3 V(0 -1 2)\n}")},
+      {"too few corners in V", withFaces("face 1 {\n4 V(0 1 2)\n}")},
+      {"material out of range", withFaces("face 1 {\n3 V(0 1 2) M(1)\n}")},
+      {"face without V", withFaces("face 1 {\n3 M(0)\n}")},
+      {"short UV", withFaces("face 1 {\n3 V(0 1 2) UV(0 0 1 1 0)\n}")},
+      {"huge vertex count", withVertices("vertex 999999999999 {\n0 0 0\n}")},
+      {"count beyond 64 bits", withVertices("vertex 99999999999999999999 {\n}")},
+      {"huge face count", withFaces("face 4000000000 {\n}")},
+      {"huge corner count", withFaces("face 1 {\n2147483647 V(0 1 2)\n}")},
+      {"huge material count",
+       "Metasequoia Document\nFormat Text Ver 1.0\nMaterial 2147483647 {\n\"m\"\n}\nEof\n"},
+      {"NaN", withVertices("vertex 3 {\n0 0 0\n0 nan 0\n1 0 0\n}")},
+      {"infinity", withVertices("vertex 3 {\n0 0 0\n0 inf 0\n1 0 0\n}")},
+      {"gigantic number", withVertices("vertex 3 {\n0 0 0\n0 1e300 0\n1 0 0\n}")},
+      {"number beyond double", withVertices("vertex 3 {\n0 0 0\n0 1e999 0\n1 0 0\n}")},
+      {"not a number", withVertices("vertex 3 {\n0 0 0\n0 1.2.3 0\n1 0 0\n}")},
+      {"unterminated string", withObjects("Object \"tri {\n}\n")},
+      {"unterminated chunk", "Metasequoia Document\nFormat Text Ver 1.1\nScene {\n{\n}\nEof\n"},
+      {"deeply nested braces", deepBraces},
+      {"texture above the tree",
+       "Metasequoia Document\nFormat Text Ver 1.0\nMaterial 1 {\n\"m\" "
+       "tex(\"../../x.png\")\n}\nEof\n"},
+      {"absolute texture",
+       "Metasequoia Document\nFormat Text Ver 1.0\nMaterial 1 {\n\"m\" "
+       "tex(\"/etc/passwd\")\n}\nEof\n"},
+      {"drive letter texture",
+       "Metasequoia Document\nFormat Text Ver 1.0\nMaterial 1 {\n\"m\" "
+       "tex(\"C:\\x.png\")\n}\nEof\n"},
+      {"unterminated attribute",
+       "Metasequoia Document\nFormat Text Ver 1.0\nMaterial 1 {\n\"m\" col(1 1 1 1\n}\nEof\n"},
+  };
+  for (const auto& [name, text] : cases) {
+    std::string error;
+    EXPECT_EQ(parse(text, &error, "Model/Box.mqo"), std::nullopt) << name;
+    EXPECT_FALSE(error.empty()) << name;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << name << ": " << error;
+  }
+}
+
+TEST(ModelFile, EveryTruncationIsRefused) {
+  const std::string text = QuadModel;
+  const size_t end = text.rfind("Eof") + 3;
+  ASSERT_TRUE(parse(text.substr(0, end)));
+  for (size_t length = 0; length < end; ++length)
+    EXPECT_EQ(parse(text.substr(0, length)), std::nullopt) << length;
+}
+
+}  // namespace
