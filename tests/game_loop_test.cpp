@@ -10,6 +10,8 @@
 namespace {
 
 const std::vector<unsigned char> DefaultBytes = saveBytes({1, 0, 0, 0, 3, 3, 0, 0, 0, 0, 0, 0});
+// Scene numbers without a scene run only the loop's own chores.
+constexpr SceneId IdleScene = static_cast<SceneId>(5);
 
 TEST(StartUp, FirstRunOpensTheDefaultWindowAndWritesTheDefaults) {
   WorkingDirectory folder;
@@ -103,8 +105,9 @@ TEST(GameLoop, QuitEndsTheLoopBeforeTheNextTurn) {
   ASSERT_TRUE(startUp(game, kit));
   ASSERT_TRUE(continueLoop(game, kit));
   runTurn(game, kit);
+  const int32_t frameBefore = game.frameInScene;
   changeScene(game, SceneId::Quit);
-  EXPECT_EQ(game.frameInScene, -9) << "the change to Quit leaves the counter alone";
+  EXPECT_EQ(game.frameInScene, frameBefore) << "the change to Quit leaves the counter alone";
   EXPECT_FALSE(game.releasePending);
   EXPECT_FALSE(continueLoop(game, kit));
 }
@@ -114,6 +117,7 @@ TEST(GameLoop, FrameCountersAdvanceAfterTheSceneAndAcrossChanges) {
   HeadlessKit kit;
   GameState game;
   ASSERT_TRUE(startUp(game, kit));
+  game.scene = IdleScene;
   for (int turn = 0; turn < 31; ++turn) runTurn(game, kit);
   EXPECT_EQ(game.frameInScene, 21) << "scenes that never reset it keep counting";
   EXPECT_EQ(game.frameCycle, 1) << "wrapped from 29 to 0 and went on";
@@ -159,6 +163,7 @@ class ReleaseStep : public ::testing::Test {
     writePngHeader("Assets/Image/A.png", 64, 32);
     writeTestWav("Assets/Sound/A.wav", 4410);
     ASSERT_TRUE(startUp(game, kit));
+    game.scene = IdleScene;
   }
   WorkingDirectory folder;
   HeadlessKit kit;
@@ -167,7 +172,7 @@ class ReleaseStep : public ::testing::Test {
 
 TEST_F(ReleaseStep, EmptySlotsOnlyBlackenTheVeil) {
   const int imagesBefore = kit.liveImages();
-  changeScene(game, SceneId::Title);
+  changeScene(game, IdleScene);
   runTurn(game, kit);
   EXPECT_EQ(kit.liveImages(), imagesBefore) << "shared screens are never released";
   const DrawRecord& last = kit.currentTurn().draws.back();
@@ -190,7 +195,7 @@ TEST_F(ReleaseStep, FilledSlotsAreReleasedAndEmptiedInTheTurnOfTheChange) {
   runTurn(game, kit);
   EXPECT_EQ(kit.liveSounds(), 1) << "nothing is released without a scene change";
 
-  changeScene(game, SceneId::Menu);
+  changeScene(game, IdleScene);
   runTurn(game, kit);
   EXPECT_EQ(kit.liveImages(), imagesBefore);
   EXPECT_EQ(kit.liveSounds(), 0);

@@ -1,6 +1,525 @@
 #include "platform/sdl/model_renderer.h"
 
+#include <SDL.h>
+#include <SDL_image.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <fstream>
+#include <iterator>
+#include <optional>
+
+#include "platform/asset_path.h"
+#include "platform/model_file.h"
+
+namespace {
+
+constexpr const char* VertexShaderSource = R"(#version 330 core
+layout(location = 0) in vec3 position;
+layout(location = 1) in vec3 normal;
+layout(location = 2) in vec2 uv;
+layout(location = 3) in vec4 colour;
+layout(location = 4) in vec4 factors;
+uniform mat4 transform;
+uniform vec3 lightInModel;
+flat out float lightFacing;
+flat out vec4 faceColour;
+flat out vec4 faceFactors;
+out vec2 texCoord;
+void main() {
+  gl_Position = transform * vec4(position, 1.0);
+  lightFacing = dot(normal, lightInModel);
+  faceColour = colour;
+  faceFactors = factors;
+  texCoord = uv;
+}
+)";
+
+// Normals point to the side from which a face's corners run clockwise on the screen, which GL
+// calls the back; a face seen from its other side is lit by its reversed normal. Textures hold
+// premultiplied colour and so does the output, as on the kit's screens. Factors are diffuse,
+// ambient, emissive, and 1 when the face is textured.
+constexpr const char* FragmentShaderSource = R"(#version 330 core
+flat in float lightFacing;
+flat in vec4 faceColour;
+flat in vec4 faceFactors;
+in vec2 texCoord;
+uniform sampler2D picture;
+out vec4 result;
+const float AmbientLight = 0.6;
+void main() {
+  float lambert = max(gl_FrontFacing ? -lightFacing : lightFacing, 0.0);
+  vec4 base = faceFactors.w > 0.5 ? texture(picture, texCoord) : vec4(faceColour.rgb, 1.0);
+  vec3 lit = base.rgb * (faceFactors.x * lambert + faceFactors.y * AmbientLight + faceFactors.z);
+  result = vec4(min(lit, vec3(base.a)), base.a) * faceColour.a;
+}
+)";
+
+// Toward the light: above, a little to the right, and from the camera's side of the scene.
+constexpr float TowardLight[3] = {0.26726f, 0.89087f, -0.36690f};
+
+constexpr float VerticalFieldOfView = 1.0471976f;  // 60 degrees
+
+// A model handle holds its slot + 1 in the low bits and the slot's generation above them.
+constexpr int SlotBits = 20;
+constexpr uint32_t SlotMask = (1u << SlotBits) - 1;
+constexpr uint32_t GenerationMask = (1u << (31 - SlotBits)) - 1;
+
+// Model files beyond this are not models the game could draw in time.
+constexpr std::streamoff LargestModelFile = 64 << 20;
+
+// A vertex as uploaded: the material rides along, so that one draw covers all the plain
+// materials of a mesh.
+struct DrawVertex {
+  float position[3];
+  float normal[3];
+  float uv[2];
+  uint8_t colour[4];
+  uint8_t factors[4];  // diffuse, ambient, emissive, 255 when textured
+};
+
+uint8_t toByte(float unit) {
+  return static_cast<uint8_t>(std::lround(unit * 255));
+}
+
+unsigned compileShader(GLenum kind, const char* source) {
+  GLuint shader = glCreateShader(kind);
+  glShaderSource(shader, 1, &source, nullptr);
+  glCompileShader(shader);
+  GLint ok = 0;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (ok) return shader;
+  char log[512] = {};
+  glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+  SDL_LogError(SDL_LOG_CATEGORY_RENDER, "model shader does not compile: %s", log);
+  glDeleteShader(shader);
+  return 0;
+}
+
+std::optional<std::string> readFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary | std::ios::ate);
+  if (!file) return std::nullopt;
+  std::streamoff size = file.tellg();
+  if (size < 0 || size > LargestModelFile) return std::nullopt;
+  std::string bytes(static_cast<size_t>(size), '\0');
+  file.seekg(0);
+  if (!file.read(bytes.data(), size)) return std::nullopt;
+  return bytes;
+}
+
+// The path inside Assets ("Model/Rail.mqo") of a game path ("Assets\Model\Rail.mqo").
+std::optional<std::string> pathInsideAssets(const char* path) {
+  std::string inside(path);
+  for (char& c : inside)
+    if (c == '\\') c = '/';
+  constexpr std::string_view Prefix = "Assets/";
+  if (!std::string_view(inside).starts_with(Prefix)) return std::nullopt;
+  return inside.substr(Prefix.size());
+}
+
+// Column-major 4x4 product: out = a * b.
+void multiply(const float a[16], const float b[16], float out[16]) {
+  for (int column = 0; column < 4; ++column)
+    for (int row = 0; row < 4; ++row) {
+      float sum = 0;
+      for (int k = 0; k < 4; ++k) sum += a[k * 4 + row] * b[column * 4 + k];
+      out[column * 4 + row] = sum;
+    }
+}
+
+bool finite(Vec3 v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+}  // namespace
+
 bool ModelRenderer::initialise() {
+  GLuint vertex = compileShader(GL_VERTEX_SHADER, VertexShaderSource);
+  GLuint fragment = vertex == 0 ? 0 : compileShader(GL_FRAGMENT_SHADER, FragmentShaderSource);
+  if (fragment == 0) {
+    if (vertex != 0) glDeleteShader(vertex);
+    return false;
+  }
+  program_ = glCreateProgram();
+  glAttachShader(program_, vertex);
+  glAttachShader(program_, fragment);
+  glLinkProgram(program_);
+  glDeleteShader(vertex);
+  glDeleteShader(fragment);
+  GLint linked = 0;
+  glGetProgramiv(program_, GL_LINK_STATUS, &linked);
+  if (!linked) {
+    SDL_LogError(SDL_LOG_CATEGORY_RENDER, "model shader does not link");
+    glDeleteProgram(program_);
+    program_ = 0;
+    return false;
+  }
+  transformLocation_ = glGetUniformLocation(program_, "transform");
+  lightLocation_ = glGetUniformLocation(program_, "lightInModel");
+  glUseProgram(program_);
+  glUniform1i(glGetUniformLocation(program_, "picture"), 0);
   return true;
 }
-void ModelRenderer::destroy() {}
+
+void ModelRenderer::destroy() {
+  for (LoadedMesh& mesh : meshes_) {
+    if (mesh.vertexBuffer != 0) glDeleteBuffers(1, &mesh.vertexBuffer);
+    if (mesh.vertexArray != 0) glDeleteVertexArrays(1, &mesh.vertexArray);
+  }
+  for (auto& [path, texture] : textures_) glDeleteTextures(1, &texture.name);
+  if (program_ != 0) glDeleteProgram(program_);
+  program_ = 0;
+  meshes_.clear();
+  meshByPath_.clear();
+  textures_.clear();
+  models_.clear();
+  freeModelSlots_.clear();
+}
+
+ModelRenderer::Model* ModelRenderer::findModel(ModelHandle model) {
+  if (model <= 0) return nullptr;
+  uint32_t bits = static_cast<uint32_t>(model);
+  uint32_t slot = (bits & SlotMask) - 1;
+  if (slot >= models_.size()) return nullptr;
+  Model& found = models_[slot];
+  if (found.mesh < 0 || found.generation != bits >> SlotBits) return nullptr;
+  return &found;
+}
+
+ModelHandle ModelRenderer::addModel(int mesh) {
+  uint32_t slot;
+  if (!freeModelSlots_.empty()) {
+    slot = static_cast<uint32_t>(freeModelSlots_.back());
+    freeModelSlots_.pop_back();
+  } else {
+    if (models_.size() >= SlotMask) return NoHandle;
+    slot = static_cast<uint32_t>(models_.size());
+    models_.emplace_back();
+  }
+  Model& model = models_[slot];
+  uint32_t generation = model.generation;
+  model = Model{};
+  model.mesh = mesh;
+  model.generation = generation;
+  ++meshes_[mesh].users;
+  return static_cast<ModelHandle>(generation << SlotBits | (slot + 1));
+}
+
+unsigned ModelRenderer::useTexture(const std::string& filePath, bool* hasTransparency) {
+  auto cached = textures_.find(filePath);
+  if (cached != textures_.end()) {
+    ++cached->second.users;
+    *hasTransparency = cached->second.hasTransparency;
+    return cached->second.name;
+  }
+  SDL_Surface* loaded = IMG_Load(filePath.c_str());
+  if (loaded == nullptr) return 0;
+  SDL_Surface* pixels = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  if (pixels == nullptr) return 0;
+  // Premultiplied, so that mipmaps do not bleed the colour of transparent pixels into edges.
+  Texture texture;
+  for (int y = 0; y < pixels->h; ++y) {
+    uint8_t* row = static_cast<uint8_t*>(pixels->pixels) + y * pixels->pitch;
+    for (int x = 0; x < pixels->w; ++x) {
+      uint8_t* p = row + 4 * x;
+      if (p[3] == 255) continue;
+      texture.hasTransparency = true;
+      for (int c = 0; c < 3; ++c) p[c] = static_cast<uint8_t>((p[c] * p[3] + 127) / 255);
+    }
+  }
+  glGenTextures(1, &texture.name);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, texture.name);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, pixels->pitch / 4);
+  // Rows go up top first, so that v = 0 is the picture's top as the model files count it.
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pixels->w, pixels->h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               pixels->pixels);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  SDL_FreeSurface(pixels);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  glGenerateMipmap(GL_TEXTURE_2D);
+  texture.users = 1;
+  textures_[filePath] = texture;
+  *hasTransparency = texture.hasTransparency;
+  return texture.name;
+}
+
+int ModelRenderer::loadMesh(const std::string& assetsParent, const std::string& filePath,
+                            const std::string& modelPath) {
+  std::optional<std::string> bytes = readFile(filePath);
+  if (!bytes) return -1;
+  std::string error;
+  std::optional<Mesh> parsed = parseModelFile(*bytes, modelPath, &error);
+  if (!parsed) {
+    SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "%s: %s", filePath.c_str(), error.c_str());
+    return -1;
+  }
+
+  int index = 0;
+  while (index < static_cast<int>(meshes_.size()) && meshes_[index].users > 0) ++index;
+  if (index == static_cast<int>(meshes_.size())) meshes_.emplace_back();
+  LoadedMesh& mesh = meshes_[index];
+  mesh = LoadedMesh{};
+  mesh.filePath = filePath;
+
+  // Opaque faces go first, blended ones last, so that what blends lies over the opaque parts.
+  const MeshMaterial defaultMaterial;
+  std::vector<std::pair<DrawGroup, const MeshBatch*>> sources;
+  for (const MeshBatch& source : parsed->batches) {
+    const MeshMaterial& material =
+        source.material < 0 ? defaultMaterial : parsed->materials[source.material];
+    DrawGroup group;
+    bool textureTransparent = false;
+    if (!material.texturePath.empty()) {
+      std::optional<std::string> texturePath =
+          resolveAssetPath(assetsParent, ("Assets/" + material.texturePath).c_str());
+      // A missing picture leaves the material's plain colour.
+      if (texturePath) group.texture = useTexture(*texturePath, &textureTransparent);
+      if (group.texture != 0) {
+        if (std::find(mesh.texturePaths.begin(), mesh.texturePaths.end(), *texturePath) ==
+            mesh.texturePaths.end())
+          mesh.texturePaths.push_back(*texturePath);
+        else
+          --textures_[*texturePath].users;
+      }
+    }
+    group.blended = material.colour[3] < 1 || textureTransparent;
+    sources.emplace_back(group, &source);
+  }
+  std::stable_sort(sources.begin(), sources.end(), [](const auto& a, const auto& b) {
+    if (a.first.blended != b.first.blended) return b.first.blended;
+    return a.first.texture < b.first.texture;
+  });
+
+  std::vector<DrawVertex> vertices;
+  for (const auto& [group, source] : sources) {
+    const MeshMaterial& material =
+        source->material < 0 ? defaultMaterial : parsed->materials[source->material];
+    if (mesh.batches.empty() || !(mesh.batches.back().group == group))
+      mesh.batches.push_back({static_cast<int>(vertices.size()), 0, group});
+    mesh.batches.back().count += static_cast<int>(source->vertices.size());
+    DrawVertex vertex;
+    for (int i = 0; i < 4; ++i) vertex.colour[i] = toByte(material.colour[i]);
+    vertex.factors[0] = toByte(material.diffuse);
+    vertex.factors[1] = toByte(material.ambient);
+    vertex.factors[2] = toByte(material.emissive);
+    vertex.factors[3] = group.texture != 0 ? 255 : 0;
+    for (const MeshVertex& corner : source->vertices) {
+      std::copy_n(corner.position, 3, vertex.position);
+      std::copy_n(corner.normal, 3, vertex.normal);
+      std::copy_n(corner.uv, 2, vertex.uv);
+      vertices.push_back(vertex);
+    }
+  }
+
+  if (!vertices.empty()) {
+    glGenVertexArrays(1, &mesh.vertexArray);
+    glGenBuffers(1, &mesh.vertexBuffer);
+    glBindVertexArray(mesh.vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(DrawVertex)),
+                 vertices.data(), GL_STATIC_DRAW);
+    auto attribute = [](GLuint location, GLint size, GLenum type, size_t offset) {
+      glEnableVertexAttribArray(location);
+      glVertexAttribPointer(location, size, type, type == GL_UNSIGNED_BYTE, sizeof(DrawVertex),
+                            reinterpret_cast<const void*>(offset));
+    };
+    attribute(0, 3, GL_FLOAT, offsetof(DrawVertex, position));
+    attribute(1, 3, GL_FLOAT, offsetof(DrawVertex, normal));
+    attribute(2, 2, GL_FLOAT, offsetof(DrawVertex, uv));
+    attribute(3, 4, GL_UNSIGNED_BYTE, offsetof(DrawVertex, colour));
+    attribute(4, 4, GL_UNSIGNED_BYTE, offsetof(DrawVertex, factors));
+    glBindVertexArray(0);
+  }
+  meshByPath_[filePath] = index;
+  return index;
+}
+
+void ModelRenderer::releaseMesh(int index) {
+  LoadedMesh& mesh = meshes_[index];
+  if (--mesh.users > 0) return;
+  if (mesh.vertexBuffer != 0) glDeleteBuffers(1, &mesh.vertexBuffer);
+  if (mesh.vertexArray != 0) glDeleteVertexArrays(1, &mesh.vertexArray);
+  for (const std::string& path : mesh.texturePaths) {
+    auto texture = textures_.find(path);
+    if (--texture->second.users > 0) continue;
+    glDeleteTextures(1, &texture->second.name);
+    textures_.erase(texture);
+  }
+  meshByPath_.erase(mesh.filePath);
+  mesh = LoadedMesh{};
+}
+
+ModelHandle ModelRenderer::load(const std::string& assetsParent, const char* path) {
+  if (program_ == 0 || path == nullptr) return NoHandle;
+  std::optional<std::string> filePath = resolveAssetPath(assetsParent, path);
+  std::optional<std::string> modelPath = pathInsideAssets(path);
+  if (!filePath || !modelPath) return NoHandle;
+  auto cached = meshByPath_.find(*filePath);
+  int mesh =
+      cached != meshByPath_.end() ? cached->second : loadMesh(assetsParent, *filePath, *modelPath);
+  if (mesh < 0) return NoHandle;
+  ModelHandle model = addModel(mesh);
+  // A mesh loaded for a model that could not be given a handle has nobody to release it.
+  if (model == NoHandle && meshes_[mesh].users == 0) {
+    ++meshes_[mesh].users;
+    releaseMesh(mesh);
+  }
+  return model;
+}
+
+ModelHandle ModelRenderer::copy(ModelHandle model) {
+  Model* source = findModel(model);
+  if (source == nullptr) return NoHandle;
+  return addModel(source->mesh);
+}
+
+int ModelRenderer::release(ModelHandle model) {
+  Model* found = findModel(model);
+  if (found == nullptr) return -1;
+  int mesh = found->mesh;
+  found->mesh = -1;
+  found->generation = (found->generation + 1) & GenerationMask;
+  freeModelSlots_.push_back(static_cast<int>(found - models_.data()));
+  releaseMesh(mesh);
+  return 0;
+}
+
+int ModelRenderer::setPosition(ModelHandle model, Vec3 position) {
+  Model* found = findModel(model);
+  if (found == nullptr || !finite(position)) return -1;
+  found->position[0] = position.x;
+  found->position[1] = position.y;
+  found->position[2] = position.z;
+  return 0;
+}
+
+int ModelRenderer::setRotation(ModelHandle model, Vec3 rotation) {
+  Model* found = findModel(model);
+  if (found == nullptr || !finite(rotation)) return -1;
+  float sx = std::sin(rotation.x), cx = std::cos(rotation.x);
+  float sy = std::sin(rotation.y), cy = std::cos(rotation.y);
+  float sz = std::sin(rotation.z), cz = std::cos(rotation.z);
+  // Rz * Ry * Rx, each turning as the right-hand rule about its axis; about y that turns +z
+  // toward +x.
+  const float turned[9] = {cz * cy,
+                           cz * sy * sx - sz * cx,
+                           cz * sy * cx + sz * sx,
+                           sz * cy,
+                           sz * sy * sx + cz * cx,
+                           sz * sy * cx - cz * sx,
+                           -sy,
+                           cy * sx,
+                           cy * cx};
+  for (int i = 0; i < 9; ++i) found->rotation[i] = turned[i];
+  return 0;
+}
+
+int ModelRenderer::setClipRange(float nearDistance, float farDistance) {
+  if (!(nearDistance > 0) || !(farDistance > nearDistance) || !std::isfinite(farDistance))
+    return -1;
+  nearDistance_ = nearDistance;
+  farDistance_ = farDistance;
+  viewChanged_ = true;
+  return 0;
+}
+
+int ModelRenderer::setCamera(Vec3 position, float vertical, float horizontal, float twist) {
+  if (!finite(position) || !finite(Vec3{vertical, horizontal, twist})) return -1;
+  float sh = std::sin(horizontal), ch = std::cos(horizontal);
+  float sv = std::sin(vertical), cv = std::cos(vertical);
+  float st = std::sin(twist), ct = std::cos(twist);
+  const float right[3] = {ch, 0, -sh};
+  const float up[3] = {-sh * sv, cv, -ch * sv};
+  const float forward[3] = {sh * cv, sv, ch * cv};
+  for (int i = 0; i < 3; ++i) {
+    cameraAxes_[i] = right[i] * ct - up[i] * st;
+    cameraAxes_[3 + i] = up[i] * ct + right[i] * st;
+    cameraAxes_[6 + i] = forward[i];
+  }
+  cameraPosition_[0] = position.x;
+  cameraPosition_[1] = position.y;
+  cameraPosition_[2] = position.z;
+  viewChanged_ = true;
+  return 0;
+}
+
+void ModelRenderer::updateViewProjection(int targetWidth, int targetHeight) {
+  viewWidth_ = targetWidth;
+  viewHeight_ = targetHeight;
+  viewChanged_ = false;
+  // Eye space keeps the world's hand: x right, y up, z into the screen, so nothing is mirrored.
+  float view[16] = {};
+  for (int axis = 0; axis < 3; ++axis) {
+    float offset = 0;
+    for (int i = 0; i < 3; ++i) {
+      view[i * 4 + axis] = cameraAxes_[axis * 3 + i];
+      offset += cameraAxes_[axis * 3 + i] * cameraPosition_[i];
+    }
+    view[12 + axis] = -offset;
+  }
+  view[15] = 1;
+  float focal = 1.0f / std::tan(VerticalFieldOfView / 2);
+  float aspect = static_cast<float>(targetWidth) / static_cast<float>(targetHeight);
+  float depth = farDistance_ - nearDistance_;
+  float projection[16] = {};
+  projection[0] = focal / aspect;
+  projection[5] = focal;
+  projection[10] = (farDistance_ + nearDistance_) / depth;
+  projection[11] = 1;
+  projection[14] = -2 * farDistance_ * nearDistance_ / depth;
+  multiply(projection, view, viewProjection_);
+}
+
+int ModelRenderer::draw(ModelHandle handle, int targetWidth, int targetHeight) {
+  Model* model = findModel(handle);
+  if (model == nullptr || targetWidth <= 0 || targetHeight <= 0) return -1;
+  const LoadedMesh& mesh = meshes_[model->mesh];
+  if (mesh.batches.empty()) return 0;
+  if (viewChanged_ || targetWidth != viewWidth_ || targetHeight != viewHeight_)
+    updateViewProjection(targetWidth, targetHeight);
+
+  const float* r = model->rotation;
+  const float* p = model->position;
+  const float placement[16] = {r[0], r[3], r[6], 0, r[1], r[4], r[7], 0,
+                               r[2], r[5], r[8], 0, p[0], p[1], p[2], 1};
+  float transform[16];
+  multiply(viewProjection_, placement, transform);
+  float lightInModel[3];
+  for (int i = 0; i < 3; ++i)
+    lightInModel[i] = r[i] * TowardLight[0] + r[3 + i] * TowardLight[1] + r[6 + i] * TowardLight[2];
+
+  glUseProgram(program_);
+  glBindVertexArray(mesh.vertexArray);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDisable(GL_CULL_FACE);
+  glUniformMatrix4fv(transformLocation_, 1, GL_FALSE, transform);
+  glUniform3fv(lightLocation_, 1, lightInModel);
+  for (const Batch& batch : mesh.batches) {
+    if (batch.group.texture != 0) {
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, batch.group.texture);
+    }
+    if (batch.group.blended) {
+      glEnable(GL_BLEND);
+      glBlendEquation(GL_FUNC_ADD);
+      glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      glDepthMask(GL_FALSE);
+    } else {
+      glDisable(GL_BLEND);
+      glDepthMask(GL_TRUE);
+    }
+    glDrawArrays(GL_TRIANGLES, batch.first, batch.count);
+  }
+  // Clearing the depth buffer later needs depth writes on.
+  glDepthMask(GL_TRUE);
+  return 0;
+}

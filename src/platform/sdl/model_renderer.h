@@ -1,10 +1,102 @@
 #pragma once
 
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/kit.h"
+
 // Models in GL: meshes parsed once and uploaded once, copies that share them, the camera and
 // the light. SdlKit's model operations forward here.
+//
+// The world is x right, y up, z forward, as seen on the screen. The camera with horizontal angle
+// h and vertical angle v looks along (sin h cos v, sin v, cos h cos v): a positive vertical angle
+// looks up, and a positive twist rolls the camera clockwise about its line of sight, so that the
+// picture turns anticlockwise. The vertical field of view is 60 degrees. A model's rotation
+// (x, y, z) turns it about x first, then y, then z; (0, h, 0) turns +z toward +x, like the
+// camera's heading. A fixed light from above and in front of the scene plus an even ambient light
+// shade each face flatly, on whichever side is seen. Materials whose colour alpha is below 1 or
+// whose texture has transparent pixels blend over what is drawn and do not hide what is drawn
+// after them; everything else is opaque and depth-tested. Within a model the opaque faces are
+// drawn first.
 class ModelRenderer {
  public:
   // Called once the GL context exists, and before it is destroyed.
   bool initialise();
   void destroy();
+
+  // assetsParent is the folder that holds Assets; path is a game path such as
+  // "Assets\Model\Rail.mqo". Loading a file that a live model already came from shares its mesh.
+  ModelHandle load(const std::string& assetsParent, const char* path);
+  ModelHandle copy(ModelHandle model);
+  int release(ModelHandle model);
+  int setPosition(ModelHandle model, Vec3 position);
+  int setRotation(ModelHandle model, Vec3 rotation);
+  // Draws into the bound framebuffer, whose viewport covers the whole target of that size.
+  int draw(ModelHandle model, int targetWidth, int targetHeight);
+  int setClipRange(float nearDistance, float farDistance);
+  int setCamera(Vec3 position, float vertical, float horizontal, float twist);
+
+ private:
+  struct Texture {
+    unsigned name = 0;
+    bool hasTransparency = false;
+    int users = 0;  // meshes that use it
+  };
+  // Faces that one draw covers share the texture (0 for none) and the blending.
+  struct DrawGroup {
+    unsigned texture = 0;
+    bool blended = false;
+    bool operator==(const DrawGroup&) const = default;
+  };
+  struct Batch {
+    int first = 0;
+    int count = 0;
+    DrawGroup group;
+  };
+  // A released mesh keeps its slot with users 0 until a new load takes it.
+  struct LoadedMesh {
+    std::string filePath;
+    unsigned vertexArray = 0;
+    unsigned vertexBuffer = 0;
+    std::vector<Batch> batches;
+    std::vector<std::string> texturePaths;  // each texture it holds a use of, once
+    int users = 0;                          // models that draw it
+  };
+  // A model: one mesh placed and turned. A released slot has mesh -1; its generation changes so
+  // that the old handle stays dead when the slot is taken again.
+  struct Model {
+    int mesh = -1;
+    uint32_t generation = 0;
+    float position[3] = {0, 0, 0};
+    float rotation[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};  // row-major
+  };
+
+  Model* findModel(ModelHandle model);
+  int loadMesh(const std::string& assetsParent, const std::string& filePath,
+               const std::string& modelPath);
+  unsigned useTexture(const std::string& filePath, bool* hasTransparency);
+  void releaseMesh(int mesh);
+  ModelHandle addModel(int mesh);
+  void updateViewProjection(int targetWidth, int targetHeight);
+
+  unsigned program_ = 0;
+  int transformLocation_ = -1;
+  int lightLocation_ = -1;
+
+  std::vector<LoadedMesh> meshes_;
+  std::map<std::string, int> meshByPath_;  // live meshes by file path
+  std::map<std::string, Texture> textures_;
+  std::vector<Model> models_;
+  std::vector<int> freeModelSlots_;
+
+  float cameraPosition_[3] = {0, 0, 0};
+  float cameraAxes_[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};  // rows: right, up, forward
+  float nearDistance_ = 0.1f;
+  float farDistance_ = 1000.0f;
+  bool viewChanged_ = true;
+  int viewWidth_ = 0;
+  int viewHeight_ = 0;
+  float viewProjection_[16] = {};  // column-major, world to clip
 };

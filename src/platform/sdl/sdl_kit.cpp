@@ -1,85 +1,334 @@
 #include "platform/sdl/sdl_kit.h"
 
+#include <SDL_image.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/asset_path.h"
+#include "platform/sdl/picture_upload.h"
+
+namespace {
+
+void reportStartFailure(const char* what, const char* why) {
+  std::fprintf(stderr, "Velmarod: %s: %s\n", what, why);
+}
+
+// A small train-green badge with a white "V", used when the icon file is missing.
+SDL_Surface* makeDefaultIcon() {
+  constexpr int Size = 32;
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, Size, Size, 32, SDL_PIXELFORMAT_RGBA32);
+  if (icon == nullptr) return nullptr;
+  auto distanceToSegment = [](float px, float py, float ax, float ay, float bx, float by) {
+    float dx = bx - ax, dy = by - ay;
+    float t = std::clamp(((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
+    return std::hypot(px - (ax + t * dx), py - (ay + t * dy));
+  };
+  auto* pixels = static_cast<uint8_t*>(icon->pixels);
+  for (int y = 0; y < Size; ++y) {
+    for (int x = 0; x < Size; ++x) {
+      uint8_t* pixel = pixels + y * icon->pitch + x * 4;
+      float px = x + 0.5f, py = y + 0.5f;
+      bool inBadge = std::hypot(px - 16, py - 16) <= 15.5f;
+      bool inLetter = std::min(distanceToSegment(px, py, 9, 8, 16, 25),
+                               distanceToSegment(px, py, 23, 8, 16, 25)) <= 2.2f;
+      pixel[0] = inLetter ? 255 : 24;
+      pixel[1] = inLetter ? 255 : 120;
+      pixel[2] = inLetter ? 255 : 64;
+      pixel[3] = inBadge ? 255 : 0;
+    }
+  }
+  return icon;
+}
+
+bool makeBackBuffer(int width, int height, unsigned* framebuffer, unsigned* colour,
+                    unsigned* depth) {
+  *colour = makeTexture(width, height, nullptr);
+  glGenRenderbuffers(1, depth);
+  glBindRenderbuffer(GL_RENDERBUFFER, *depth);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+  glGenFramebuffers(1, framebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, *framebuffer);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, *colour, 0);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, *depth);
+  return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
+
+}  // namespace
+
 SdlKit::SdlKit() = default;
-SdlKit::~SdlKit() = default;
-int SdlKit::start(const WindowSettings&) {
-  return -1;
+
+SdlKit::~SdlKit() {
+  shutdown();
 }
-void SdlKit::shutdown() {}
-int SdlKit::setDrawTarget(ImageHandle) {
-  return -1;
+
+int SdlKit::start(const WindowSettings& settings) {
+  if (started_) return 0;
+  // The game stands still while it has lost focus anyway; a window that never got focus (a
+  // virtual display) must still read the pad.
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER | SDL_INIT_JOYSTICK) !=
+      0) {
+    reportStartFailure("cannot open a display", SDL_GetError());
+    return -1;
+  }
+  // SDL falls back to an invisible driver when there is no display; only run on one when asked.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* askedDriver = SDL_getenv("SDL_VIDEODRIVER");
+  bool invisible = driver != nullptr &&
+                   (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+  if (invisible && (askedDriver == nullptr || askedDriver[0] == '\0')) {
+    reportStartFailure("cannot open a display", "no display server answered");
+    SDL_Quit();
+    return -1;
+  }
+  // No audio driver at all is no reason to stop: the game then runs silent.
+  SDL_InitSubSystem(SDL_INIT_AUDIO);
+  started_ = true;
+  closed_ = false;
+  focusLost_ = false;
+  if (char* base = SDL_GetBasePath()) {
+    assetsParent_ = base;
+    SDL_free(base);
+  }
+  audio_.open();
+
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN;
+  int windowWidth = settings.width;
+  int windowHeight = settings.height;
+  if (settings.fullScreen) {
+    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // Without a window manager the window keeps the size it was made with, so make it whole.
+    SDL_DisplayMode desktop;
+    if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+      windowWidth = desktop.w;
+      windowHeight = desktop.h;
+    }
+  }
+  window_ =
+      SDL_CreateWindow(settings.caption != nullptr ? settings.caption : "", SDL_WINDOWPOS_CENTERED,
+                       SDL_WINDOWPOS_CENTERED, windowWidth, windowHeight, flags);
+  if (window_ == nullptr) {
+    reportStartFailure("cannot open a window", SDL_GetError());
+    shutdown();
+    return -1;
+  }
+  context_ = SDL_GL_CreateContext(window_);
+  if (context_ == nullptr) {
+    reportStartFailure("cannot create an OpenGL 3.3 context", SDL_GetError());
+    shutdown();
+    return -1;
+  }
+  SDL_GL_SetSwapInterval(0);
+
+  IMG_Init(IMG_INIT_PNG);
+  SDL_Surface* icon = nullptr;
+  if (auto iconFile = resolveAssetPath(assetsParent_, settings.iconPath))
+    icon = IMG_Load(iconFile->c_str());
+  if (icon == nullptr) icon = makeDefaultIcon();
+  if (icon != nullptr) {
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
+  }
+
+  backWidth_ = settings.width;
+  backHeight_ = settings.height;
+  backBufferLinear_ = false;
+  std::string error;
+  if (!createSpriteRenderer(sprites_, &error)) {
+    reportStartFailure("cannot draw", error.c_str());
+    shutdown();
+    return -1;
+  }
+  if (!makeBackBuffer(backWidth_, backHeight_, &backFramebuffer_, &backColourBuffer_,
+                      &backDepthBuffer_)) {
+    reportStartFailure("cannot draw", "the back buffer is incomplete");
+    shutdown();
+    return -1;
+  }
+  if (TTF_Init() != 0) reportStartFailure("text is not available", TTF_GetError());
+  models_.initialise();
+
+  blendMode_ = BlendMode::None;
+  opacity_ = 255;
+  drawTarget_ = BackBuffer;
+  bindDrawTarget();
+  clearDrawTarget();
+  if (SDL_NumJoysticks() > 0) openPad(0);
+  return 0;
 }
+
+void SdlKit::shutdown() {
+  if (!started_) return;
+  started_ = false;
+  closePad();
+  if (context_ != nullptr) {
+    models_.destroy();
+    releaseTextCache();
+    for (Picture& picture : pictures_) {
+      if (picture.framebuffer != 0) glDeleteFramebuffers(1, &picture.framebuffer);
+      if (picture.depthBuffer != 0) glDeleteRenderbuffers(1, &picture.depthBuffer);
+      if (picture.texture != 0) glDeleteTextures(1, &picture.texture);
+      picture = Picture{};
+    }
+    if (backFramebuffer_ != 0) glDeleteFramebuffers(1, &backFramebuffer_);
+    if (backColourBuffer_ != 0) glDeleteTextures(1, &backColourBuffer_);
+    if (backDepthBuffer_ != 0) glDeleteRenderbuffers(1, &backDepthBuffer_);
+    backFramebuffer_ = backColourBuffer_ = backDepthBuffer_ = 0;
+    destroySpriteRenderer(sprites_);
+    SDL_GL_DeleteContext(context_);
+    context_ = nullptr;
+  }
+  for (Font& font : fonts_) TTF_CloseFont(font.font);
+  fonts_.clear();
+  currentFont_ = -1;
+  if (TTF_WasInit()) TTF_Quit();
+  IMG_Quit();
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  window_ = nullptr;
+  audio_.close();
+  SDL_Quit();
+}
+
+void SdlKit::bindDrawTarget() {
+  if (const Picture* screen = findPicture(drawTarget_)) {
+    glBindFramebuffer(GL_FRAMEBUFFER, screen->framebuffer);
+    glViewport(0, 0, screen->width, screen->height);
+  } else {
+    drawTarget_ = BackBuffer;
+    glBindFramebuffer(GL_FRAMEBUFFER, backFramebuffer_);
+    glViewport(0, 0, backWidth_, backHeight_);
+  }
+}
+
+int SdlKit::targetWidth() const {
+  return drawTarget_ == BackBuffer ? backWidth_ : pictures_[drawTarget_ - 1].width;
+}
+
+int SdlKit::targetHeight() const {
+  return drawTarget_ == BackBuffer ? backHeight_ : pictures_[drawTarget_ - 1].height;
+}
+
+int SdlKit::setDrawTarget(ImageHandle target) {
+  if (!started_) return -1;
+  if (target != BackBuffer) {
+    const Picture* screen = findPicture(target);
+    if (screen == nullptr || screen->framebuffer == 0) return -1;
+  }
+  drawTarget_ = target;
+  drawnSincePresent_ = true;
+  bindDrawTarget();
+  return 0;
+}
+
 int SdlKit::clearDrawTarget() {
-  return -1;
+  if (!started_) return -1;
+  bool transparent = drawTarget_ != BackBuffer && pictures_[drawTarget_ - 1].hasAlpha;
+  drawnSincePresent_ = true;
+  glDisable(GL_SCISSOR_TEST);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDepthMask(GL_TRUE);
+  glClearColor(0, 0, 0, transparent ? 0.0f : 1.0f);
+  glClearDepth(1.0);
+  glClearStencil(0);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  return 0;
 }
+
 int SdlKit::present() {
-  return -1;
+  if (!started_) return -1;
+  if (!drawnSincePresent_) return 0;
+  drawnSincePresent_ = false;
+  int windowWidth = 0, windowHeight = 0;
+  SDL_GL_GetDrawableSize(window_, &windowWidth, &windowHeight);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, windowWidth, windowHeight);
+  // A textured quad rather than a framebuffer blit: on a software rasteriser it is far cheaper.
+  QuadPaint paint;
+  paint.fill = QuadFill::Opaque;
+  paint.texture = backColourBuffer_;
+  float left = 0, top = 0, width = static_cast<float>(windowWidth),
+        height = static_cast<float>(windowHeight);
+  bool scaled = windowWidth != backWidth_ || windowHeight != backHeight_;
+  if (scaled) {
+    // Full screen on a display of another size: keep the shape, black bars around.
+    float scale = std::min(width / backWidth_, height / backHeight_);
+    left = std::round((width - backWidth_ * scale) / 2);
+    top = std::round((height - backHeight_ * scale) / 2);
+    width = std::round(backWidth_ * scale);
+    height = std::round(backHeight_ * scale);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  if (backBufferLinear_ != scaled) {
+    glBindTexture(GL_TEXTURE_2D, backColourBuffer_);
+    GLint filter = scaled ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    backBufferLinear_ = scaled;
+  }
+  const QuadCorner corners[4] = {{left, top, 0, 1},
+                                 {left + width, top, 1, 1},
+                                 {left, top + height, 0, 0},
+                                 {left + width, top + height, 1, 0}};
+  drawQuad(sprites_, windowWidth, windowHeight, corners, paint);
+  SDL_GL_SwapWindow(window_);
+  bindDrawTarget();
+  return 0;
 }
+
+void SdlKit::handleEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      closed_ = true;
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focusLost_ = true;
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focusLost_ = false;
+      break;
+    case SDL_JOYDEVICEADDED:
+      if (joystick_ == nullptr) openPad(event.jdevice.which);
+      break;
+    case SDL_JOYDEVICEREMOVED:
+      if (joystick_ != nullptr && event.jdevice.which == padInstance_) {
+        closePad();
+        if (SDL_NumJoysticks() > 0) openPad(0);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
 int SdlKit::pumpMessages() {
-  return -1;
+  if (!started_) return -1;
+  // Peeking takes every queued event; polling would stop early at SDL's poll marker.
+  SDL_Event event;
+  SDL_PumpEvents();
+  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+    handleEvent(event);
+  // Only an explicit loss of focus stops the game; a window that never had focus keeps running.
+  while (focusLost_ && !closed_) {
+    if (SDL_WaitEventTimeout(&event, 100)) handleEvent(event);
+  }
+  return closed_ ? 1 : 0;
 }
+
 int SdlKit::milliseconds() {
-  return -1;
+  return static_cast<int>(SDL_GetTicks());
 }
-void SdlKit::sleepMilliseconds(int) {}
-ImageHandle SdlKit::loadImage(const char*) {
-  return -1;
-}
-ImageHandle SdlKit::makeScreen(int, int, bool) {
-  return -1;
-}
-int SdlKit::releaseImage(ImageHandle) {
-  return -1;
-}
-int SdlKit::imageSize(ImageHandle, int*, int*) {
-  return -1;
-}
-int SdlKit::setBlendMode(BlendMode, int) {
-  return -1;
-}
-int SdlKit::drawImage(int, int, ImageHandle, bool) {
-  return -1;
-}
-int SdlKit::drawRectImage(int, int, int, int, int, int, ImageHandle, bool) {
-  return -1;
-}
-int SdlKit::drawStretched(int, int, int, int, ImageHandle, bool) {
-  return -1;
-}
-int SdlKit::drawRectRotated(int, int, int, int, int, int, float, float, double, double, ImageHandle,
-                            bool) {
-  return -1;
-}
-int SdlKit::drawBox(int, int, int, int, Colour, bool) {
-  return -1;
-}
-int SdlKit::drawLineAA(float, float, float, float, Colour, float) {
-  return -1;
-}
-int SdlKit::copyBackBuffer(int, int, int, int, ImageHandle) {
-  return -1;
-}
-int SdlKit::setFont(const char*, int, int, FontType) {
-  return -1;
-}
-int SdlKit::textWidth(const char*) {
-  return -1;
-}
-int SdlKit::drawText(int, int, const char*, Colour) {
-  return -1;
-}
-int SdlKit::keyDown(int) {
-  return -1;
-}
-int SdlKit::padMask() {
-  return -1;
-}
-int SdlKit::padCount() {
-  return -1;
-}
-int SdlKit::padStick(int*, int*) {
-  return -1;
-}
-int SdlKit::setPadDeadZone(double) {
-  return -1;
+
+void SdlKit::sleepMilliseconds(int milliseconds) {
+  if (milliseconds > 0) SDL_Delay(static_cast<Uint32>(milliseconds));
 }

@@ -1,10 +1,15 @@
 #pragma once
 
+#include <SDL.h>
+#include <SDL_ttf.h>
+
 #include <string>
+#include <vector>
 
 #include "platform/kit.h"
 #include "platform/sdl/audio_device.h"
 #include "platform/sdl/model_renderer.h"
+#include "platform/sdl/sprite_renderer.h"
 
 // The real kit: an SDL2 window with an OpenGL 3.3 core context, the keyboard, one game pad and
 // the audio device. Pictures and models live in GL objects; sound goes through AudioDevice.
@@ -68,8 +73,83 @@ class SdlKit final : public Kit {
   int setPadDeadZone(double fraction) override;
 
  private:
+  // A loaded picture, an off-screen screen or a released slot (texture 0). Every texture holds
+  // its rows bottom first, as GL framebuffers do, so that copies between them need no flip.
+  struct Picture {
+    unsigned texture = 0;
+    unsigned framebuffer = 0;  // screens only
+    unsigned depthBuffer = 0;  // screens only
+    int width = 0;
+    int height = 0;
+    bool hasAlpha = true;
+    bool premultiplied = false;  // screens hold premultiplied colour
+    bool linearFilter = false;
+  };
+  struct Font {
+    std::string face;
+    int size = 0;
+    bool bold = false;
+    bool antiAliased = false;
+    TTF_Font* font = nullptr;
+  };
+  struct CachedText {
+    int font = -1;
+    Colour colour;
+    std::string text;
+    unsigned texture = 0;
+    int width = 0;
+    int height = 0;
+    uint64_t lastUse = 0;
+  };
+
+  Picture* findPicture(ImageHandle image);
+  ImageHandle addPicture(const Picture& picture);
+  void bindDrawTarget();
+  int targetWidth() const;
+  int targetHeight() const;
+  void drawPicture(Picture& picture, const QuadCorner (&corners)[4], bool transparent,
+                   bool linearFilter);
+  void drawColourQuad(float x1, float y1, float x2, float y2, Colour colour);
+  bool useDefaultFontIfNone();
+  const CachedText* renderText(const char* text, Colour colour);
+  void releaseTextCache();
+  void handleEvent(const SDL_Event& event);
+  void openPad(int deviceIndex);
+  void closePad();
+  void readStick(int* x, int* y);
+
   std::string assetsParent_;  // the executable's folder, which holds Assets
   AudioDevice audio_;
   ModelRenderer models_;
-  // Window, GL and input state follow.
+
+  bool started_ = false;
+  bool closed_ = false;
+  bool focusLost_ = false;
+  SDL_Window* window_ = nullptr;
+  SDL_GLContext context_ = nullptr;
+  SpriteRenderer sprites_;
+  int backWidth_ = 0;
+  int backHeight_ = 0;
+  unsigned backFramebuffer_ = 0;
+  unsigned backColourBuffer_ = 0;  // a texture, drawn to the window by present
+  unsigned backDepthBuffer_ = 0;
+  bool backBufferLinear_ = false;
+  // Cleared by present, set by anything that may draw: presenting an unchanged back buffer again
+  // only repeats what the window already shows, so it is skipped.
+  bool drawnSincePresent_ = true;
+  ImageHandle drawTarget_ = BackBuffer;
+
+  std::vector<Picture> pictures_;  // handle h lives at index h - 1; slots are never reused
+  BlendMode blendMode_ = BlendMode::None;
+  int opacity_ = 255;
+
+  std::vector<Font> fonts_;
+  int currentFont_ = -1;
+  std::vector<CachedText> textCache_;
+  uint64_t textUses_ = 0;
+
+  SDL_GameController* controller_ = nullptr;
+  SDL_Joystick* joystick_ = nullptr;
+  SDL_JoystickID padInstance_ = -1;
+  double deadZone_ = 0.35;
 };

@@ -1,26 +1,36 @@
 #include "platform/sdl/sdl_kit.h"
 
-ModelHandle SdlKit::loadModel(const char*) {
-  return NoHandle;
+ModelHandle SdlKit::loadModel(const char* path) {
+  if (!started_) return NoHandle;
+  return models_.load(assetsParent_, path);
 }
-ModelHandle SdlKit::copyModel(ModelHandle) {
-  return NoHandle;
+
+ModelHandle SdlKit::copyModel(ModelHandle model) {
+  return models_.copy(model);
 }
-int SdlKit::releaseModel(ModelHandle) {
-  return -1;
+
+int SdlKit::releaseModel(ModelHandle model) {
+  return models_.release(model);
 }
-int SdlKit::setModelPosition(ModelHandle, Vec3) {
-  return -1;
+
+int SdlKit::setModelPosition(ModelHandle model, Vec3 position) {
+  return models_.setPosition(model, position);
 }
-int SdlKit::setModelRotation(ModelHandle, Vec3) {
-  return -1;
+
+int SdlKit::setModelRotation(ModelHandle model, Vec3 rotation) {
+  return models_.setRotation(model, rotation);
 }
-int SdlKit::drawModel(ModelHandle) {
-  return -1;
+
+int SdlKit::drawModel(ModelHandle model) {
+  if (!started_) return -1;
+  drawnSincePresent_ = true;
+  return models_.draw(model, targetWidth(), targetHeight());
 }
-int SdlKit::setClipRange(float, float) {
-  return -1;
+
+int SdlKit::setClipRange(float nearDistance, float farDistance) {
+  return models_.setClipRange(nearDistance, farDistance);
 }
-int SdlKit::setCamera(Vec3, float, float, float) {
-  return -1;
+
+int SdlKit::setCamera(Vec3 position, float vertical, float horizontal, float twist) {
+  return models_.setCamera(position, vertical, horizontal, twist);
 }

@@ -1,0 +1,263 @@
+#include <SDL_image.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/asset_path.h"
+#include "platform/sdl/picture_upload.h"
+#include "platform/sdl/sdl_kit.h"
+
+SdlKit::Picture* SdlKit::findPicture(ImageHandle image) {
+  if (image < 1 || image > static_cast<ImageHandle>(pictures_.size())) return nullptr;
+  Picture& picture = pictures_[image - 1];
+  return picture.texture != 0 ? &picture : nullptr;
+}
+
+ImageHandle SdlKit::addPicture(const Picture& picture) {
+  pictures_.push_back(picture);
+  return static_cast<ImageHandle>(pictures_.size());
+}
+
+ImageHandle SdlKit::loadImage(const char* path) {
+  if (!started_) return NoHandle;
+  auto file = resolveAssetPath(assetsParent_, path);
+  if (!file) return NoHandle;
+  SDL_Surface* surface = IMG_Load(file->c_str());
+  if (surface == nullptr) return NoHandle;
+  Picture picture;
+  picture.texture = uploadSurface(surface, &picture.width, &picture.height);
+  SDL_FreeSurface(surface);
+  if (picture.texture == 0) return NoHandle;
+  return addPicture(picture);
+}
+
+ImageHandle SdlKit::makeScreen(int width, int height, bool withAlpha) {
+  if (!started_ || width <= 0 || height <= 0) return NoHandle;
+  Picture screen;
+  screen.width = width;
+  screen.height = height;
+  screen.hasAlpha = withAlpha;
+  screen.premultiplied = true;
+  screen.texture = makeTexture(width, height, nullptr);
+  glGenRenderbuffers(1, &screen.depthBuffer);
+  glBindRenderbuffer(GL_RENDERBUFFER, screen.depthBuffer);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+  glGenFramebuffers(1, &screen.framebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, screen.framebuffer);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, screen.texture, 0);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                            screen.depthBuffer);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    glDeleteFramebuffers(1, &screen.framebuffer);
+    glDeleteRenderbuffers(1, &screen.depthBuffer);
+    glDeleteTextures(1, &screen.texture);
+    bindDrawTarget();
+    return NoHandle;
+  }
+  ImageHandle handle = addPicture(screen);
+  ImageHandle previousTarget = drawTarget_;
+  drawTarget_ = handle;
+  bindDrawTarget();
+  clearDrawTarget();
+  drawTarget_ = previousTarget;
+  bindDrawTarget();
+  return handle;
+}
+
+int SdlKit::releaseImage(ImageHandle image) {
+  Picture* picture = findPicture(image);
+  if (picture == nullptr) return -1;
+  if (picture->framebuffer != 0) glDeleteFramebuffers(1, &picture->framebuffer);
+  if (picture->depthBuffer != 0) glDeleteRenderbuffers(1, &picture->depthBuffer);
+  glDeleteTextures(1, &picture->texture);
+  *picture = Picture{};
+  if (drawTarget_ == image) {
+    drawTarget_ = BackBuffer;
+    bindDrawTarget();
+  }
+  return 0;
+}
+
+int SdlKit::imageSize(ImageHandle image, int* width, int* height) {
+  const Picture* picture = findPicture(image);
+  if (picture == nullptr) return -1;
+  if (width != nullptr) *width = picture->width;
+  if (height != nullptr) *height = picture->height;
+  return 0;
+}
+
+int SdlKit::setBlendMode(BlendMode mode, int opacity) {
+  blendMode_ = mode;
+  opacity_ = std::clamp(opacity, 0, 255);
+  return 0;
+}
+
+void SdlKit::drawPicture(Picture& picture, const QuadCorner (&corners)[4], bool transparent,
+                         bool linearFilter) {
+  bool fading = blendMode_ == BlendMode::Alpha && opacity_ < 255;
+  if (fading && opacity_ == 0) return;
+  if (picture.linearFilter != linearFilter) {
+    glBindTexture(GL_TEXTURE_2D, picture.texture);
+    GLint filter = linearFilter ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    picture.linearFilter = linearFilter;
+  }
+  QuadPaint paint;
+  paint.texture = picture.texture;
+  paint.opacity = fading ? opacity_ / 255.0f : 1.0f;
+  if (!transparent || !picture.hasAlpha) {
+    paint.fill = fading ? QuadFill::OpaqueFaded : QuadFill::Opaque;
+    paint.blend = fading;
+  } else {
+    paint.fill = picture.premultiplied ? QuadFill::Premultiplied : QuadFill::Straight;
+    paint.blend = true;
+  }
+  drawnSincePresent_ = true;
+  drawQuad(sprites_, targetWidth(), targetHeight(), corners, paint);
+}
+
+namespace {
+
+// The corners of an axis-aligned destination rectangle showing the source rectangle of a
+// picture whose rows are stored bottom first.
+void rectangleCorners(float x1, float y1, float x2, float y2, int sourceX, int sourceY,
+                      int sourceWidth, int sourceHeight, int pictureWidth, int pictureHeight,
+                      QuadCorner (&corners)[4]) {
+  float u1 = static_cast<float>(sourceX) / pictureWidth;
+  float u2 = static_cast<float>(sourceX + sourceWidth) / pictureWidth;
+  float v1 = 1.0f - static_cast<float>(sourceY) / pictureHeight;
+  float v2 = 1.0f - static_cast<float>(sourceY + sourceHeight) / pictureHeight;
+  corners[0] = {x1, y1, u1, v1};
+  corners[1] = {x2, y1, u2, v1};
+  corners[2] = {x1, y2, u1, v2};
+  corners[3] = {x2, y2, u2, v2};
+}
+
+}  // namespace
+
+int SdlKit::drawImage(int x, int y, ImageHandle image, bool transparent) {
+  Picture* picture = findPicture(image);
+  if (picture == nullptr) return -1;
+  return drawRectImage(x, y, 0, 0, picture->width, picture->height, image, transparent);
+}
+
+int SdlKit::drawRectImage(int x, int y, int sourceX, int sourceY, int width, int height,
+                          ImageHandle image, bool transparent) {
+  Picture* picture = findPicture(image);
+  if (picture == nullptr) return -1;
+  QuadCorner corners[4];
+  rectangleCorners(x, y, x + width, y + height, sourceX, sourceY, width, height, picture->width,
+                   picture->height, corners);
+  drawPicture(*picture, corners, transparent, false);
+  return 0;
+}
+
+int SdlKit::drawStretched(int x1, int y1, int x2, int y2, ImageHandle image, bool transparent) {
+  Picture* picture = findPicture(image);
+  if (picture == nullptr) return -1;
+  QuadCorner corners[4];
+  rectangleCorners(x1, y1, x2, y2, 0, 0, picture->width, picture->height, picture->width,
+                   picture->height, corners);
+  bool unscaled = x2 - x1 == picture->width && y2 - y1 == picture->height;
+  drawPicture(*picture, corners, transparent, !unscaled);
+  return 0;
+}
+
+int SdlKit::drawRectRotated(int x, int y, int sourceX, int sourceY, int width, int height,
+                            float pivotX, float pivotY, double scale, double angle,
+                            ImageHandle image, bool transparent) {
+  Picture* picture = findPicture(image);
+  if (picture == nullptr) return -1;
+  QuadCorner corners[4];
+  rectangleCorners(0, 0, width, height, sourceX, sourceY, width, height, picture->width,
+                   picture->height, corners);
+  // With y pointing down this rotation turns clockwise on the screen.
+  double cosine = std::cos(angle) * scale;
+  double sine = std::sin(angle) * scale;
+  for (QuadCorner& corner : corners) {
+    double dx = corner.x - pivotX;
+    double dy = corner.y - pivotY;
+    corner.x = static_cast<float>(x + dx * cosine - dy * sine);
+    corner.y = static_cast<float>(y + dx * sine + dy * cosine);
+  }
+  drawPicture(*picture, corners, transparent, angle != 0.0 || scale != 1.0);
+  return 0;
+}
+
+void SdlKit::drawColourQuad(float x1, float y1, float x2, float y2, Colour colour) {
+  QuadPaint paint;
+  paint.fill = QuadFill::Colour;
+  paint.red = colour.red / 255.0f;
+  paint.green = colour.green / 255.0f;
+  paint.blue = colour.blue / 255.0f;
+  paint.blend = blendMode_ == BlendMode::Alpha && opacity_ < 255;
+  paint.opacity = paint.blend ? opacity_ / 255.0f : 1.0f;
+  const QuadCorner corners[4] = {{x1, y1, 0, 0}, {x2, y1, 0, 0}, {x1, y2, 0, 0}, {x2, y2, 0, 0}};
+  drawnSincePresent_ = true;
+  drawQuad(sprites_, targetWidth(), targetHeight(), corners, paint);
+}
+
+int SdlKit::drawBox(int x1, int y1, int x2, int y2, Colour colour, bool filled) {
+  if (!started_) return -1;
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  if (x1 == x2 || y1 == y2) return 0;
+  if (blendMode_ == BlendMode::Alpha && opacity_ == 0) return 0;
+  if (filled || x2 - x1 <= 2 || y2 - y1 <= 2) {
+    drawColourQuad(x1, y1, x2, y2, colour);
+    return 0;
+  }
+  // The outline stays inside the rectangle, one pixel wide, corners drawn once.
+  drawColourQuad(x1, y1, x2, y1 + 1, colour);
+  drawColourQuad(x1, y2 - 1, x2, y2, colour);
+  drawColourQuad(x1, y1 + 1, x1 + 1, y2 - 1, colour);
+  drawColourQuad(x2 - 1, y1 + 1, x2, y2 - 1, colour);
+  return 0;
+}
+
+int SdlKit::drawLineAA(float x1, float y1, float x2, float y2, Colour colour, float thickness) {
+  if (!started_) return -1;
+  if (blendMode_ == BlendMode::Alpha && opacity_ == 0) return 0;
+  float dx = x2 - x1;
+  float dy = y2 - y1;
+  float length = std::hypot(dx, dy);
+  float alongX = length > 0 ? dx / length : 1.0f;
+  float alongY = length > 0 ? dy / length : 0.0f;
+  float halfWidth = std::max(thickness, 1.0f) / 2;
+  // One pixel of margin on every side gives room for the soft edge.
+  float reach = halfWidth + 1;
+  auto corner = [&](float along, float across) {
+    return QuadCorner{x1 + alongX * along - alongY * across, y1 + alongY * along + alongX * across,
+                      across, along};
+  };
+  const QuadCorner corners[4] = {corner(-1, -reach), corner(-1, reach), corner(length + 1, -reach),
+                                 corner(length + 1, reach)};
+  QuadPaint paint;
+  paint.fill = QuadFill::Line;
+  paint.red = colour.red / 255.0f;
+  paint.green = colour.green / 255.0f;
+  paint.blue = colour.blue / 255.0f;
+  paint.opacity = blendMode_ == BlendMode::Alpha ? opacity_ / 255.0f : 1.0f;
+  paint.blend = true;
+  paint.lineHalfWidth = halfWidth;
+  paint.lineLength = length;
+  drawnSincePresent_ = true;
+  drawQuad(sprites_, targetWidth(), targetHeight(), corners, paint);
+  return 0;
+}
+
+int SdlKit::copyBackBuffer(int x1, int y1, int x2, int y2, ImageHandle image) {
+  Picture* picture = findPicture(image);
+  if (picture == nullptr) return -1;
+  int width = x2 - x1;
+  int height = y2 - y1;
+  if (width != picture->width || height != picture->height) return -1;
+  if (x1 < 0 || y1 < 0 || x2 > backWidth_ || y2 > backHeight_) return -1;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, backFramebuffer_);
+  glBindTexture(GL_TEXTURE_2D, picture->texture);
+  glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, x1, backHeight_ - y2, width, height);
+  bindDrawTarget();
+  return 0;
+}

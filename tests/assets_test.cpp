@@ -1,0 +1,434 @@
+// The Assets tree that the asset tool writes at build time: every file the game loads is there
+// and loads, pictures hold their sprites where the game reads them, segment models fit together,
+// loops join, and the tool's output does not change from run to run.
+
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/model_file.h"
+#include "platform/sound_data.h"
+#include "test_support.h"
+
+namespace {
+
+const std::string AssetsDir = VELMAROD_ASSETS_DIR;
+
+std::string assetPath(const std::string& relative) {
+  return AssetsDir + "/" + relative;
+}
+
+// A PNG read into premultiplied ARGB pixels.
+struct Pixels {
+  int width = 0;
+  int height = 0;
+  bool hasAlpha = false;
+  std::vector<uint32_t> argb;
+  int alpha(int x, int y) const { return hasAlpha ? argb[y * width + x] >> 24 : 255; }
+};
+
+std::optional<Pixels> readPicture(const std::string& relative) {
+  cairo_surface_t* surface = cairo_image_surface_create_from_png(assetPath(relative).c_str());
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(surface);
+    return std::nullopt;
+  }
+  Pixels pixels;
+  pixels.width = cairo_image_surface_get_width(surface);
+  pixels.height = cairo_image_surface_get_height(surface);
+  pixels.hasAlpha = cairo_image_surface_get_format(surface) == CAIRO_FORMAT_ARGB32;
+  int stride = cairo_image_surface_get_stride(surface);
+  const unsigned char* data = cairo_image_surface_get_data(surface);
+  pixels.argb.resize(static_cast<size_t>(pixels.width) * pixels.height);
+  for (int y = 0; y < pixels.height; ++y)
+    std::copy_n(reinterpret_cast<const uint32_t*>(data + y * stride), pixels.width,
+                pixels.argb.begin() + static_cast<ptrdiff_t>(y) * pixels.width);
+  cairo_surface_destroy(surface);
+  return pixels;
+}
+
+std::optional<Mesh> readModel(const std::string& relative, std::string* error) {
+  std::vector<unsigned char> bytes = readBytes(assetPath(relative));
+  std::string text(bytes.begin(), bytes.end());
+  return parseModelFile(text, relative, error);
+}
+
+struct Extent {
+  float min[3] = {1e9f, 1e9f, 1e9f};
+  float max[3] = {-1e9f, -1e9f, -1e9f};
+};
+
+Extent extentOf(const Mesh& mesh) {
+  Extent e;
+  for (const MeshBatch& batch : mesh.batches)
+    for (const MeshVertex& v : batch.vertices)
+      for (int k = 0; k < 3; ++k) {
+        e.min[k] = std::min(e.min[k], v.position[k]);
+        e.max[k] = std::max(e.max[k], v.position[k]);
+      }
+  return e;
+}
+
+TEST(Assets, EveryFileTheGameLoadsIsThereAndLoads) {
+  const char* pictures[] = {
+      "Image/Quendrel.png",     "Image/Title.png",        "Image/TitleMap.png",
+      "Image/Menu.png",         "Image/MenuMap.png",      "Image/Settings.png",
+      "Image/SettingsMap.png",  "Image/Inspection.png",   "Image/MCInformation.png",
+      "Image/Background.png",   "Image/Cab.png",          "Image/GameMap.png",
+      "Image/StationDep/1.png", "Image/StationDep/2.png", "Image/StationArr/2.png",
+      "Image/StationArr/3.png", "Image/Station/1.png",    "Image/Station/2.png",
+      "Image/Station/3.png",    "Image/TutorialMap.png",  "Image/ResultMap.png",
+      "Image/Icon.png",
+  };
+  for (const char* picture : pictures) EXPECT_TRUE(readPicture(picture)) << picture;
+
+  const char* models[] = {
+      "Model/Rail.mqo",
+      "Model/Rail_WallL.mqo",
+      "Model/Rail_WallR.mqo",
+      "Model/Rail_WallLR.mqo",
+      "Model/Pole.mqo",
+      "Model/Background.mqo",
+      "Model/Floor_01.mqo",
+      "Model/Platform_01.mqo",
+      "Model/Platform_02_High.mqo",
+      "Model/Platform_02_Low.mqo",
+      "Model/Platform_03_High.mqo",
+      "Model/Platform_03_Low.mqo",
+      "Model/Stop.mqo",
+      "Model/Object/Tree.mqo",
+      "Model/Object/1_0.mqo",
+      "Model/Object/1_1.mqo",
+      "Model/Object/CommonBldg1.mqo",
+      "Model/Object/CommonBldg2.mqo",
+      "Model/Object/CommonBldg3.mqo",
+      "Model/Object/CommonBldg4.mqo",
+      "Model/Object/0_2.mqo",
+      "Model/Object/0_3.mqo",
+      "Model/Object/0_4.mqo",
+      "Model/Object/0_5.mqo",
+  };
+  for (const char* model : models) {
+    std::string error;
+    std::optional<Mesh> mesh = readModel(model, &error);
+    ASSERT_TRUE(mesh) << model << ": " << error;
+    EXPECT_FALSE(mesh->batches.empty()) << model;
+    for (const MeshMaterial& material : mesh->materials) {
+      if (material.texturePath.empty()) continue;
+      EXPECT_TRUE(readPicture(material.texturePath)) << model << " " << material.texturePath;
+    }
+  }
+
+  const char* sounds[] = {
+      "Sound/Decide.wav",         "Sound/Notch.wav",           "Sound/Result1.wav",
+      "Sound/Result2.wav",        "Sound/Theme.mp3",           "Sound/Door.wav",
+      "Sound/Flange.wav",         "Sound/BrakeDecompress.wav", "Sound/BrakeStop.wav",
+      "Sound/Inverter.wav",       "Sound/Buzzer.wav",          "Sound/Kestrin.wav",
+      "Sound/Announcement_0.wav", "Sound/Announcement_1.wav",  "Sound/Announcement_2.wav",
+      "Sound/Announcement_3.wav", "Sound/Announcement_4.wav",
+  };
+  for (const char* sound : sounds) {
+    std::optional<SoundData> data = loadSoundFile(assetPath(sound));
+    ASSERT_TRUE(data) << sound;
+    // Audible but never clipped.
+    float peak = 0;
+    for (float s : data->samples) peak = std::max(peak, std::fabs(s));
+    EXPECT_GT(peak, 0.1f) << sound;
+    EXPECT_LT(peak, 0.99f) << sound;
+  }
+}
+
+TEST(Assets, PicturesHaveTheirSizesAndOpaquePicturesHaveNoAlpha) {
+  struct Size {
+    const char* file;
+    int width, height;
+    bool opaque;
+  };
+  const Size sizes[] = {
+      {"Image/Title.png", 1920, 1080, true},        {"Image/Menu.png", 1920, 1080, true},
+      {"Image/Settings.png", 1920, 1080, true},     {"Image/Inspection.png", 1920, 1080, true},
+      {"Image/Cab.png", 1920, 1080, false},         {"Image/Quendrel.png", 602, 220, true},
+      {"Image/TitleMap.png", 1200, 200, false},     {"Image/MenuMap.png", 1400, 500, false},
+      {"Image/TutorialMap.png", 1000, 1200, false}, {"Image/Station/1.png", 500, 250, true},
+      {"Image/Station/2.png", 500, 250, true},      {"Image/Station/3.png", 500, 250, true},
+  };
+  for (const Size& s : sizes) {
+    std::optional<Pixels> p = readPicture(s.file);
+    ASSERT_TRUE(p) << s.file;
+    EXPECT_EQ(p->width, s.width) << s.file;
+    EXPECT_EQ(p->height, s.height) << s.file;
+    if (s.opaque) {
+      EXPECT_FALSE(p->hasAlpha) << s.file;
+    }
+  }
+  // The cab's station plates must fit between their places on the desk.
+  for (const char* plate : {"Image/StationDep/1.png", "Image/StationDep/2.png",
+                            "Image/StationArr/2.png", "Image/StationArr/3.png"}) {
+    std::optional<Pixels> p = readPicture(plate);
+    ASSERT_TRUE(p) << plate;
+    EXPECT_LE(p->width, 180) << plate;
+    EXPECT_LE(p->height, 50) << plate;
+  }
+}
+
+struct Region {
+  int x, y, w, h;
+};
+
+// Share of a region's pixels that are at least half opaque.
+double coverage(const Pixels& p, Region r) {
+  int visible = 0;
+  for (int y = r.y; y < r.y + r.h; ++y)
+    for (int x = r.x; x < r.x + r.w; ++x) visible += p.alpha(x, y) >= 128;
+  return static_cast<double>(visible) / (r.w * r.h);
+}
+
+void expectRegionsVisible(const char* file, const std::vector<Region>& regions) {
+  std::optional<Pixels> p = readPicture(file);
+  ASSERT_TRUE(p) << file;
+  for (const Region& r : regions) {
+    SCOPED_TRACE(std::string(file) + " at " + std::to_string(r.x) + "," + std::to_string(r.y));
+    ASSERT_LE(r.x + r.w, p->width);
+    ASSERT_LE(r.y + r.h, p->height);
+    EXPECT_GT(coverage(*p, r), 0.02);
+  }
+}
+
+std::vector<Region> digitRow(int y, int step, int w, int h) {
+  std::vector<Region> row;
+  for (int d = 0; d < 10; ++d) row.push_back({step * d, y, w, h});
+  return row;
+}
+
+TEST(Assets, EverySpriteRectangleHoldsVisiblePixels) {
+  expectRegionsVisible("Image/TitleMap.png", {{0, 0, 1200, 100}, {0, 100, 1200, 100}});
+  expectRegionsVisible(
+      "Image/MenuMap.png",
+      {{0, 0, 1400, 190}, {0, 200, 1400, 190}, {0, 400, 690, 100}, {700, 400, 690, 100}});
+
+  std::vector<Region> settings = {{0, 0, 925, 165},     {15, 165, 1710, 130}, {12, 302, 1716, 136},
+                                  {30, 450, 1680, 100}, {20, 565, 600, 70},   {20, 635, 600, 70},
+                                  {20, 705, 600, 70}};
+  for (int m = 0; m < 5; ++m) settings.push_back({675, 563 + 70 * m, 495, 70});
+  for (int x : {676, 746, 816, 886}) settings.push_back({x, 925, 70, 70});
+  settings.push_back({956, 925, 140, 70});
+  for (int t = 0; t < 3; ++t) settings.push_back({1195, 563 + 70 * t, 560, 70});
+  settings.push_back({0, 1005, 1200, 45});
+  settings.push_back({0, 1050, 1200, 45});
+  expectRegionsVisible("Image/SettingsMap.png", settings);
+
+  std::vector<Region> cab = digitRow(0, 30, 30, 42);
+  for (std::vector<Region> row :
+       {digitRow(45, 20, 20, 32), digitRow(110, 15, 15, 25), digitRow(77, 20, 20, 32)})
+    cab.insert(cab.end(), row.begin(), row.end());
+  cab.insert(cab.end(), {{200, 77, 20, 32},
+                         {0, 146, 130, 115},
+                         {134, 150, 32, 134},
+                         {0, 265, 36, 36},
+                         {3, 306, 104, 42},
+                         {0, 365, 700, 420},
+                         {508, 2, 284, 66},
+                         {508, 72, 284, 66},
+                         {0, 798, 700, 38},
+                         {0, 838, 700, 38}});
+  for (int n = 1; n <= 9; ++n) cab.push_back({306, 40 * (n - 1), 90, 40});
+  for (int n = 0; n <= 5; ++n) cab.push_back({396, 40 * n, 90, 40});
+  expectRegionsVisible("Image/GameMap.png", cab);
+
+  std::vector<Region> tutorial = {{0, 0, 1000, 200}};
+  for (int y = 200; y < 1200; y += 50) tutorial.push_back({0, y, 1000, 50});
+  expectRegionsVisible("Image/TutorialMap.png", tutorial);
+
+  std::vector<Region> result = {{0, 0, 925, 165},
+                                {936, 4, 108, 90},
+                                {0, 170, 925, 1030},
+                                {0, 1240, 500, 36},
+                                {540, 1240, 500, 36}};
+  for (int y = 167; y <= 517; y += 70) result.push_back({937, y, 146, 66});
+  expectRegionsVisible("Image/ResultMap.png", result);
+}
+
+TEST(Assets, PressureNeedleTurnsAboutItsPivot) {
+  std::optional<Pixels> sheet = readPicture("Image/GameMap.png");
+  ASSERT_TRUE(sheet);
+  // The pivot (16, 93) of the needle's rectangle lies on the needle, and its tip points up.
+  EXPECT_GE(sheet->alpha(134 + 16, 150 + 93), 200);
+  EXPECT_GE(sheet->alpha(134 + 16, 150 + 12), 128);
+  EXPECT_EQ(sheet->alpha(134 + 2, 150 + 10), 0);
+}
+
+TEST(Assets, CabWindscreenIsClearAndItsReadoutsAreSolid) {
+  std::optional<Pixels> cab = readPicture("Image/Cab.png");
+  ASSERT_TRUE(cab);
+  for (int y = 90; y < 640; y += 3)
+    for (int x = 200; x < 1700; x += 3) ASSERT_EQ(cab->alpha(x, y), 0) << x << "," << y;
+  // Every place the cab display draws into has a solid background under it.
+  const Region solid[] = {{1560, 722, 238, 42}, {1539, 795, 143, 32},  {1680, 895, 80, 32},
+                          {1396, 982, 90, 40},  {428, 783, 104, 42},   {1346, 850, 170, 40},
+                          {1534, 840, 170, 40}, {1058, 828, 130, 115}, {814, 864, 36, 36}};
+  for (const Region& r : solid) EXPECT_DOUBLE_EQ(coverage(*cab, r), 1.0) << r.x << "," << r.y;
+}
+
+struct SegmentModel {
+  const char* file;
+  double halfWidthLimit;
+};
+
+TEST(Assets, TrackSlicesSpanOneMetreAndReachTheGround) {
+  const SegmentModel slices[] = {{"Model/Rail.mqo", 2.2},
+                                 {"Model/Rail_WallL.mqo", 2.2},
+                                 {"Model/Rail_WallR.mqo", 2.2},
+                                 {"Model/Rail_WallLR.mqo", 2.2},
+                                 {"Model/Platform_01.mqo", 100},
+                                 {"Model/Platform_02_High.mqo", 100},
+                                 {"Model/Platform_02_Low.mqo", 100},
+                                 {"Model/Platform_03_High.mqo", 100},
+                                 {"Model/Platform_03_Low.mqo", 100}};
+  for (const SegmentModel& slice : slices) {
+    std::string error;
+    std::optional<Mesh> mesh = readModel(slice.file, &error);
+    ASSERT_TRUE(mesh) << slice.file << ": " << error;
+    Extent e = extentOf(*mesh);
+    EXPECT_FLOAT_EQ(e.min[2], 0) << slice.file;
+    EXPECT_FLOAT_EQ(e.max[2], 1) << slice.file;
+    EXPECT_FLOAT_EQ(e.min[1], -8) << slice.file;
+    EXPECT_LE(std::max(-e.min[0], e.max[0]), slice.halfWidthLimit) << slice.file;
+  }
+}
+
+float railTop() {
+  std::string error;
+  std::optional<Mesh> rail = readModel("Model/Rail.mqo", &error);
+  return rail ? extentOf(*rail).max[1] : NAN;
+}
+
+TEST(Assets, PlatformEdgesStandBesideTheirTrackAtDeckHeight) {
+  struct Platform {
+    const char* file;
+    float trackOffset;
+  };
+  const Platform platforms[] = {{"Model/Platform_01.mqo", 4.65f},
+                                {"Model/Platform_02_High.mqo", 3.25f},
+                                {"Model/Platform_02_Low.mqo", 3.25f},
+                                {"Model/Platform_03_High.mqo", 2.275f},
+                                {"Model/Platform_03_Low.mqo", 2.275f}};
+  float rails = railTop();
+  ASSERT_FALSE(std::isnan(rails));
+  for (const Platform& platform : platforms) {
+    std::string error;
+    std::optional<Mesh> mesh = readModel(platform.file, &error);
+    ASSERT_TRUE(mesh) << platform.file << ": " << error;
+    float edge = platform.trackOffset - 1.6f;
+    // Nothing reaches into the track's clearance, and the deck's edge is exactly there.
+    EXPECT_NEAR(extentOf(*mesh).max[0], edge, 0.001) << platform.file;
+    bool edgeAtDeckHeight = false;
+    for (const MeshBatch& batch : mesh->batches)
+      for (const MeshVertex& v : batch.vertices)
+        edgeAtDeckHeight |= std::fabs(v.position[0] - edge) < 0.001f &&
+                            std::fabs(v.position[1] - (rails + 1.1f)) < 0.001f;
+    EXPECT_TRUE(edgeAtDeckHeight) << platform.file;
+  }
+}
+
+TEST(Assets, SceneryModelsHaveTheirSizes) {
+  std::string error;
+  std::optional<Mesh> tree = readModel("Model/Object/Tree.mqo", &error);
+  ASSERT_TRUE(tree) << error;
+  EXPECT_GE(extentOf(*tree).max[1], 6);
+  EXPECT_LE(extentOf(*tree).max[1], 9);
+
+  // Placed 800 m ahead, and turned a quarter either way 500 m to each side and 400 m ahead, the
+  // band must stay inside the far clip of 1000 m even with the train 50 m off the middle.
+  std::optional<Mesh> band = readModel("Model/Background.mqo", &error);
+  ASSERT_TRUE(band) << error;
+  Extent b = extentOf(*band);
+  EXPECT_LE(b.min[0], -450);
+  EXPECT_GE(b.max[0], 450);
+  float farthest = 0;
+  for (const MeshBatch& batch : band->batches)
+    for (const MeshVertex& v : batch.vertices) {
+      float x = v.position[0], z = v.position[2];
+      const float placed[3][2] = {{x, 800 + z}, {-500 - z, 400 + x}, {500 + z, 400 - x}};
+      for (const auto& p : placed)
+        farthest = std::max(farthest, std::hypot(std::fabs(p[0]) + 50, p[1]));
+    }
+  EXPECT_LT(farthest, 1000);
+
+  std::optional<Mesh> floor = readModel("Model/Floor_01.mqo", &error);
+  ASSERT_TRUE(floor) << error;
+  Extent f = extentOf(*floor);
+  EXPECT_LE(f.min[0], -1500);
+  EXPECT_GE(f.max[0], 1500);
+  EXPECT_LE(f.min[2], -1000);
+  EXPECT_GE(f.max[2], 2000);
+  EXPECT_FLOAT_EQ(f.max[1], 0);
+
+  // Buildings placed 3 m up still reach the ground.
+  for (const char* building :
+       {"Model/Object/CommonBldg1.mqo", "Model/Object/CommonBldg2.mqo", "Model/Object/0_2.mqo"}) {
+    std::optional<Mesh> mesh = readModel(building, &error);
+    ASSERT_TRUE(mesh) << building << ": " << error;
+    EXPECT_LE(extentOf(*mesh).min[1], -3) << building;
+  }
+
+  std::optional<Mesh> stop = readModel("Model/Stop.mqo", &error);
+  ASSERT_TRUE(stop) << error;
+  Extent s = extentOf(*stop);
+  EXPECT_NEAR(s.max[1] - s.min[1], 2.5, 0.3);
+}
+
+TEST(Assets, LoopsJoinWithoutAJump) {
+  for (const char* loop : {"Sound/BrakeStop.wav", "Sound/Inverter.wav", "Sound/Theme.mp3"}) {
+    std::optional<SoundData> data = loadSoundFile(assetPath(loop));
+    ASSERT_TRUE(data) << loop;
+    int channels = data->channels;
+    int64_t frames = data->frameCount();
+    ASSERT_GT(frames, 2);
+    for (int c = 0; c < channels; ++c) {
+      float largestStep = 0;
+      for (int64_t i = 1; i < frames; ++i)
+        largestStep = std::max(largestStep, std::fabs(data->samples[i * channels + c] -
+                                                      data->samples[(i - 1) * channels + c]));
+      float join = std::fabs(data->samples[c] - data->samples[(frames - 1) * channels + c]);
+      EXPECT_LE(join, largestStep) << loop << " channel " << c;
+    }
+  }
+}
+
+TEST(Assets, InverterIsRecordedAtItsNaturalPitchAndThemeIsStereo) {
+  std::optional<SoundData> inverter = loadSoundFile(assetPath("Sound/Inverter.wav"));
+  ASSERT_TRUE(inverter);
+  EXPECT_GE(inverter->sampleRate, 16000);
+  EXPECT_LE(inverter->sampleRate, 95000);
+  std::optional<SoundData> theme = loadSoundFile(assetPath("Sound/Theme.mp3"));
+  ASSERT_TRUE(theme);
+  EXPECT_EQ(theme->channels, 2);
+  EXPECT_NEAR(static_cast<double>(theme->frameCount()) / theme->sampleRate, 60, 2);
+}
+
+TEST(Assets, ToolWritesTheSameBytesEveryRun) {
+  WorkingDirectory scratch;
+  std::string command = std::string("\"") + VELMAROD_ASSETGEN + "\" \"" +
+                        (scratch.path() / "Assets").string() + "\" 2>/dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  int compared = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(AssetsDir)) {
+    if (!entry.is_regular_file()) continue;
+    std::string relative = std::filesystem::relative(entry.path(), AssetsDir).string();
+    EXPECT_EQ(readBytes(entry.path().string()),
+              readBytes((scratch.path() / "Assets" / relative).string()))
+        << relative;
+    ++compared;
+  }
+  EXPECT_GT(compared, 60);
+}
+
+}  // namespace

@@ -1,0 +1,66 @@
+# Helpers for end-to-end tests of the real game on a private virtual X display.
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+start_display() {
+  for number in $(seq 90 140); do
+    [[ -e /tmp/.X11-unix/X$number || -e /tmp/.X$number-lock ]] && continue
+    # -r turns key auto-repeat off, so held keys read as held, not as repeated presses.
+    Xvfb ":$number" -screen 0 1920x1080x24 -r -nolisten tcp >/dev/null 2>&1 &
+    display_pid=$!
+    export DISPLAY=":$number"
+    for _ in $(seq 50); do
+      xdotool getmouselocation >/dev/null 2>&1 && return 0
+      kill -0 "$display_pid" 2>/dev/null || break
+      sleep 0.1
+    done
+  done
+  fail "no virtual display could be started"
+}
+
+stop_display() {
+  [[ -n "${display_pid:-}" ]] && kill "$display_pid" 2>/dev/null && wait "$display_pid" 2>/dev/null
+  display_pid=
+}
+
+start_game() {
+  SDL_AUDIODRIVER=dummy "$1" 2>game.log &
+  game_pid=$!
+}
+
+stop_game() {
+  [[ -n "${game_pid:-}" ]] && kill -9 "$game_pid" 2>/dev/null
+  game_pid=
+}
+
+# Prints the id of the game's window once it is mapped.
+wait_for_window() {
+  for _ in $(seq 200); do
+    window=$(xdotool search --onlyvisible --name '^Velmarod$' 2>/dev/null | head -n 1)
+    [[ -n "$window" ]] && echo "$window" && return 0
+    kill -0 "$1" 2>/dev/null || fail "the game ended before its window appeared: $(cat game.log)"
+    sleep 0.1
+  done
+  fail "no window captioned Velmarod appeared"
+}
+
+window_size() {
+  xdotool getwindowgeometry "$1" | sed -n 's/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p'
+}
+
+# Sets game_status to the game's exit status, failing when it does not end within ten seconds.
+wait_for_exit() {
+  for _ in $(seq 100); do
+    if ! kill -0 "$game_pid" 2>/dev/null; then
+      game_status=0
+      wait "$game_pid" || game_status=$?
+      game_pid=
+      return 0
+    fi
+    sleep 0.1
+  done
+  fail "the game did not end within ten seconds"
+}

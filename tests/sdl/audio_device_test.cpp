@@ -1,0 +1,116 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <sndfile.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/sdl/sdl_kit.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr float ToneAmplitude = 0.5f;
+
+void writeTone(const fs::path& path, int sampleRate, int frames) {
+  std::vector<float> samples(frames);
+  for (int i = 0; i < frames; ++i)
+    samples[i] = ToneAmplitude * std::sin(6.2831853f * 440.0f * static_cast<float>(i) /
+                                          static_cast<float>(sampleRate));
+  SF_INFO info{};
+  info.samplerate = sampleRate;
+  info.channels = 1;
+  info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+  SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+  ASSERT_NE(file, nullptr);
+  sf_writef_float(file, samples.data(), frames);
+  sf_close(file);
+}
+
+// A tone where the kit looks for Assets (beside this program), an audio driver chosen through
+// the environment, and a scratch folder; all of it is undone afterwards.
+class KitSound : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "velmarod-audio-XXXXXX").string();
+    scratch_ = mkdtemp(pattern.data());
+    char* base = SDL_GetBasePath();
+    ASSERT_NE(base, nullptr);
+    fs::path assets = fs::path(base) / "Assets";
+    SDL_free(base);
+    createdAssets_ = !fs::exists(assets);
+    fs::create_directories(assets / "Sound");
+    assets_ = assets;
+    writeTone(assets / "Sound" / ToneName, 44100, 11025);
+  }
+
+  void TearDown() override {
+    kit_.shutdown();
+    unsetenv("SDL_AUDIODRIVER");
+    unsetenv("SDL_DISKAUDIOFILE");
+    fs::remove(assets_ / "Sound" / ToneName);
+    if (createdAssets_) fs::remove_all(assets_);
+    fs::remove_all(scratch_);
+  }
+
+  static constexpr const char* ToneName = "AudioDeviceTestTone.wav";
+  static constexpr const char* TonePath = "Assets\\Sound\\AudioDeviceTestTone.wav";
+
+  SdlKit kit_;
+  fs::path scratch_;
+  fs::path assets_;
+  bool createdAssets_ = false;
+};
+
+TEST_F(KitSound, BlockingPlayReachesTheDeviceAndReturnsWhenFinished) {
+  fs::path output = scratch_ / "mixed.raw";
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
+  ASSERT_EQ(kit_.start(WindowSettings{}), 0);
+  ASSERT_STREQ(SDL_GetCurrentAudioDriver(), "disk");
+
+  SoundHandle tone = kit_.loadSound(TonePath);
+  ASSERT_NE(tone, NoHandle);
+  EXPECT_EQ(kit_.loadSound("Assets\\Sound\\Missing.wav"), NoHandle);
+  EXPECT_EQ(kit_.playSound(NoHandle, PlayMode::WaitUntilEnd), -1);
+  EXPECT_EQ(kit_.isSoundPlaying(NoHandle), -1);
+
+  ASSERT_EQ(kit_.playSound(tone, PlayMode::WaitUntilEnd), 0);
+  EXPECT_EQ(kit_.isSoundPlaying(tone), 0);
+  kit_.shutdown();
+
+  std::ifstream file(output, std::ios::binary);
+  std::vector<char> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  std::vector<float> mixed(bytes.size() / sizeof(float));
+  std::memcpy(mixed.data(), bytes.data(), mixed.size() * sizeof(float));
+  ASSERT_GE(mixed.size(), 2u * 12000) << "a quarter second of stereo at the device rate";
+  float peak = 0;
+  for (float value : mixed) peak = std::max(peak, std::fabs(value));
+  EXPECT_NEAR(peak, ToneAmplitude, 0.02f);
+}
+
+TEST_F(KitSound, UnknownDriverFallsBackToASilentDeviceThatStillPlays) {
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  ASSERT_EQ(kit_.start(WindowSettings{}), 0);
+  EXPECT_STREQ(SDL_GetCurrentAudioDriver(), "dummy");
+
+  SoundHandle tone = kit_.loadSound(TonePath);
+  ASSERT_NE(tone, NoHandle);
+  ASSERT_EQ(kit_.playSound(tone, PlayMode::Loop), 0);
+  EXPECT_EQ(kit_.isSoundPlaying(tone), 1);
+  EXPECT_EQ(kit_.stopSound(tone), 0);
+  EXPECT_EQ(kit_.isSoundPlaying(tone), 0);
+  // Returns only once the dummy device has consumed the sound.
+  ASSERT_EQ(kit_.playSound(tone, PlayMode::WaitUntilEnd), 0);
+  EXPECT_EQ(kit_.releaseSound(tone), 0);
+  EXPECT_EQ(kit_.isSoundPlaying(tone), -1);
+}
+
+}  // namespace

@@ -1,0 +1,309 @@
+#include <SDL_image.h>
+#include <epoxy/gl.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/sdl/sdl_kit.h"
+
+namespace {
+
+constexpr int Width = 320;
+constexpr int Height = 240;
+constexpr float Pi = 3.14159265f;
+
+struct Pixel {
+  int red, green, blue;
+};
+
+constexpr Pixel Black{0, 0, 0};
+constexpr Pixel Red{255, 0, 0};
+constexpr Pixel Green{0, 255, 0};
+constexpr Pixel Blue{0, 0, 255};
+constexpr Pixel White{255, 255, 255};
+
+// Emissive only, so that the colour on the screen is the material's whatever the light.
+constexpr const char* RedGlow = "\"red\" col(1 0 0 1) dif(0) amb(0) emi(1)";
+constexpr const char* GreenGlow = "\"green\" col(0 1 0 1) dif(0) amb(0) emi(1)";
+constexpr const char* BlueGlow = "\"blue\" col(0 0 1 1) dif(0) amb(0) emi(1)";
+
+// Reads a pixel of the back buffer, (x, y) from its top-left corner.
+Pixel readPixel(int x, int y) {
+  std::array<unsigned char, 4> rgba{};
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(x, Height - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  return Pixel{rgba[0], rgba[1], rgba[2]};
+}
+
+void expectPixel(int x, int y, Pixel expected, int tolerance = 2) {
+  Pixel actual = readPixel(x, y);
+  EXPECT_NEAR(actual.red, expected.red, tolerance) << "at " << x << ", " << y;
+  EXPECT_NEAR(actual.green, expected.green, tolerance) << "at " << x << ", " << y;
+  EXPECT_NEAR(actual.blue, expected.blue, tolerance) << "at " << x << ", " << y;
+}
+
+std::string modelText(const std::string& material, const std::string& vertices, int vertexCount,
+                      const std::string& faces, int faceCount) {
+  return "Metasequoia Document\nFormat Text Ver 1.1\nMaterial 1 {\n" + material +
+         "\n}\nObject \"o\" {\nvisible 15\nvertex " + std::to_string(vertexCount) + " {\n" +
+         vertices + "}\nface " + std::to_string(faceCount) + " {\n" + faces + "}\n}\nEof\n";
+}
+
+// A cube of the given half size around the model's origin.
+std::string boxModel(const std::string& material, float half = 0.5f) {
+  std::string vertices;
+  for (int i = 0; i < 8; ++i)
+    vertices += std::to_string(i & 1 ? half : -half) + " " + std::to_string(i & 2 ? half : -half) +
+                " " + std::to_string(i & 4 ? half : -half) + "\n";
+  const char* faces =
+      "4 V(0 2 3 1) M(0)\n4 V(4 5 7 6) M(0)\n4 V(0 1 5 4) M(0)\n"
+      "4 V(2 6 7 3) M(0)\n4 V(0 4 6 2) M(0)\n4 V(1 3 7 5) M(0)\n";
+  return modelText(material, vertices, 8, faces, 6);
+}
+
+// A square in the z = 0 plane, 2 x 2, facing -z, with its picture's top-left at the top-left
+// as seen from -z; clockwise as seen from there, or the other way round.
+std::string squareModel(const std::string& material, bool clockwise = true) {
+  const char* vertices = "-1 1 0\n1 1 0\n1 -1 0\n-1 -1 0\n";
+  const char* face = clockwise ? "4 V(0 1 2 3) M(0) UV(0 0 1 0 1 1 0 1)\n"
+                               : "4 V(0 3 2 1) M(0) UV(0 0 0 1 1 1 1 0)\n";
+  return modelText(material, vertices, 4, face, 1);
+}
+
+// A bar from the origin 3 m along +z.
+std::string barModel(const std::string& material) {
+  std::string vertices;
+  for (int i = 0; i < 8; ++i)
+    vertices += std::string(i & 1 ? "0.3" : "-0.3") + (i & 2 ? " 0.3" : " -0.3") +
+                (i & 4 ? " 3\n" : " 0\n");
+  const char* faces =
+      "4 V(0 2 3 1) M(0)\n4 V(4 5 7 6) M(0)\n4 V(0 1 5 4) M(0)\n"
+      "4 V(2 6 7 3) M(0)\n4 V(0 4 6 2) M(0)\n4 V(1 3 7 5) M(0)\n";
+  return modelText(material, vertices, 8, faces, 6);
+}
+
+class ModelRenderTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    kit = new SdlKit;
+    WindowSettings settings;
+    settings.width = Width;
+    settings.height = Height;
+    settings.caption = "model test";
+    ASSERT_EQ(kit->start(settings), 0);
+    char* base = SDL_GetBasePath();
+    assetsFolder = std::filesystem::path(base) / "Assets";
+    SDL_free(base);
+    removeAssetsFolder = !std::filesystem::exists(assetsFolder);
+    std::filesystem::create_directories(assetsFolder / "ModelRenderTest");
+  }
+  static void TearDownTestSuite() {
+    kit->shutdown();
+    delete kit;
+    kit = nullptr;
+    std::filesystem::remove_all(assetsFolder / "ModelRenderTest");
+    if (removeAssetsFolder) std::filesystem::remove_all(assetsFolder);
+  }
+  void SetUp() override {
+    kit->setDrawTarget(BackBuffer);
+    kit->clearDrawTarget();
+    kit->setClipRange(0.1f, 1000);
+    kit->setCamera({0, 0, -5}, 0, 0, 0);
+  }
+
+  // Writes a model file under Assets and loads it through the kit.
+  static ModelHandle load(const std::string& name, const std::string& text) {
+    std::ofstream(assetsFolder / "ModelRenderTest" / name, std::ios::binary) << text;
+    return kit->loadModel(("Assets\\ModelRenderTest\\" + name).c_str());
+  }
+
+  static SdlKit* kit;
+  static std::filesystem::path assetsFolder;
+  static bool removeAssetsFolder;
+};
+
+SdlKit* ModelRenderTest::kit = nullptr;
+std::filesystem::path ModelRenderTest::assetsFolder;
+bool ModelRenderTest::removeAssetsFolder = false;
+
+TEST_F(ModelRenderTest, BoxShowsItsColourWhereItStandsAndNothingElsewhere) {
+  ModelHandle box = load("box.mqo", boxModel(RedGlow));
+  ASSERT_NE(box, NoHandle);
+  ASSERT_EQ(kit->drawModel(box), 0);
+  // A 1 m box 4.5 m ahead, 60 degrees seen over 240 rows: about 46 pixels across.
+  expectPixel(160, 120, Red);
+  expectPixel(160 - 20, 120 - 20, Red);
+  expectPixel(160 + 20, 120 + 20, Red);
+  expectPixel(160 - 30, 120, Black);
+  expectPixel(160 + 30, 120, Black);
+  expectPixel(160, 120 - 30, Black);
+  expectPixel(5, 5, Black);
+  EXPECT_EQ(kit->releaseModel(box), 0);
+}
+
+TEST_F(ModelRenderTest, PlusXIsOnTheRightAndPlusYIsUp) {
+  ModelHandle right = load("right.mqo", boxModel(RedGlow));
+  ModelHandle up = load("up.mqo", boxModel(GreenGlow));
+  kit->setModelPosition(right, {2, 0, 0});
+  kit->setModelPosition(up, {0, 1.5f, 0});
+  kit->drawModel(right);
+  kit->drawModel(up);
+  // 2 m right at 5 m: 2 / 5 * (1 / tan 30) * 120 = 83 pixels right of the centre.
+  expectPixel(160 + 83, 120, Red);
+  expectPixel(160 - 83, 120, Black);
+  expectPixel(160, 120 - 62, Green);
+  expectPixel(160, 120 + 62, Black);
+  kit->releaseModel(right);
+  kit->releaseModel(up);
+}
+
+TEST_F(ModelRenderTest, HeadingTurnsCameraAndModelsFromPlusZTowardPlusX) {
+  ModelHandle ahead = load("ahead.mqo", boxModel(RedGlow));
+  ModelHandle east = kit->copyModel(ahead);
+  kit->setModelPosition(ahead, {0, 0, 5});
+  kit->setModelPosition(east, {5, 0, 0});
+  kit->setCamera({0, 0, 0}, 0, Pi / 2, 0);
+  kit->drawModel(ahead);
+  kit->drawModel(east);
+  expectPixel(160, 120, Red);
+  expectPixel(10, 120, Black);  // the box at +z is now to the left, out of sight
+
+  // A bar along +z turned by (0, pi/2, 0) lies along +x, right in front of a camera that looks
+  // along +z from x = 1.5; unturned it would pass 1.5 m to the camera's left.
+  kit->clearDrawTarget();
+  ModelHandle bar = load("bar.mqo", barModel(BlueGlow));
+  kit->setCamera({1.5f, 0, -6}, 0, 0, 0);
+  kit->setModelRotation(bar, {0, Pi / 2, 0});
+  kit->drawModel(bar);
+  expectPixel(160, 120, Blue);
+  kit->clearDrawTarget();
+  kit->setModelRotation(bar, {0, 0, 0});
+  kit->drawModel(bar);
+  expectPixel(160, 120, Black);
+  for (ModelHandle model : {ahead, east, bar}) kit->releaseModel(model);
+}
+
+TEST_F(ModelRenderTest, VerticalAngleLooksUpAndClipRangeCutsFarModels) {
+  ModelHandle box = load("high.mqo", boxModel(RedGlow));
+  kit->setModelPosition(box, {0, 5, 0});
+  kit->setCamera({0, 0, -5}, Pi / 4, 0, 0);
+  kit->drawModel(box);
+  expectPixel(160, 120, Red);
+
+  kit->clearDrawTarget();
+  kit->setModelPosition(box, {0, 0, 0});
+  kit->setCamera({0, 0, -5}, 0, 0, 0);
+  EXPECT_EQ(kit->setClipRange(0.1f, 4), 0);
+  kit->drawModel(box);
+  expectPixel(160, 120, Black);
+  kit->releaseModel(box);
+}
+
+TEST_F(ModelRenderTest, NearerModelHidesFartherWhicheverIsDrawnFirst) {
+  ModelHandle nearBox = load("near.mqo", boxModel(GreenGlow));
+  ModelHandle farBox = load("far.mqo", boxModel(RedGlow, 2));
+  kit->setModelPosition(farBox, {0, 0, 5});
+  for (bool nearFirst : {true, false}) {
+    kit->clearDrawTarget();
+    kit->drawModel(nearFirst ? nearBox : farBox);
+    kit->drawModel(nearFirst ? farBox : nearBox);
+    expectPixel(160, 120, Green);
+    // The near box reaches 23 pixels from the centre, the far one 52.
+    expectPixel(160 + 38, 120, Red);
+  }
+  kit->releaseModel(nearBox);
+  kit->releaseModel(farBox);
+}
+
+TEST_F(ModelRenderTest, FacesAreLitOnTheSideSeenWhateverTheirWinding) {
+  const char* matte = "\"matte\" col(1 1 1 1) dif(1) amb(0) emi(0)";
+  int brightness[2] = {};
+  for (bool clockwise : {true, false}) {
+    kit->clearDrawTarget();
+    ModelHandle square = load(clockwise ? "cw.mqo" : "ccw.mqo", squareModel(matte, clockwise));
+    kit->drawModel(square);
+    brightness[clockwise] = readPixel(160, 120).red;
+    kit->releaseModel(square);
+  }
+  EXPECT_EQ(brightness[0], brightness[1]);
+  // Lit from above and from the camera's side, but not head-on.
+  EXPECT_GT(brightness[1], 40);
+  EXPECT_LT(brightness[1], 200);
+}
+
+TEST_F(ModelRenderTest, HalfTransparentMaterialBlendsOverWhatIsBehind) {
+  ModelHandle back = load("back.mqo", boxModel(BlueGlow, 2));
+  ModelHandle glass =
+      load("glass.mqo", squareModel("\"glass\" col(1 0 0 0.5) dif(0) amb(0) emi(1)"));
+  kit->setModelPosition(back, {0, 0, 5});
+  kit->setModelPosition(glass, {0, 0, 0});
+  kit->drawModel(back);
+  kit->drawModel(glass);
+  expectPixel(160, 120, {128, 0, 127}, 3);
+  kit->releaseModel(back);
+  kit->releaseModel(glass);
+}
+
+TEST_F(ModelRenderTest, TextureBesideTheModelIsMappedWithVDownward) {
+  // 8 x 8, quarters red, green (top) and blue, white (bottom).
+  SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) {
+      Pixel p = y < 4 ? (x < 4 ? Red : Green) : (x < 4 ? Blue : White);
+      auto* pixel = static_cast<uint8_t*>(picture->pixels) + y * picture->pitch + 4 * x;
+      pixel[0] = p.red, pixel[1] = p.green, pixel[2] = p.blue, pixel[3] = 255;
+    }
+  ASSERT_EQ(IMG_SavePNG(picture, (assetsFolder / "ModelRenderTest" / "quarters.png").c_str()), 0);
+  SDL_FreeSurface(picture);
+
+  ModelHandle square = load(
+      "painted.mqo", squareModel("\"p\" col(1 1 1 1) dif(0) amb(0) emi(1) tex(\"quarters.png\")"));
+  kit->setCamera({0, 0, -2}, 0, 0, 0);
+  kit->drawModel(square);
+  // The 2 m square at 2 m fills the height; each quarter's middle is 30 rows from the centre.
+  expectPixel(160 - 30, 120 - 30, Red, 8);
+  expectPixel(160 + 30, 120 - 30, Green, 8);
+  expectPixel(160 - 30, 120 + 30, Blue, 8);
+  expectPixel(160 + 30, 120 + 30, White, 8);
+  kit->releaseModel(square);
+}
+
+TEST_F(ModelRenderTest, CopiesOutliveTheirSourceAndReleasedHandlesStayDead) {
+  ModelHandle source = load("shared.mqo", boxModel(RedGlow));
+  ModelHandle copy = kit->copyModel(source);
+  ASSERT_NE(copy, NoHandle);
+  ASSERT_NE(copy, source);
+  EXPECT_EQ(kit->releaseModel(source), 0);
+  // The freed slot goes to a new copy, yet the released handle must not reach it.
+  ModelHandle second = kit->copyModel(copy);
+  ASSERT_NE(second, NoHandle);
+  for (ModelHandle dead : {source, NoHandle}) {
+    EXPECT_EQ(kit->copyModel(dead), NoHandle);
+    EXPECT_EQ(kit->releaseModel(dead), -1);
+    EXPECT_EQ(kit->setModelPosition(dead, {1, 2, 3}), -1);
+    EXPECT_EQ(kit->setModelRotation(dead, {1, 2, 3}), -1);
+    EXPECT_EQ(kit->drawModel(dead), -1);
+  }
+  EXPECT_EQ(kit->drawModel(copy), 0);
+  expectPixel(160, 120, Red);
+  kit->releaseModel(copy);
+  kit->clearDrawTarget();
+  EXPECT_EQ(kit->drawModel(second), 0);
+  expectPixel(160, 120, Red);
+  kit->releaseModel(second);
+}
+
+TEST_F(ModelRenderTest, MissingOrBrokenFilesGiveNoHandle) {
+  EXPECT_EQ(kit->loadModel("Assets\\ModelRenderTest\\missing.mqo"), NoHandle);
+  EXPECT_EQ(load("broken.mqo", "Metasequoia Document\nFormat Text Ver 1.1\n"), NoHandle);
+  EXPECT_EQ(kit->loadModel("Assets\\..\\outside.mqo"), NoHandle);
+  EXPECT_EQ(kit->loadModel(nullptr), NoHandle);
+}
+
+}  // namespace

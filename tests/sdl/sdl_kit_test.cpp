@@ -1,0 +1,457 @@
+#include "platform/sdl/sdl_kit.h"
+
+#include <SDL_image.h>
+#include <epoxy/gl.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <thread>
+
+#include "platform/sdl/key_map.h"
+
+namespace {
+
+constexpr int WindowWidth = 320;
+constexpr int WindowHeight = 240;
+
+struct Pixel {
+  int red, green, blue, alpha;
+};
+
+// Reads one pixel of the bound draw target, (x, y) counted from its top-left corner.
+Pixel readPixel(int x, int y, int targetHeight) {
+  std::array<unsigned char, 4> rgba{};
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(x, targetHeight - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  return Pixel{rgba[0], rgba[1], rgba[2], rgba[3]};
+}
+
+Pixel readBack(int x, int y) {
+  return readPixel(x, y, WindowHeight);
+}
+
+void expectPixel(Pixel actual, Pixel expected, int tolerance, const char* where) {
+  EXPECT_NEAR(actual.red, expected.red, tolerance) << where;
+  EXPECT_NEAR(actual.green, expected.green, tolerance) << where;
+  EXPECT_NEAR(actual.blue, expected.blue, tolerance) << where;
+}
+
+constexpr Pixel Black{0, 0, 0, 255};
+constexpr Pixel Red{255, 0, 0, 255};
+constexpr Pixel Green{0, 255, 0, 255};
+constexpr Pixel Blue{0, 0, 255, 255};
+constexpr Pixel White{255, 255, 255, 255};
+
+class SdlKitTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    kit = new SdlKit;
+    WindowSettings settings;
+    settings.width = WindowWidth;
+    settings.height = WindowHeight;
+    settings.caption = "kit test";
+    started = kit->start(settings) == 0;
+    char* base = SDL_GetBasePath();
+    fixtureFolder = std::filesystem::path(base) / "KitTestPictures";
+    SDL_free(base);
+    std::filesystem::create_directories(fixtureFolder);
+  }
+  static void TearDownTestSuite() {
+    kit->shutdown();
+    delete kit;
+    kit = nullptr;
+    std::filesystem::remove_all(fixtureFolder);
+  }
+  void SetUp() override {
+    ASSERT_TRUE(started) << "the kit did not start";
+    kit->setBlendMode(BlendMode::None, 255);
+    kit->setDrawTarget(BackBuffer);
+    kit->clearDrawTarget();
+  }
+
+  // Writes a picture beside the test program and loads it through the kit's asset paths.
+  static ImageHandle loadPicture(const char* name, int width, int height,
+                                 std::initializer_list<Pixel> pixels) {
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    int i = 0;
+    for (const Pixel& pixel : pixels) {
+      auto* out = static_cast<unsigned char*>(surface->pixels) + (i / width) * surface->pitch +
+                  (i % width) * 4;
+      out[0] = pixel.red;
+      out[1] = pixel.green;
+      out[2] = pixel.blue;
+      out[3] = pixel.alpha;
+      ++i;
+    }
+    std::string file = (fixtureFolder / (std::string(name) + ".png")).string();
+    IMG_SavePNG(surface, file.c_str());
+    SDL_FreeSurface(surface);
+    return kit->loadImage((std::string("KitTestPictures\\") + name + ".png").c_str());
+  }
+
+  static inline SdlKit* kit = nullptr;
+  static inline bool started = false;
+  static inline std::filesystem::path fixtureFolder;
+};
+
+TEST_F(SdlKitTest, BoxesLandOnExactPixels) {
+  kit->drawBox(10, 20, 30, 25, makeColour(255, 0, 0), true);
+  kit->drawBox(40, 40, 50, 50, makeColour(0, 0, 255), false);
+  struct Case {
+    int x, y;
+    Pixel expected;
+  };
+  const Case cases[] = {
+      {10, 20, Red},   {29, 24, Red},   {30, 24, Black}, {9, 20, Black},  {10, 19, Black},
+      {29, 25, Black}, {40, 40, Blue},  {49, 49, Blue},  {45, 40, Blue},  {40, 45, Blue},
+      {45, 45, Black}, {41, 41, Black}, {50, 50, Black}, {49, 50, Black},
+  };
+  for (const Case& c : cases) {
+    std::string where = "at " + std::to_string(c.x) + "," + std::to_string(c.y);
+    expectPixel(readBack(c.x, c.y), c.expected, 0, where.c_str());
+  }
+}
+
+TEST_F(SdlKitTest, PicturesKeepOrientationAndStretchToTheirRectangle) {
+  ImageHandle quarters = loadPicture("Quarters", 2, 2, {Red, Green, Blue, White});
+  ASSERT_NE(quarters, NoHandle);
+  int width = 0, height = 0;
+  EXPECT_EQ(kit->imageSize(quarters, &width, &height), 0);
+  EXPECT_EQ(width, 2);
+  EXPECT_EQ(height, 2);
+
+  kit->drawImage(100, 100, quarters, false);
+  expectPixel(readBack(100, 100), Red, 0, "plain top-left");
+  expectPixel(readBack(101, 100), Green, 0, "plain top-right");
+  expectPixel(readBack(100, 101), Blue, 0, "plain bottom-left");
+  expectPixel(readBack(101, 101), White, 0, "plain bottom-right");
+
+  kit->drawRectImage(120, 100, 1, 1, 1, 1, quarters, false);
+  expectPixel(readBack(120, 100), White, 0, "sub-rectangle");
+  expectPixel(readBack(121, 100), Black, 0, "beside the sub-rectangle");
+
+  kit->drawStretched(10, 10, 50, 30, quarters, false);
+  expectPixel(readBack(10, 10), Red, 8, "stretched top-left");
+  expectPixel(readBack(49, 10), Green, 8, "stretched top-right");
+  expectPixel(readBack(10, 29), Blue, 8, "stretched bottom-left");
+  expectPixel(readBack(49, 29), White, 8, "stretched bottom-right");
+  expectPixel(readBack(50, 29), Black, 0, "right of the stretched rectangle");
+  expectPixel(readBack(10, 30), Black, 0, "below the stretched rectangle");
+  expectPixel(readBack(9, 9), Black, 0, "above-left of the stretched rectangle");
+  kit->releaseImage(quarters);
+}
+
+TEST_F(SdlKitTest, OpaqueDrawsIgnoreAlphaAndTransparentDrawsBlend) {
+  ImageHandle seeThrough = loadPicture("SeeThrough", 2, 1, {{255, 0, 0, 0}, {0, 0, 255, 128}});
+  ASSERT_NE(seeThrough, NoHandle);
+  kit->drawBox(0, 0, WindowWidth, WindowHeight, makeColour(0, 255, 0), true);
+  kit->drawImage(10, 10, seeThrough, false);
+  kit->drawImage(20, 10, seeThrough, true);
+  expectPixel(readBack(10, 10), Red, 0, "opaque, alpha 0");
+  expectPixel(readBack(11, 10), Blue, 0, "opaque, alpha 128");
+  expectPixel(readBack(20, 10), Green, 0, "transparent, alpha 0");
+  expectPixel(readBack(21, 10), {0, 127, 128, 255}, 2, "transparent, alpha 128");
+  kit->releaseImage(seeThrough);
+}
+
+TEST_F(SdlKitTest, AlphaBlendModeScalesByOpacity) {
+  ImageHandle white = loadPicture("White", 1, 1, {White});
+  kit->setBlendMode(BlendMode::Alpha, 128);
+  kit->drawBox(0, 0, 10, 10, makeColour(255, 255, 255), true);
+  kit->drawImage(20, 0, white, false);
+  kit->setBlendMode(BlendMode::Alpha, 0);
+  kit->drawBox(30, 0, 40, 10, makeColour(255, 255, 255), true);
+  expectPixel(readBack(5, 5), {128, 128, 128, 255}, 2, "box at opacity 128");
+  expectPixel(readBack(20, 0), {128, 128, 128, 255}, 2, "image at opacity 128");
+  expectPixel(readBack(35, 5), Black, 0, "box at opacity 0");
+  kit->releaseImage(white);
+}
+
+TEST_F(SdlKitTest, RotatedDrawTurnsClockwiseAboutItsPivot) {
+  ImageHandle bar = loadPicture("Bar", 4, 1, {Red, Red, Red, Green});
+  // Turned a quarter clockwise about its left end, the bar points straight down from (50, 50).
+  kit->drawRectRotated(50, 50, 0, 0, 4, 1, 0.0f, 0.5f, 2.0, M_PI / 2, bar, false);
+  expectPixel(readBack(50, 51), Red, 16, "near the pivot");
+  expectPixel(readBack(50, 57), Green, 16, "the far end, scaled by two");
+  expectPixel(readBack(53, 50), Black, 0, "where the unturned bar would be");
+  expectPixel(readBack(50, 45), Black, 0, "above the pivot");
+  kit->releaseImage(bar);
+}
+
+TEST_F(SdlKitTest, AntiAliasedLineHasItsThicknessAndSoftEdges) {
+  // Centred on a pixel row, a line 4 thick covers three rows and half of the next on each side.
+  kit->drawLineAA(10, 100.5f, 60, 100.5f, makeColour(255, 255, 255), 4);
+  expectPixel(readBack(35, 100), White, 0, "centre row");
+  expectPixel(readBack(35, 99), White, 0, "row above the centre");
+  expectPixel(readBack(35, 101), White, 0, "row below the centre");
+  expectPixel(readBack(35, 98), {128, 128, 128, 255}, 3, "upper soft edge");
+  expectPixel(readBack(35, 102), {128, 128, 128, 255}, 3, "lower soft edge");
+  expectPixel(readBack(35, 103), Black, 0, "beyond the thickness");
+  expectPixel(readBack(62, 100), Black, 0, "beyond the end");
+}
+
+TEST_F(SdlKitTest, CopyBackBufferNeedsAnImageOfTheExactSize) {
+  ImageHandle snapshot = kit->makeScreen(40, 20, false);
+  ASSERT_NE(snapshot, NoHandle);
+  kit->drawBox(100, 50, 110, 55, makeColour(255, 0, 0), true);
+  kit->drawBox(130, 60, 140, 70, makeColour(0, 0, 255), true);
+
+  EXPECT_EQ(kit->copyBackBuffer(100, 50, 141, 70, snapshot), -1);
+  EXPECT_EQ(kit->copyBackBuffer(100, 50, 140, 71, snapshot), -1);
+  EXPECT_EQ(kit->copyBackBuffer(-10, 50, 30, 70, snapshot), -1);
+  kit->drawImage(0, 0, snapshot, false);
+  expectPixel(readBack(0, 0), Black, 0, "nothing copied by a refused copy");
+
+  EXPECT_EQ(kit->copyBackBuffer(100, 50, 140, 70, snapshot), 0);
+  kit->drawImage(0, 0, snapshot, false);
+  expectPixel(readBack(0, 0), Red, 0, "copied top-left");
+  expectPixel(readBack(9, 4), Red, 0, "copied red box corner");
+  expectPixel(readBack(10, 4), Black, 0, "right of the copied red box");
+  expectPixel(readBack(30, 10), Blue, 0, "copied blue box");
+  expectPixel(readBack(39, 19), Blue, 0, "copied bottom-right");
+  kit->releaseImage(snapshot);
+}
+
+TEST_F(SdlKitTest, AlphaScreenComposesOverTheBackBuffer) {
+  ImageHandle composition = kit->makeScreen(160, 120, true);
+  ImageHandle solid = kit->makeScreen(160, 120, false);
+  ASSERT_NE(composition, NoHandle);
+  ASSERT_NE(solid, NoHandle);
+  kit->setDrawTarget(composition);
+  kit->clearDrawTarget();
+  kit->drawBox(0, 0, 20, 20, makeColour(255, 0, 0), true);
+  kit->setBlendMode(BlendMode::Alpha, 128);
+  kit->drawBox(40, 0, 60, 20, makeColour(255, 255, 255), true);
+  kit->setBlendMode(BlendMode::None, 255);
+  expectPixel(readPixel(50, 10, 120), {128, 128, 128, 128}, 2, "half-drawn in the screen");
+  EXPECT_NEAR(readPixel(50, 10, 120).alpha, 128, 2);
+  EXPECT_EQ(readPixel(100, 100, 120).alpha, 0);
+
+  kit->setDrawTarget(BackBuffer);
+  kit->drawBox(0, 0, WindowWidth, WindowHeight, makeColour(0, 0, 255), true);
+  // Stretched to twice its size, the way the composed picture reaches a larger window.
+  kit->drawStretched(0, 0, 320, 240, composition, true);
+  expectPixel(readBack(10, 10), Red, 0, "drawn part of the screen");
+  expectPixel(readBack(200, 200), Blue, 0, "untouched part shows the back buffer");
+  expectPixel(readBack(100, 20), {128, 128, 255, 255}, 3, "half-opaque part blends");
+
+  kit->drawStretched(0, 0, 160, 120, solid, true);
+  expectPixel(readBack(100, 100), Black, 0, "a screen without alpha covers what is under it");
+  kit->releaseImage(composition);
+  kit->releaseImage(solid);
+}
+
+TEST_F(SdlKitTest, PresentKeepsTheBackBuffer) {
+  kit->drawBox(5, 5, 15, 15, makeColour(0, 255, 0), true);
+  EXPECT_EQ(kit->present(), 0);
+  EXPECT_EQ(kit->present(), 0);
+  expectPixel(readBack(10, 10), Green, 0, "after two presents");
+  EXPECT_EQ(kit->pumpMessages(), 0);
+}
+
+TEST_F(SdlKitTest, TextIsMeasuredAndDrawnWhereAsked) {
+  ASSERT_EQ(kit->setFont("ＭＳ ゴシック", 24, 6, FontType::AntiAliased8x8), 0);
+  int shortWidth = kit->textWidth("Version");
+  int longWidth = kit->textWidth("Version 2.0.0");
+  EXPECT_GT(shortWidth, 40);
+  EXPECT_GT(longWidth, shortWidth);
+  EXPECT_EQ(kit->textWidth(""), 0);
+
+  ASSERT_EQ(kit->setFont("Arial", 40, 3, FontType::Plain), 0);
+  int width = kit->textWidth("HH");
+  ASSERT_GT(width, 0);
+  for (int frame = 0; frame < 2; ++frame)
+    EXPECT_EQ(kit->drawText(100, 50, "HH", makeColour(255, 255, 0)), 0);
+  int inked = 0;
+  for (int y = 40; y < 110; ++y) {
+    for (int x = 90; x < 100 + width + 10; ++x) {
+      Pixel pixel = readBack(x, y);
+      bool background = pixel.red == 0 && pixel.green == 0 && pixel.blue == 0;
+      bool ink = pixel.red == 255 && pixel.green == 255 && pixel.blue == 0;
+      ASSERT_TRUE(background || ink) << "plain text is not smoothed, at " << x << "," << y;
+      if (ink) {
+        ++inked;
+        EXPECT_GE(x, 100);
+        EXPECT_LT(x, 100 + width);
+        EXPECT_GE(y, 50);
+        EXPECT_LT(y, 90);
+      }
+    }
+  }
+  EXPECT_GT(inked, 100);
+}
+
+TEST_F(SdlKitTest, NoHandleAndReleasedHandlesDoNothing) {
+  ImageHandle screen = kit->makeScreen(8, 8, true);
+  ASSERT_NE(screen, NoHandle);
+  EXPECT_EQ(kit->releaseImage(screen), 0);
+  for (ImageHandle handle : {NoHandle, screen}) {
+    int width = 7;
+    EXPECT_EQ(kit->releaseImage(handle), -1);
+    EXPECT_EQ(kit->imageSize(handle, &width, nullptr), -1);
+    EXPECT_EQ(width, 7);
+    EXPECT_EQ(kit->drawImage(0, 0, handle, true), -1);
+    EXPECT_EQ(kit->drawRectImage(0, 0, 0, 0, 4, 4, handle, true), -1);
+    EXPECT_EQ(kit->drawStretched(0, 0, 9, 9, handle, true), -1);
+    EXPECT_EQ(kit->drawRectRotated(0, 0, 0, 0, 4, 4, 0, 0, 1, 1, handle, true), -1);
+    EXPECT_EQ(kit->copyBackBuffer(0, 0, 8, 8, handle), -1);
+    EXPECT_EQ(kit->setDrawTarget(handle), -1);
+  }
+  EXPECT_EQ(kit->loadImage("KitTestPictures\\Missing.png"), NoHandle);
+  ImageHandle next = kit->makeScreen(8, 8, true);
+  EXPECT_NE(next, screen);
+  kit->releaseImage(next);
+}
+
+TEST(KeyMap, GameKeysMapToTheirSdlKeys) {
+  EXPECT_EQ(KeyMap[KeyCode::Escape], SDL_SCANCODE_ESCAPE);
+  EXPECT_EQ(KeyMap[KeyCode::Space], SDL_SCANCODE_SPACE);
+  EXPECT_EQ(KeyMap[KeyCode::Up], SDL_SCANCODE_UP);
+  EXPECT_EQ(KeyMap[KeyCode::Down], SDL_SCANCODE_DOWN);
+  EXPECT_EQ(KeyMap[KeyCode::Left], SDL_SCANCODE_LEFT);
+  EXPECT_EQ(KeyMap[KeyCode::Right], SDL_SCANCODE_RIGHT);
+  std::set<SDL_Scancode> seen;
+  for (const KeyCodeScancode& key : KeyCodeScancodes)
+    EXPECT_TRUE(seen.insert(key.scancode).second) << "two codes for scancode " << key.scancode;
+}
+
+// Attaches a virtual pad, lets the kit see it plugged in, and returns it opened for setting.
+SDL_Joystick* plugVirtualPad(SdlKit& kit, SDL_JoystickType type) {
+  int device = SDL_JoystickAttachVirtual(type, 2, 12, 1);
+  if (device < 0) return nullptr;
+  kit.pumpMessages();
+  return SDL_JoystickOpen(device);
+}
+
+void unplugVirtualPad(SdlKit& kit, SDL_Joystick* pad) {
+  int device = 0;
+  while (device < SDL_NumJoysticks() &&
+         SDL_JoystickGetDeviceInstanceID(device) != SDL_JoystickInstanceID(pad))
+    ++device;
+  SDL_JoystickClose(pad);
+  SDL_JoystickDetachVirtual(device);
+  kit.pumpMessages();
+}
+
+TEST_F(SdlKitTest, GameControllerGivesButtonsAndStickWithDeadZone) {
+  SDL_Joystick* pad = plugVirtualPad(*kit, SDL_JOYSTICK_TYPE_GAMECONTROLLER);
+  if (pad == nullptr) GTEST_SKIP() << "no virtual pad: " << SDL_GetError();
+  EXPECT_EQ(kit->padCount(), 1);
+  EXPECT_EQ(kit->padMask(), 0);
+  // A virtual controller's buttons are numbered A, B, X, Y, back, guide, start, ...
+  SDL_JoystickSetVirtualButton(pad, 0, 1);
+  SDL_JoystickSetVirtualButton(pad, 6, 1);
+  kit->pumpMessages();
+  EXPECT_EQ(kit->padMask(), PadBit::Button3 | PadBit::Button9);
+  SDL_JoystickSetVirtualButton(pad, 0, 0);
+  SDL_JoystickSetVirtualButton(pad, 6, 0);
+
+  struct Case {
+    Sint16 rawX, rawY;
+    double deadZone;
+    int x, y, mask;
+  };
+  const Case cases[] = {
+      {9830, -9830, 0.35, 0, 0, 0},
+      {32767, -32768, 0.35, 1000, -1000, PadBit::Right | PadBit::Up},
+      {-22118, 22118, 0.35, -500, 500, PadBit::Left | PadBit::Down},
+      {9830, 0, 0.0, 300, 0, PadBit::Right},
+  };
+  for (const Case& c : cases) {
+    kit->setPadDeadZone(c.deadZone);
+    SDL_JoystickSetVirtualAxis(pad, 0, c.rawX);
+    SDL_JoystickSetVirtualAxis(pad, 1, c.rawY);
+    kit->pumpMessages();
+    int x = 0, y = 0;
+    EXPECT_EQ(kit->padStick(&x, &y), 0);
+    EXPECT_NEAR(x, c.x, 1) << c.rawX << " with dead zone " << c.deadZone;
+    EXPECT_NEAR(y, c.y, 1) << c.rawY << " with dead zone " << c.deadZone;
+    EXPECT_EQ(kit->padMask(), c.mask) << c.rawX << "," << c.rawY;
+  }
+  kit->setPadDeadZone(0.35);
+
+  unplugVirtualPad(*kit, pad);
+  int x = 1, y = 1;
+  kit->padStick(&x, &y);
+  EXPECT_EQ(kit->padCount(), 0);
+  EXPECT_EQ(kit->padMask(), 0);
+  EXPECT_EQ(x, 0);
+  EXPECT_EQ(y, 0);
+}
+
+TEST_F(SdlKitTest, PlainJoystickGivesRawButtonsAndHat) {
+  SDL_Joystick* pad = plugVirtualPad(*kit, SDL_JOYSTICK_TYPE_UNKNOWN);
+  if (pad == nullptr) GTEST_SKIP() << "no virtual pad: " << SDL_GetError();
+  SDL_JoystickSetVirtualButton(pad, 2, 1);
+  SDL_JoystickSetVirtualButton(pad, 8, 1);
+  SDL_JoystickSetVirtualHat(pad, 0, SDL_HAT_RIGHTUP);
+  kit->pumpMessages();
+  EXPECT_EQ(kit->padMask(), PadBit::Button3 | PadBit::Button9 | PadBit::Right | PadBit::Up);
+  unplugVirtualPad(*kit, pad);
+}
+
+// Focus events of the test carry this mark; the display's own ones are kept out.
+constexpr Sint32 TestFocusMark = 0x7e57;
+
+int keepOnlyTestFocusEvents(void*, SDL_Event* event) {
+  bool focus =
+      event->type == SDL_WINDOWEVENT && (event->window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                                         event->window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
+  return !focus || event->window.data1 == TestFocusMark;
+}
+
+void pushWindowEvent(Uint8 what) {
+  SDL_Event event{};
+  event.type = SDL_WINDOWEVENT;
+  event.window.event = what;
+  event.window.data1 = TestFocusMark;
+  SDL_PushEvent(&event);
+}
+
+TEST(SdlKitLifetime, LostFocusHoldsThePumpAndClosingIsFinal) {
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  SdlKit kit;
+  WindowSettings settings;
+  settings.width = 64;
+  settings.height = 48;
+  ASSERT_EQ(kit.start(settings), 0);
+
+  SDL_SetEventFilter(keepOnlyTestFocusEvents, nullptr);
+  std::atomic<bool> focusGiven = false;
+  pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+  std::thread giver([&] {
+    SDL_Delay(50);
+    focusGiven = true;
+    pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+  });
+  EXPECT_EQ(kit.pumpMessages(), 0);
+  EXPECT_TRUE(focusGiven) << "the pump came back before focus returned";
+  giver.join();
+
+  pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+  std::thread closer([] {
+    SDL_Delay(50);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+  });
+  EXPECT_NE(kit.pumpMessages(), 0);
+  closer.join();
+  EXPECT_NE(kit.pumpMessages(), 0);
+
+  SDL_SetEventFilter(nullptr, nullptr);
+  kit.shutdown();
+  kit.shutdown();
+  EXPECT_NE(kit.present(), 0);
+  EXPECT_EQ(kit.makeScreen(8, 8, true), NoHandle);
+}
+
+}  // namespace

@@ -1,0 +1,581 @@
+#include <cmath>
+#include <string>
+
+#include "assetgen.h"
+#include "drawing.h"
+
+namespace {
+
+struct Rect {
+  int x, y, w, h;
+};
+
+// Digit cells of the cab sprite sheet: digit d sits at (x + step * d, y).
+struct DigitCell {
+  int x, y, step, w, h;
+};
+constexpr DigitCell ClockDigit = {0, 0, 30, 30, 42};
+constexpr DigitCell ArrivalDigit = {0, 45, 20, 20, 32};
+constexpr DigitCell ArrivalSecondsDigit = {0, 110, 15, 15, 25};
+constexpr DigitCell DistanceDigit = {0, 77, 20, 20, 32};
+constexpr Rect MinusSign = {200, 77, 20, 32};
+constexpr Rect SpeedometerHub = {0, 146, 130, 115};
+constexpr Rect PressureNeedle = {134, 150, 32, 134};
+constexpr Rect PressureHub = {0, 265, 36, 36};
+constexpr int BrakePlateX = 306, PowerPlateX = 396, PlateW = 90, PlateH = 40;
+constexpr Rect DoorLamp = {3, 306, 104, 42};
+constexpr Rect PausePanel = {0, 365, 700, 420};
+constexpr Rect PauseCursors[] = {
+    {508, 2, 284, 66},
+    {508, 72, 284, 66},
+};
+constexpr Rect PauseHintKeyboard = {0, 798, 700, 38};
+constexpr Rect PauseHintPad = {0, 838, 700, 38};
+
+// Where the cab display draws into the cab picture.
+constexpr double SpeedoX = 1123, SpeedoY = 882, SpeedoNeedle = 100;
+constexpr double PressureX = 832, PressureY = 878;
+constexpr int ClockDigitX[] = {1560, 1590, 1650, 1680, 1738, 1768};
+constexpr int ClockY = 722;
+constexpr int ArrivalDigitX[] = {1539, 1559, 1597, 1617};
+constexpr int ArrivalY = 795;
+constexpr int ArrivalSecondsX[] = {1652, 1667};
+constexpr int ArrivalSecondsY = 802;
+constexpr int DistanceDigitX[] = {1700, 1720, 1740};
+constexpr int DistanceMinusX = 1680, DistanceY = 895;
+constexpr Rect NotchSocket = {1396, 982, 90, 40};
+constexpr Rect DoorSocket = {428, 783, 104, 42};
+constexpr int DeparturePlateX = 1346, DeparturePlateY = 850;
+constexpr int ArrivalPlateX = 1534, ArrivalPlateY = 840;
+constexpr int PlateWidth = 172, PlateHeight = 42;
+
+constexpr const char* StationNames[] = {"", "Kestrin", "Dovrel", "Vantry"};
+
+TextStyle style(double size, int weight, Rgba colour) {
+  TextStyle s;
+  s.size = size;
+  s.weight = weight;
+  s.colour = colour;
+  return s;
+}
+
+// The lit digit's segments lie inside the cell with a small margin for the glow.
+void digitGlyph(cairo_t* cr, int digit, double x, double y, double w, double h, Rgba lit,
+                Rgba ghost, bool glow) {
+  double mx = w * 0.12, my = h * 0.09;
+  drawSegmentDigit(cr, digit, x + mx, y + my, w - 2 * mx, h - 2 * my, lit, ghost, glow);
+}
+
+void drawReadoutGlass(cairo_t* cr, double x, double y, double w, double h) {
+  roundedRect(cr, x - 5, y - 5, w + 10, h + 10, 9);
+  verticalGradient(cr, y - 5, y + h + 5, rgb(70, 78, 92), rgb(30, 34, 42));
+  cairo_fill(cr);
+  roundedRect(cr, x, y, w, h, 5);
+  verticalGradient(cr, y, y + h, rgb(22, 16, 8), palette::LcdGlass);
+  cairo_fill(cr);
+  // Glass sheen on the upper half.
+  roundedRect(cr, x + 2, y + 2, w - 4, h * 0.42, 4);
+  setColour(cr, rgb(255, 255, 255, 0.04));
+  cairo_fill(cr);
+}
+
+void drawGhostDigits(cairo_t* cr, const int* xs, int count, double y, double w, double h) {
+  for (int i = 0; i < count; ++i)
+    digitGlyph(cr, 8, xs[i], y, w, h, palette::LcdGhost, {0, 0, 0, 0}, false);
+}
+
+void drawPanelLabel(cairo_t* cr, const char* text, double x, double y, double w, double h,
+                    Align align) {
+  TextStyle s = style(19, 700, rgb(150, 165, 188));
+  s.letterSpacing = 2;
+  drawText(cr, text, s, x, y, w, h, align);
+}
+
+void drawConsolePanel(cairo_t* cr, double x, double y, double w, double h) {
+  softShadow(cr, x, y, w, h, 18, 8, 0.5);
+  roundedRect(cr, x, y, w, h, 18);
+  verticalGradient(cr, y, y + h, rgb(44, 52, 66), rgb(26, 31, 40));
+  cairo_fill(cr);
+  roundedRect(cr, x + 1, y + 1, w - 2, h - 2, 17);
+  setColour(cr, rgb(255, 255, 255, 0.08));
+  cairo_set_line_width(cr, 2);
+  cairo_stroke(cr);
+}
+
+void polarPoint(double cx, double cy, double degrees, double radius, double* x, double* y) {
+  double r = degrees * M_PI / 180;
+  *x = cx + radius * std::sin(r);
+  *y = cy - radius * std::cos(r);
+}
+
+void tick(cairo_t* cr, double cx, double cy, double degrees, double r0, double r1, double width) {
+  double x0, y0, x1, y1;
+  polarPoint(cx, cy, degrees, r0, &x0, &y0);
+  polarPoint(cx, cy, degrees, r1, &x1, &y1);
+  cairo_set_line_width(cr, width);
+  cairo_move_to(cr, x0, y0);
+  cairo_line_to(cr, x1, y1);
+  cairo_stroke(cr);
+}
+
+void drawGaugeBody(cairo_t* cr, double cx, double cy, double radius) {
+  cairo_arc(cr, cx, cy + 4, radius + 14, 0, 2 * M_PI);
+  setColour(cr, rgb(0, 0, 0, 0.45));
+  cairo_fill(cr);
+  cairo_pattern_t* bezel = cairo_pattern_create_linear(cx, cy - radius, cx, cy + radius);
+  cairo_pattern_add_color_stop_rgb(bezel, 0, 0.78, 0.80, 0.84);
+  cairo_pattern_add_color_stop_rgb(bezel, 0.5, 0.36, 0.39, 0.44);
+  cairo_pattern_add_color_stop_rgb(bezel, 1, 0.62, 0.65, 0.70);
+  cairo_arc(cr, cx, cy, radius + 10, 0, 2 * M_PI);
+  cairo_set_source(cr, bezel);
+  cairo_fill(cr);
+  cairo_pattern_destroy(bezel);
+  // A light face so that the black speed needle reads against it.
+  cairo_pattern_t* face =
+      cairo_pattern_create_radial(cx, cy - radius * 0.3, radius * 0.1, cx, cy, radius);
+  cairo_pattern_add_color_stop_rgb(face, 0, 0.99, 0.99, 0.98);
+  cairo_pattern_add_color_stop_rgb(face, 1, 0.86, 0.88, 0.90);
+  cairo_arc(cr, cx, cy, radius, 0, 2 * M_PI);
+  cairo_set_source(cr, face);
+  cairo_fill(cr);
+  cairo_pattern_destroy(face);
+}
+
+void drawSpeedometer(cairo_t* cr) {
+  double cx = SpeedoX, cy = SpeedoY, radius = 138;
+  drawGaugeBody(cr, cx, cy, radius);
+  // Over the line's limit the scale turns red; the limit itself carries the accent.
+  setColour(cr, withAlpha(palette::Alert, 0.9));
+  cairo_set_line_width(cr, 9);
+  cairo_arc(cr, cx, cy, 128, (360 - 90) * M_PI / 180, (490 - 90) * M_PI / 180);
+  cairo_stroke(cr);
+  setColour(cr, palette::Ink);
+  for (int v = 0; v <= 100; v += 5) {
+    double a = 230 + 2.6 * v;
+    bool major = v % 10 == 0;
+    tick(cr, cx, cy, a, major ? 104 : 112, 124, major ? 4 : 2);
+    if (major) {
+      double tx, ty;
+      polarPoint(cx, cy, a, 84, &tx, &ty);
+      drawText(cr, std::to_string(v), style(22, 700, palette::Ink), tx - 30, ty - 14, 60, 28,
+               Align::Centre, false);
+    }
+  }
+  double mx, my;
+  polarPoint(cx, cy, 360, 137, &mx, &my);
+  cairo_move_to(cr, mx, my + 6);
+  cairo_line_to(cr, mx - 11, my - 12);
+  cairo_line_to(cr, mx + 11, my - 12);
+  cairo_close_path(cr);
+  setColour(cr, palette::Accent);
+  cairo_fill_preserve(cr);
+  setColour(cr, palette::Ink);
+  cairo_set_line_width(cr, 1.5);
+  cairo_stroke(cr);
+  drawText(cr, "km/h", style(20, 700, rgb(90, 100, 116)), cx - 40, cy + 44, 80, 26, Align::Centre);
+  drawText(cr, "LIMIT 50", style(13, 700, palette::AccentDark), cx - 40, cy - 120 + 18 + 46, 80, 18,
+           Align::Centre);
+}
+
+void drawPressureGauge(cairo_t* cr) {
+  double cx = PressureX, cy = PressureY, radius = 114;
+  drawGaugeBody(cr, cx, cy, radius);
+  // Emergency band from 380 kPa.
+  setColour(cr, withAlpha(palette::Alert, 0.9));
+  cairo_set_line_width(cr, 8);
+  cairo_arc(cr, cx, cy, 104, (301 - 90) * M_PI / 180, (306 - 90) * M_PI / 180);
+  cairo_stroke(cr);
+  setColour(cr, palette::Ink);
+  for (int p = 0; p <= 400; p += 20) {
+    double a = 206 + 0.25 * p;
+    bool major = p % 100 == 0;
+    tick(cr, cx, cy, a, major ? 92 : 99, 110, major ? 4 : 2);
+    if (major) {
+      double tx, ty;
+      polarPoint(cx, cy, a, 70, &tx, &ty);
+      drawText(cr, std::to_string(p), style(19, 700, palette::Ink), tx - 30, ty - 12, 60, 24,
+               Align::Centre, false);
+    }
+  }
+  drawText(cr, "BC", style(26, 700, palette::Alert), cx + 18, cy - 50, 70, 30, Align::Left);
+  drawText(cr, "kPa", style(18, 700, rgb(90, 100, 116)), cx + 18, cy - 20, 70, 24, Align::Left);
+}
+
+void drawPilotLamp(cairo_t* cr, double x, double y, const char* label) {
+  roundedRect(cr, x, y, 64, 30, 8);
+  setColour(cr, rgb(14, 16, 20));
+  cairo_fill(cr);
+  roundedRect(cr, x + 3, y + 3, 58, 24, 6);
+  verticalGradient(cr, y, y + 30, rgb(62, 54, 40), rgb(38, 32, 24));
+  cairo_fill(cr);
+  drawText(cr, label, style(14, 700, rgb(150, 132, 100)), x, y, 64, 30, Align::Centre);
+}
+
+void drawPushButton(cairo_t* cr, double cx, double cy, Rgba colour, const char* label) {
+  cairo_arc(cr, cx, cy, 24, 0, 2 * M_PI);
+  setColour(cr, rgb(14, 16, 20));
+  cairo_fill(cr);
+  cairo_pattern_t* cap = cairo_pattern_create_radial(cx - 6, cy - 8, 2, cx, cy, 20);
+  cairo_pattern_add_color_stop_rgb(cap, 0, std::min(1.0, colour.r + 0.35),
+                                   std::min(1.0, colour.g + 0.35), std::min(1.0, colour.b + 0.35));
+  cairo_pattern_add_color_stop_rgb(cap, 1, colour.r * 0.7, colour.g * 0.7, colour.b * 0.7);
+  cairo_arc(cr, cx, cy, 19, 0, 2 * M_PI);
+  cairo_set_source(cr, cap);
+  cairo_fill(cr);
+  cairo_pattern_destroy(cap);
+  drawPanelLabel(cr, label, cx - 60, cy + 28, 120, 24, Align::Centre);
+}
+
+bool writeCab(const std::string& dir) {
+  Picture p = makePicture(1920, 1080);
+  cairo_t* cr = p.cr;
+  // Cab frame: roof header, two pillars, and the desk; everything else is windscreen.
+  cairo_move_to(cr, 0, 0);
+  cairo_line_to(cr, 1920, 0);
+  cairo_line_to(cr, 1920, 1080);
+  cairo_line_to(cr, 0, 1080);
+  cairo_close_path(cr);
+  cairo_move_to(cr, 178, 66);
+  cairo_curve_to(cr, 700, 52, 1220, 52, 1742, 66);
+  cairo_line_to(cr, 1800, 668);
+  cairo_curve_to(cr, 1300, 684, 620, 684, 120, 668);
+  cairo_close_path(cr);
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+  verticalGradient(cr, 0, 1080, rgb(40, 46, 58), rgb(22, 26, 34));
+  cairo_fill(cr);
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+  // Window rubber around the glass.
+  cairo_move_to(cr, 178, 66);
+  cairo_curve_to(cr, 700, 52, 1220, 52, 1742, 66);
+  cairo_line_to(cr, 1800, 668);
+  cairo_curve_to(cr, 1300, 684, 620, 684, 120, 668);
+  cairo_close_path(cr);
+  setColour(cr, rgb(10, 12, 16));
+  cairo_set_line_width(cr, 10);
+  cairo_stroke(cr);
+  // Sun visor rail along the header and light on the pillars' inner edges.
+  cairo_rectangle(cr, 0, 0, 1920, 30);
+  verticalGradient(cr, 0, 30, rgb(60, 68, 82), rgb(34, 40, 50));
+  cairo_fill(cr);
+  cairo_move_to(cr, 160, 70);
+  cairo_line_to(cr, 100, 670);
+  cairo_move_to(cr, 1760, 70);
+  cairo_line_to(cr, 1820, 670);
+  setColour(cr, rgb(255, 255, 255, 0.07));
+  cairo_set_line_width(cr, 4);
+  cairo_stroke(cr);
+
+  // Desk top: a coaming with a soft highlight, then the sloping instrument face.
+  cairo_move_to(cr, 0, 700);
+  cairo_curve_to(cr, 600, 688, 1320, 688, 1920, 700);
+  cairo_line_to(cr, 1920, 1080);
+  cairo_line_to(cr, 0, 1080);
+  cairo_close_path(cr);
+  verticalGradient(cr, 690, 1080, rgb(52, 60, 76), rgb(18, 21, 28));
+  cairo_fill(cr);
+  cairo_move_to(cr, 0, 700);
+  cairo_curve_to(cr, 600, 688, 1320, 688, 1920, 700);
+  setColour(cr, rgb(255, 255, 255, 0.16));
+  cairo_set_line_width(cr, 3);
+  cairo_stroke(cr);
+  cairo_rectangle(cr, 0, 1052, 1920, 28);
+  setColour(cr, rgb(10, 12, 16, 0.8));
+  cairo_fill(cr);
+
+  // Left console: door lamp, pilot lamps and push buttons.
+  drawConsolePanel(cr, 190, 726, 470, 316);
+  drawPanelLabel(cr, "DOORS", DoorSocket.x, DoorSocket.y - 30, DoorSocket.w, 24, Align::Centre);
+  roundedRect(cr, DoorSocket.x - 6, DoorSocket.y - 6, DoorSocket.w + 12, DoorSocket.h + 12, 14);
+  setColour(cr, rgb(12, 14, 18));
+  cairo_fill(cr);
+  roundedRect(cr, DoorSocket.x + 2, DoorSocket.y + 2, DoorSocket.w - 4, DoorSocket.h - 4, 10);
+  verticalGradient(cr, DoorSocket.y, DoorSocket.y + DoorSocket.h, rgb(70, 56, 30), rgb(40, 32, 18));
+  cairo_fill(cr);
+  drawText(cr, "CLOSED", style(17, 700, rgb(120, 100, 64)), DoorSocket.x, DoorSocket.y,
+           DoorSocket.w, DoorSocket.h, Align::Centre);
+  drawPilotLamp(cr, 226, 789, "ATS");
+  drawPilotLamp(cr, 300, 789, "PANTO");
+  drawPilotLamp(cr, 564, 789, "EB");
+  drawPushButton(cr, 270, 910, rgb(200, 60, 50), "HORN");
+  drawPushButton(cr, 380, 910, rgb(200, 150, 40), "BUZZER");
+  drawPushButton(cr, 490, 910, rgb(60, 140, 200), "LIGHTS");
+  drawPushButton(cr, 590, 910, rgb(120, 130, 140), "WIPER");
+
+  // Centre cluster: brake cylinder gauge and speedometer.
+  drawConsolePanel(cr, 690, 722, 620, 330);
+  drawPressureGauge(cr);
+  drawSpeedometer(cr);
+
+  // Right console: clock, arrival time, stations, distance and notch read-outs.
+  drawConsolePanel(cr, 1326, 706, 496, 340);
+  drawReadoutGlass(cr, 1552, 716, 254, 54);
+  drawGhostDigits(cr, ClockDigitX, 6, ClockY, ClockDigit.w, ClockDigit.h);
+  drawSegmentColon(cr, 1635, ClockY, ClockDigit.h, palette::LcdLit);
+  drawSegmentColon(cr, 1724, ClockY, ClockDigit.h, palette::LcdLit);
+  drawPanelLabel(cr, "TIME", 1420, 722, 118, 42, Align::Right);
+
+  drawReadoutGlass(cr, 1533, 791, 150, 40);
+  drawGhostDigits(cr, ArrivalDigitX, 4, ArrivalY, ArrivalDigit.w, ArrivalDigit.h);
+  for (int x : ArrivalSecondsX)
+    digitGlyph(cr, 8, x, ArrivalSecondsY, ArrivalSecondsDigit.w, ArrivalSecondsDigit.h,
+               palette::LcdGhost, {0, 0, 0, 0}, false);
+  drawSegmentColon(cr, 1587, ArrivalY, ArrivalDigit.h, palette::LcdLit);
+  drawSegmentColon(cr, 1644, ArrivalSecondsY, ArrivalSecondsDigit.h, palette::LcdLit);
+  drawPanelLabel(cr, "ARR", 1420, 795, 100, 32, Align::Right);
+
+  // Plates sit on recessed strips; the arrow says which way the train runs.
+  for (int i = 0; i < 2; ++i) {
+    double x = i == 0 ? DeparturePlateX : ArrivalPlateX;
+    double y = i == 0 ? DeparturePlateY : ArrivalPlateY;
+    roundedRect(cr, x - 3, y - 3, PlateWidth + 6, PlateHeight + 6, 8);
+    setColour(cr, rgb(12, 14, 18));
+    cairo_fill(cr);
+  }
+  setColour(cr, palette::TextSoft);
+  cairo_move_to(cr, 1522, 862);
+  cairo_line_to(cr, 1531, 870);
+  cairo_line_to(cr, 1522, 878);
+  cairo_close_path(cr);
+  cairo_fill(cr);
+
+  drawReadoutGlass(cr, 1676, 892, 130, 38);
+  digitGlyph(cr, -1, DistanceMinusX, DistanceY, MinusSign.w, MinusSign.h, palette::LcdGhost,
+             {0, 0, 0, 0}, false);
+  drawGhostDigits(cr, DistanceDigitX, 3, DistanceY, DistanceDigit.w, DistanceDigit.h);
+  drawText(cr, "m", style(24, 700, palette::LcdLit), 1763, 895, 38, 32, Align::Centre);
+  drawPanelLabel(cr, "DIST", 1560, 895, 104, 32, Align::Right);
+
+  drawPanelLabel(cr, "NOTCH", NotchSocket.x, NotchSocket.y - 28, NotchSocket.w, 24, Align::Centre);
+  roundedRect(cr, NotchSocket.x - 6, NotchSocket.y - 6, NotchSocket.w + 12, NotchSocket.h + 12, 9);
+  setColour(cr, rgb(70, 78, 92));
+  cairo_fill(cr);
+  roundedRect(cr, NotchSocket.x - 2, NotchSocket.y - 2, NotchSocket.w + 4, NotchSocket.h + 4, 6);
+  setColour(cr, palette::LcdGlass);
+  cairo_fill(cr);
+  drawPilotLamp(cr, 1560, 986, "ATS");
+  drawPilotLamp(cr, 1636, 986, "BRAKE");
+  drawPilotLamp(cr, 1712, 986, "POWER");
+  return savePicture(p, dir + "/Image/Cab.png");
+}
+
+void drawPlateTile(cairo_t* cr, double x, double y, const char* text, Rgba top, Rgba bottom,
+                   Rgba textColour) {
+  cairo_save(cr);
+  cairo_rectangle(cr, x, y, PlateW, PlateH);
+  cairo_clip(cr);
+  roundedRect(cr, x + 2, y + 2, PlateW - 4, PlateH - 4, 6);
+  verticalGradient(cr, y, y + PlateH, top, bottom);
+  cairo_fill(cr);
+  roundedRect(cr, x + 3, y + 3, PlateW - 6, PlateH * 0.4, 5);
+  setColour(cr, rgb(255, 255, 255, 0.18));
+  cairo_fill(cr);
+  drawText(cr, text, style(28, 900, textColour), x, y, PlateW, PlateH, Align::Centre);
+  cairo_restore(cr);
+}
+
+std::string notchName(char handle, int notch) {
+  std::string name(1, handle);
+  name += std::to_string(notch);
+  return name;
+}
+
+void drawDigitRow(cairo_t* cr, DigitCell cell, bool glow) {
+  for (int d = 0; d < 10; ++d) {
+    double x = cell.x + cell.step * d;
+    cairo_save(cr);
+    cairo_rectangle(cr, x, cell.y, cell.w, cell.h);
+    cairo_clip(cr);
+    digitGlyph(cr, d, x, cell.y, cell.w, cell.h, palette::LcdLit, {0, 0, 0, 0}, glow);
+    cairo_restore(cr);
+  }
+}
+
+bool writeGameMap(const std::string& dir) {
+  Picture p = makePicture(800, 880);
+  cairo_t* cr = p.cr;
+  drawDigitRow(cr, ClockDigit, true);
+  drawDigitRow(cr, ArrivalDigit, true);
+  drawDigitRow(cr, DistanceDigit, true);
+  drawDigitRow(cr, ArrivalSecondsDigit, false);
+  cairo_save(cr);
+  cairo_rectangle(cr, MinusSign.x, MinusSign.y, MinusSign.w, MinusSign.h);
+  cairo_clip(cr);
+  digitGlyph(cr, -1, MinusSign.x, MinusSign.y, MinusSign.w, MinusSign.h, palette::LcdLit,
+             {0, 0, 0, 0}, true);
+  cairo_restore(cr);
+
+  // Speedometer hub: a domed cap over the needle's root, centred where the needle turns.
+  double hx = SpeedometerHub.x + 65, hy = SpeedometerHub.y + 54;
+  cairo_arc(cr, hx, hy + 2, 25, 0, 2 * M_PI);
+  setColour(cr, rgb(0, 0, 0, 0.35));
+  cairo_fill(cr);
+  cairo_pattern_t* cap = cairo_pattern_create_radial(hx - 7, hy - 8, 2, hx, hy, 23);
+  cairo_pattern_add_color_stop_rgb(cap, 0, 0.55, 0.58, 0.64);
+  cairo_pattern_add_color_stop_rgb(cap, 1, 0.08, 0.09, 0.11);
+  cairo_arc(cr, hx, hy, 23, 0, 2 * M_PI);
+  cairo_set_source(cr, cap);
+  cairo_fill(cr);
+  cairo_pattern_destroy(cap);
+
+  // Pressure needle, pointing up from its pivot (16, 93) with a counterweight below.
+  double nx = PressureNeedle.x + 16, ny = PressureNeedle.y + 93;
+  cairo_move_to(cr, nx - 1.5, PressureNeedle.y + 3);
+  cairo_line_to(cr, nx + 1.5, PressureNeedle.y + 3);
+  cairo_line_to(cr, nx + 5, ny);
+  cairo_line_to(cr, nx + 4, ny + 26);
+  cairo_line_to(cr, nx - 4, ny + 26);
+  cairo_line_to(cr, nx - 5, ny);
+  cairo_close_path(cr);
+  setColour(cr, palette::Alert);
+  cairo_fill(cr);
+  cairo_arc(cr, nx, ny + 30, 9, 0, 2 * M_PI);
+  setColour(cr, rgb(150, 36, 30));
+  cairo_fill(cr);
+  // Pressure hub, centred on the needle's pivot.
+  double px = PressureHub.x + 18, py = PressureHub.y + 14;
+  cairo_pattern_t* small = cairo_pattern_create_radial(px - 4, py - 5, 1, px, py, 13);
+  cairo_pattern_add_color_stop_rgb(small, 0, 0.55, 0.58, 0.64);
+  cairo_pattern_add_color_stop_rgb(small, 1, 0.08, 0.09, 0.11);
+  cairo_arc(cr, px, py, 13, 0, 2 * M_PI);
+  cairo_set_source(cr, small);
+  cairo_fill(cr);
+  cairo_pattern_destroy(small);
+
+  for (int n = 1; n <= 9; ++n) {
+    double y = PlateH * (n - 1);
+    if (n == 9)
+      drawPlateTile(cr, BrakePlateX, y, "EB", rgb(250, 90, 76), rgb(196, 40, 32), palette::White);
+    else
+      drawPlateTile(cr, BrakePlateX, y, notchName('B', n).c_str(), rgb(255, 196, 84),
+                    palette::AccentDark, palette::Ink);
+  }
+  for (int n = 0; n <= 5; ++n) {
+    double y = PlateH * n;
+    if (n == 0)
+      drawPlateTile(cr, PowerPlateX, y, "N", rgb(236, 240, 246), rgb(176, 186, 200), palette::Ink);
+    else
+      drawPlateTile(cr, PowerPlateX, y, notchName('P', n).c_str(), rgb(70, 214, 198),
+                    palette::LineDark, palette::Ink);
+  }
+
+  // Lit door lamp.
+  Rect l = DoorLamp;
+  roundedRect(cr, l.x + 2, l.y + 2, l.w - 4, l.h - 4, 10);
+  cairo_pattern_t* lens = cairo_pattern_create_radial(l.x + l.w / 2.0, l.y + l.h / 2.0, 4,
+                                                      l.x + l.w / 2.0, l.y + l.h / 2.0, l.w / 2.0);
+  cairo_pattern_add_color_stop_rgb(lens, 0, 1.0, 0.93, 0.70);
+  cairo_pattern_add_color_stop_rgb(lens, 1, 1.0, 0.62, 0.10);
+  cairo_set_source(cr, lens);
+  cairo_fill(cr);
+  cairo_pattern_destroy(lens);
+  drawText(cr, "CLOSED", style(17, 700, rgb(90, 50, 0)), l.x, l.y, l.w, l.h, Align::Centre);
+
+  // Pause menu.
+  Rect pp = PausePanel;
+  drawPanel(cr, pp.x + 14, pp.y + 14, pp.w - 28, pp.h - 28, 22, withAlpha(palette::NavyLight, 0.97),
+            withAlpha(palette::Navy, 0.97), 12);
+  cairo_rectangle(cr, pp.x + 40, pp.y + 100, pp.w - 80, 3);
+  setColour(cr, palette::Line);
+  cairo_fill(cr);
+  drawText(cr, "Paused", style(54, 700, palette::White), pp.x + 40, pp.y + 30, pp.w - 80, 66,
+           Align::Centre);
+  drawText(cr, "Resume", style(38, 700, palette::White), pp.x + 213, pp.y + 137, 284, 66,
+           Align::Centre);
+  drawText(cr, "Quit to title", style(38, 700, palette::White), pp.x + 213, pp.y + 247, 284, 66,
+           Align::Centre);
+  for (const Rect& c : PauseCursors) {
+    roundedRect(cr, c.x + 3, c.y + 3, c.w - 6, c.h - 6, 14);
+    setColour(cr, withAlpha(palette::Accent, 0.22));
+    cairo_fill_preserve(cr);
+    setColour(cr, palette::Accent);
+    cairo_set_line_width(cr, 4);
+    cairo_stroke(cr);
+    double cy = c.y + c.h / 2.0;
+    cairo_move_to(cr, c.x + 16, cy - 11);
+    cairo_line_to(cr, c.x + 30, cy);
+    cairo_line_to(cr, c.x + 16, cy + 11);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+  }
+  Rect hk = PauseHintKeyboard;
+  drawHintLine(cr,
+               {{HintKind::Key, "\u2191"},
+                {HintKind::Key, "\u2193"},
+                {HintKind::Words, "Choose"},
+                {HintKind::Gap, ""},
+                {HintKind::Key, "Space"},
+                {HintKind::Words, "Confirm"},
+                {HintKind::Gap, ""},
+                {HintKind::Key, "Esc"},
+                {HintKind::Words, "Resume"}},
+               hk.x, hk.y, hk.w, hk.h, Align::Centre, palette::TextSoft);
+  Rect hp = PauseHintPad;
+  drawHintLine(cr,
+               {{HintKind::PadDpad, ""},
+                {HintKind::Words, "Choose"},
+                {HintKind::Gap, ""},
+                {HintKind::PadSouth, ""},
+                {HintKind::Words, "Confirm"},
+                {HintKind::Gap, ""},
+                {HintKind::PadStart, ""},
+                {HintKind::Words, "Resume"}},
+               hp.x, hp.y, hp.w, hp.h, Align::Centre, palette::TextSoft);
+  return savePicture(p, dir + "/Image/GameMap.png");
+}
+
+// The cab's small station plates: the line colour marks departure, the accent arrival.
+bool writeStationPlate(const std::string& dir, const char* folder, int station, bool departure) {
+  Picture p = makePicture(PlateWidth, PlateHeight);
+  cairo_t* cr = p.cr;
+  roundedRect(cr, 0, 0, PlateWidth, PlateHeight, 6);
+  verticalGradient(cr, 0, PlateHeight, palette::NavyLight, palette::Navy);
+  cairo_fill(cr);
+  roundedRect(cr, 0, 0, 12, PlateHeight, 6);
+  cairo_rectangle(cr, 6, 0, 6, PlateHeight);
+  setColour(cr, departure ? palette::Line : palette::Accent);
+  cairo_fill(cr);
+  drawText(cr, StationNames[station], style(26, 700, palette::White), 18, 0, PlateWidth - 26,
+           PlateHeight, Align::Centre);
+  return savePicture(p, dir + "/Image/" + folder + "/" + std::to_string(station) + ".png");
+}
+
+bool writeSky(const std::string& dir) {
+  Picture p = makePicture(1920, 1080, true);
+  cairo_t* cr = p.cr;
+  // The horizon of a level camera is at mid-height; below it only haze shows past the ground.
+  cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, 1080);
+  cairo_pattern_add_color_stop_rgb(sky, 0.0, 0.24, 0.46, 0.74);
+  cairo_pattern_add_color_stop_rgb(sky, 0.35, 0.46, 0.66, 0.86);
+  cairo_pattern_add_color_stop_rgb(sky, 0.5, 0.80, 0.87, 0.92);
+  cairo_pattern_add_color_stop_rgb(sky, 0.56, 0.74, 0.80, 0.82);
+  cairo_pattern_add_color_stop_rgb(sky, 1.0, 0.50, 0.58, 0.54);
+  cairo_set_source(cr, sky);
+  cairo_paint(cr);
+  cairo_pattern_destroy(sky);
+  Noise noise(21);
+  for (int c = 0; c < 14; ++c) {
+    double cx = noise.next() * 1920, cy = 60 + noise.next() * 330;
+    double scale = 0.6 + noise.next() * 0.8;
+    for (int puff = 0; puff < 7; ++puff) {
+      cairo_save(cr);
+      cairo_translate(cr, cx + (puff - 3) * 40 * scale + noise.next() * 20,
+                      cy + noise.next() * 14 * scale);
+      cairo_scale(cr, 1.0, 0.38);
+      cairo_arc(cr, 0, 0, (40 + noise.next() * 40) * scale, 0, 2 * M_PI);
+      cairo_restore(cr);
+      setColour(cr, rgb(255, 255, 255, 0.10));
+      cairo_fill(cr);
+    }
+  }
+  return savePicture(p, dir + "/Image/Background.png");
+}
+
+}  // namespace
+
+bool writeCabPictures(const std::string& assetsDir) {
+  return writeCab(assetsDir) && writeGameMap(assetsDir) &&
+         writeStationPlate(assetsDir, "StationDep", 1, true) &&
+         writeStationPlate(assetsDir, "StationDep", 2, true) &&
+         writeStationPlate(assetsDir, "StationArr", 2, false) &&
+         writeStationPlate(assetsDir, "StationArr", 3, false) && writeSky(assetsDir);
+}

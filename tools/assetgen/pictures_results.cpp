@@ -1,0 +1,260 @@
+#include <cmath>
+#include <string>
+
+#include "assetgen.h"
+#include "drawing.h"
+
+namespace {
+
+struct Rect {
+  int x, y, w, h;
+};
+
+// Result sheet regions, in the order the result screen lists them.
+constexpr Rect ResultBanner = {0, 0, 925, 165};
+constexpr Rect ResultArrow = {936, 4, 108, 90};
+constexpr Rect ScorePanel = {0, 170, 925, 1130};
+struct Badge {
+  Rect rect;
+  const char* text;
+  int tone;  // 0 short or early, 1 over or late, 2 on the mark or on time
+};
+constexpr Badge ResultBadges[] = {
+    {{937, 167, 146, 66}, "Short", 0},       {{937, 237, 146, 66}, "Over", 1},
+    {{937, 307, 146, 66}, "On the mark", 2}, {{937, 377, 146, 66}, "Early", 0},
+    {{937, 447, 146, 66}, "Late", 1},        {{937, 517, 146, 66}, "On time", 2},
+};
+constexpr Rect PromptKeyboard = {0, 1240, 500, 36};
+constexpr Rect PromptPad = {540, 1240, 500, 36};
+
+// The score panel is drawn at screen (980, 50); its rows are placed by their screen heights.
+constexpr int PanelScreenX = 980, PanelScreenY = 50;
+constexpr int NumbersEndX = 1715;
+struct ScoreRow {
+  int screenY;
+  int fontSize;
+  const char* caption;
+  const char* detail;
+  const char* unit;
+};
+constexpr ScoreRow ScoreRows[] = {
+    {92, 100, "Stop position", "", "/ 25"},
+    {202, 72, "", "Distance from the marker", "m"},
+    {312, 100, "Arrival time", "", "/ 25"},
+    {422, 72, "", "Off the timetable by", "s"},
+    {562, 100, "Handling", "Gentle stop, few notch changes", "/ 25"},
+    {682, 100, "Rules", "Speed limit and departure time", "/ 25"},
+    {860, 160, "Total", "", "/ 100"},
+};
+
+constexpr Rect TutorialPanel = {0, 0, 1000, 200};
+struct TutorialStrip {
+  int y;
+  const char* text;
+};
+constexpr TutorialStrip TutorialStrips[] = {
+    {200, "Welcome to the cab. Today we drive from Kestrin to Dovrel."},
+    {250, "The clock on the right shows the time now."},
+    {300, "Under it is when we must arrive at Dovrel."},
+    {350, "We leave Kestrin at 11:00:00 sharp."},
+    {400, "The speedometer is in front of you; the line's limit is 50 km/h."},
+    {450, "DIST shows the metres left to the stop marker."},
+    {500, "The brake gauge shows the brake cylinder pressure."},
+    {550, "Brake: Right arrow applies, Left arrow releases (pad: right/left)."},
+    {600, "Power: Down arrow adds, Up arrow takes off (pad: down/up)."},
+    {650, "The doors are closing. Listen for the buzzer,"},
+    {700, "then release the brake fully at departure time."},
+    {750, "It is 11:00:00. Release the brake all the way to B0."},
+    {800, "Now add power and set off."},
+    {850, "Accelerate to 44 km/h, then shut off the power."},
+    {900, "Coast on and watch the distance to the stop marker."},
+    {950, "Brake now and slow down to 5 km/h."},
+    {1000, "Well done \u2014 we have arrived at Dovrel."},
+    {1050, "In a normal run each stop is scored on position,"},
+    {1100, "time, smooth handling and keeping the rules."},
+    {1150, "That is the end of the tutorial. Enjoy the line!"},
+};
+constexpr int TutorialStripW = 1000, TutorialStripH = 50;
+
+constexpr const char* StationNames[] = {"", "Kestrin", "Dovrel", "Vantry"};
+
+TextStyle style(double size, int weight, Rgba colour) {
+  TextStyle s;
+  s.size = size;
+  s.weight = weight;
+  s.colour = colour;
+  return s;
+}
+
+bool writeStationBoard(const std::string& dir, int station) {
+  Picture p = makePicture(500, 250, true);
+  cairo_t* cr = p.cr;
+  // A platform name board: white face, the name large, the line band with both neighbours.
+  setColour(cr, rgb(60, 66, 78));
+  cairo_paint(cr);
+  roundedRect(cr, 6, 6, 488, 238, 10);
+  verticalGradient(cr, 6, 244, rgb(255, 255, 255), rgb(232, 236, 242));
+  cairo_fill(cr);
+  roundedRect(cr, 30, 36, 74, 74, 12);
+  setColour(cr, palette::Line);
+  cairo_fill(cr);
+  roundedRect(cr, 38, 44, 58, 58, 7);
+  setColour(cr, palette::White);
+  cairo_fill(cr);
+  drawText(cr, "VL", style(18, 700, palette::Ink), 38, 46, 58, 22, Align::Centre);
+  drawText(cr, std::string(1, '0').append(std::to_string(station)), style(28, 900, palette::Ink),
+           38, 68, 58, 30, Align::Centre);
+  drawText(cr, StationNames[station], style(92, 700, palette::Ink), 118, 22, 360, 110,
+           Align::Centre);
+  drawText(cr, "VELMAROD LINE", style(18, 700, rgb(110, 120, 136)), 118, 128, 360, 24,
+           Align::Centre);
+  cairo_rectangle(cr, 6, 164, 488, 52);
+  setColour(cr, palette::Line);
+  cairo_fill(cr);
+  cairo_rectangle(cr, 6, 216, 488, 6);
+  setColour(cr, palette::Navy);
+  cairo_fill(cr);
+  // The station's own mark on the band.
+  cairo_arc(cr, 250, 190, 16, 0, 2 * M_PI);
+  setColour(cr, palette::White);
+  cairo_fill_preserve(cr);
+  setColour(cr, palette::Navy);
+  cairo_set_line_width(cr, 5);
+  cairo_stroke(cr);
+  TextStyle neighbour = style(32, 700, palette::White);
+  if (station > 1) {
+    drawText(cr, std::string("\u2190 ") + StationNames[station - 1], neighbour, 24, 164, 200, 52,
+             Align::Left);
+  }
+  if (station < 3) {
+    drawText(cr, std::string(StationNames[station + 1]) + " \u2192", neighbour, 276, 164, 200, 52,
+             Align::Right);
+  } else {
+    drawText(cr, "Terminus", style(26, 400, palette::White), 276, 164, 200, 52, Align::Right);
+  }
+  return savePicture(p, dir + "/Image/Station/" + std::to_string(station) + ".png");
+}
+
+bool writeTutorialMap(const std::string& dir) {
+  Picture p = makePicture(1000, 1200);
+  cairo_t* cr = p.cr;
+  Rect b = TutorialPanel;
+  roundedRect(cr, b.x + 4, b.y + 4, b.w - 8, b.h - 8, 20);
+  verticalGradient(cr, 0, b.h, withAlpha(palette::NavyLight, 0.9), withAlpha(palette::Navy, 0.9));
+  cairo_fill_preserve(cr);
+  setColour(cr, withAlpha(palette::Line, 0.9));
+  cairo_set_line_width(cr, 3);
+  cairo_stroke(cr);
+  roundedRect(cr, b.x + 28, b.y - 2 + 4, 150, 24, 8);
+  setColour(cr, palette::Line);
+  cairo_fill(cr);
+  TextStyle tab = style(16, 700, palette::Navy);
+  tab.letterSpacing = 3;
+  drawText(cr, "GUIDE", tab, b.x + 28, b.y + 2, 150, 24, Align::Centre);
+  for (const TutorialStrip& s : TutorialStrips) {
+    drawText(cr, s.text, style(31, 400, palette::White), 24, s.y, TutorialStripW - 48,
+             TutorialStripH, Align::Centre);
+  }
+  return savePicture(p, dir + "/Image/TutorialMap.png");
+}
+
+void drawBadge(cairo_t* cr, const Badge& badge) {
+  Rgba tones[] = {rgb(64, 116, 196), palette::Alert, palette::LineDark};
+  Rect r = badge.rect;
+  roundedRect(cr, r.x + 4, r.y + 8, r.w - 8, r.h - 16, (r.h - 16) / 2.0);
+  setColour(cr, tones[badge.tone]);
+  cairo_fill(cr);
+  drawText(cr, badge.text, style(26, 700, palette::White), r.x + 12, r.y + 8, r.w - 24, r.h - 16,
+           Align::Centre);
+}
+
+void drawScorePanel(cairo_t* cr) {
+  Rect r = ScorePanel;
+  double top = r.y + 10, bottom = r.y + 1020;
+  softShadow(cr, r.x + 10, top, r.w - 20, bottom - top, 24, 10, 0.5);
+  roundedRect(cr, r.x + 10, top, r.w - 20, bottom - top, 24);
+  verticalGradient(cr, top, bottom, palette::Paper, rgb(226, 232, 240));
+  cairo_fill(cr);
+  roundedRect(cr, r.x + 10, top, r.w - 20, 16, 8);
+  setColour(cr, palette::Line);
+  cairo_fill(cr);
+  auto sheetY = [&](int screenY) { return screenY - PanelScreenY + r.y; };
+  double numbersEnd = NumbersEndX - PanelScreenX;
+  for (const ScoreRow& row : ScoreRows) {
+    double y = sheetY(row.screenY);
+    bool sub = row.caption[0] == '\0';
+    double h = row.fontSize;
+    if (!sub) {
+      drawText(cr, row.caption, style(row.fontSize >= 160 ? 64 : 44, 700, palette::Ink), 44,
+               y + h * 0.12, 380, h * 0.62, Align::Left);
+      if (row.detail[0])
+        drawText(cr, row.detail, style(22, 400, rgb(96, 108, 126)), 46, y + h * 0.7, 420, 30,
+                 Align::Left);
+    } else {
+      drawText(cr, row.detail, style(24, 400, rgb(96, 108, 126)), 46, y + 10, 320, h * 0.8,
+               Align::Left);
+    }
+    Rgba unitColour = sub ? rgb(97, 97, 97) : rgb(120, 130, 146);
+    drawText(cr, row.unit, style(sub ? 40 : 34, 700, unitColour), numbersEnd + 12,
+             y + h * (sub ? 0.3 : 0.45), 160, h * 0.5, Align::Left);
+  }
+  // Dividers between the score groups, a heavier one above the total.
+  for (int screenY : {300, 540, 672}) {
+    cairo_rectangle(cr, 40, sheetY(screenY), r.w - 80, 2);
+    setColour(cr, rgb(190, 198, 210));
+    cairo_fill(cr);
+  }
+  cairo_rectangle(cr, 40, sheetY(820), r.w - 80, 5);
+  setColour(cr, palette::Navy);
+  cairo_fill(cr);
+}
+
+void drawArrow(cairo_t* cr) {
+  Rect a = ResultArrow;
+  double cx = a.x + a.w / 2.0;
+  cairo_move_to(cr, cx - 20, a.y + 6);
+  cairo_line_to(cr, cx + 20, a.y + 6);
+  cairo_line_to(cr, cx + 20, a.y + 42);
+  cairo_line_to(cr, cx + 46, a.y + 42);
+  cairo_line_to(cr, cx, a.y + 86);
+  cairo_line_to(cr, cx - 46, a.y + 42);
+  cairo_line_to(cr, cx - 20, a.y + 42);
+  cairo_close_path(cr);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  setColour(cr, palette::Line);
+  cairo_fill_preserve(cr);
+  setColour(cr, palette::White);
+  cairo_set_line_width(cr, 4);
+  cairo_stroke(cr);
+}
+
+void drawPrompt(cairo_t* cr, Rect r, const std::vector<HintItem>& items) {
+  roundedRect(cr, r.x, r.y, r.w, r.h, r.h / 2.0);
+  setColour(cr, withAlpha(palette::NavyDeep, 0.75));
+  cairo_fill(cr);
+  drawHintLine(cr, items, r.x + 18, r.y, r.w - 36, r.h, Align::Left);
+}
+
+bool writeResultMap(const std::string& dir) {
+  Picture p = makePicture(1090, 1300);
+  cairo_t* cr = p.cr;
+  drawBanner(cr, ResultBanner.x, ResultBanner.y, "Result");
+  drawArrow(cr);
+  drawScorePanel(cr);
+  for (const Badge& badge : ResultBadges) drawBadge(cr, badge);
+  drawPrompt(
+      cr, PromptKeyboard,
+      {{HintKind::Words, "Press"}, {HintKind::Key, "Space"}, {HintKind::Words, "to continue"}});
+  drawPrompt(
+      cr, PromptPad,
+      {{HintKind::Words, "Press"}, {HintKind::PadSouth, ""}, {HintKind::Words, "to continue"}});
+  return savePicture(p, dir + "/Image/ResultMap.png");
+}
+
+}  // namespace
+
+bool writeStationAndResultPictures(const std::string& assetsDir) {
+  return writeStationBoard(assetsDir, 1) && writeStationBoard(assetsDir, 2) &&
+         writeStationBoard(assetsDir, 3) && writeTutorialMap(assetsDir) &&
+         writeResultMap(assetsDir);
+}

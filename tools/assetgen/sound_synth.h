@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Plain-loop synthesis helpers: buffers of float samples in -1..1 at a given rate.
+
+struct Sound {
+  int rate = 44100;
+  int channels = 1;
+  std::vector<float> samples;  // interleaved when channels is 2
+  int frames() const { return static_cast<int>(samples.size()) / channels; }
+};
+
+Sound makeSound(double seconds, int rate = 44100, int channels = 1);
+
+// A tone of summed partials (frequency ratio, amplitude) with a linear attack and an
+// exponential decay (time constant in seconds), added into channel (or every channel when -1).
+struct Partial {
+  double ratio;
+  double amplitude;
+};
+void addTone(Sound& sound, double start, double length, double frequency, double amplitude,
+             const std::vector<Partial>& partials, double attack, double decay, int channel = -1,
+             bool wrap = false);
+
+// Filters keep their state across the buffer; with circular they run over it twice so that the
+// end flows into the start, as a seamless loop needs.
+void lowPass(std::vector<float>& samples, int rate, double cutoff, bool circular = false);
+void highPass(std::vector<float>& samples, int rate, double cutoff, bool circular = false);
+void bandPass(std::vector<float>& samples, int rate, double centre, double q,
+              bool circular = false);
+
+std::vector<float> whiteNoise(int count, unsigned seed);
+void fadeEdges(Sound& sound, double fadeIn, double fadeOut);
+// Scales so that the largest sample magnitude is peak (linear).
+void normalise(Sound& sound, double peak);
+double decibels(double db);
+
+bool writeWav(const Sound& sound, const std::string& path);
+bool writeMp3(const Sound& sound, const std::string& path);
