@@ -1,5 +1,11 @@
 #include "app/scene_control.h"
 
+#include "screens/menu.h"
+#include "screens/run_setup.h"
+#include "screens/settings.h"
+#include "screens/splash.h"
+#include "screens/title.h"
+
 void changeScene(GameState& game, SceneId next) {
   game.scene = next;
   if (next == SceneId::Quit) return;
@@ -36,14 +42,25 @@ void releaseSceneResources(GameState& game, Kit& kit) {
 }
 
 void runScene(GameState& game, Kit& kit) {
-  (void)kit;
   switch (game.scene) {
     case SceneId::Splash:
+      runSplash(game, kit);
+      break;
     case SceneId::Title:
+      runTitle(game, kit);
+      break;
     case SceneId::Menu:
+      runMenu(game, kit);
+      break;
     case SceneId::Settings:
+      runSettings(game, kit);
+      break;
     case SceneId::RunSetup:
+      runRunSetup(game, kit);
+      break;
     case SceneId::Inspection:
+      runInspection(game, kit);
+      break;
     case SceneId::Driving:
     case SceneId::Quit:
       break;

@@ -1,0 +1,97 @@
+#include "screens/menu.h"
+
+#include "screens/front_end.h"
+
+namespace {
+
+constexpr const char* MenuPicturePath = "Assets\\Image\\Menu.png";
+constexpr const char* HighlightSheetPath = "Assets\\Image\\MenuMap.png";
+constexpr const char* ConfirmSoundPath = "Assets\\Sound\\Notch.wav";
+constexpr const char* CursorSoundPath = "Assets\\Sound\\Result1.wav";
+constexpr const char* ThemePath = "Assets\\Sound\\Theme.mp3";
+
+constexpr int ConfirmSoundSlot = 0;
+constexpr int CursorSoundSlot = 1;
+constexpr int ThemeSlot = 2;
+
+enum MenuEntry { TutorialRun = 0, NormalRun = 1, SettingsEntry = 2, BackToSplash = 3 };
+
+// The highlight drawn over the chosen entry; the captions are part of the menu picture.
+constexpr Sprite Highlights[] = {
+    {260, 335, 0, 0, 1400, 190},     // tutorial run
+    {260, 535, 0, 200, 1400, 190},   // normal run
+    {260, 740, 0, 400, 690, 100},    // settings
+    {970, 740, 700, 400, 690, 100},  // back to the splash
+};
+
+void loadMenu(GameState& game, Kit& kit) {
+  SceneResources& resources = game.resources;
+  resources.sceneImages[0] = kit.loadImage(MenuPicturePath);
+  resources.sheetImages[0] = kit.loadImage(HighlightSheetPath);
+  resources.sceneSounds[ConfirmSoundSlot] = kit.loadSound(ConfirmSoundPath);
+  resources.sceneSounds[CursorSoundSlot] = kit.loadSound(CursorSoundPath);
+  resources.sceneSounds[ThemeSlot] = kit.loadSound(ThemePath);
+}
+
+void moveCursor(GameState& game, Kit& kit, int32_t entry) {
+  game.menuCursor = entry;
+  playSceneSound(game, kit, game.resources.sceneSounds[CursorSoundSlot], PlayMode::Background);
+}
+
+void chooseEntry(GameState& game, Kit& kit) {
+  kit.stopSound(game.resources.sceneSounds[ThemeSlot]);
+  playSceneSound(game, kit, game.resources.sceneSounds[ConfirmSoundSlot], PlayMode::WaitUntilEnd);
+  switch (game.menuCursor) {
+    case TutorialRun:
+      game.tutorialStep = 0;
+      changeScene(game, SceneId::RunSetup);
+      break;
+    case NormalRun:
+      game.tutorialStep = NormalRunTutorialStep;
+      changeScene(game, SceneId::RunSetup);
+      break;
+    case SettingsEntry:
+      changeScene(game, SceneId::Settings);
+      break;
+    case BackToSplash:
+      changeScene(game, SceneId::Splash);
+      break;
+  }
+}
+
+// Each check sees the cursor as the one before it left it.
+void handleMenuInput(GameState& game, Kit& kit) {
+  const InputState& input = game.input;
+  if (pressed(input, Action::Up) && game.menuCursor > TutorialRun)
+    moveCursor(game, kit, game.menuCursor == BackToSplash ? NormalRun : game.menuCursor - 1);
+  if (pressed(input, Action::Down) && game.menuCursor < SettingsEntry)
+    moveCursor(game, kit, game.menuCursor + 1);
+  if (pressed(input, Action::Left) && game.menuCursor == BackToSplash)
+    moveCursor(game, kit, SettingsEntry);
+  if (pressed(input, Action::Right) && game.menuCursor == SettingsEntry)
+    moveCursor(game, kit, BackToSplash);
+  if (pressed(input, Action::Decide)) chooseEntry(game, kit);
+}
+
+}  // namespace
+
+void runMenu(GameState& game, Kit& kit) {
+  if (game.frameInScene < 0) {
+    loadMenu(game, kit);
+    game.frameInScene = 0;
+    game.menuCursor = TutorialRun;
+    playSceneSound(game, kit, game.resources.sceneSounds[ThemeSlot], PlayMode::Loop);
+    // The composition still holds the previous screen, which stays up while the menu loads.
+    presentComposition(game, kit);
+    return;
+  }
+  kit.setDrawTarget(game.screens.compositionScreen);
+  kit.setBlendMode(BlendMode::None, 255);
+  kit.drawImage(0, 0, game.resources.sceneImages[0], false);
+  drawSprite(kit, game.resources.sheetImages[0], Highlights[game.menuCursor]);
+  if (game.controlsFree)
+    handleMenuInput(game, kit);
+  else
+    drawLeverNotice(game, kit);
+  presentComposition(game, kit);
+}

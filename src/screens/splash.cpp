@@ -1,0 +1,42 @@
+#include "screens/splash.h"
+
+#include "screens/front_end.h"
+
+namespace {
+
+constexpr const char* LogoPath = "Assets\\Image\\Quendrel.png";
+
+// The logo's top-left corner lies this far left of and above the window's centre.
+constexpr int LogoLeftOfCentre = 301;
+constexpr int LogoAboveCentre = 110;
+
+constexpr int FadeInStart = 30;
+constexpr int FadeOutStart = 105;
+constexpr int LogoEnd = FadeOutStart + FadeFrames;  // first frame of the closing black
+constexpr int TitleFrame = 180;
+
+}  // namespace
+
+void runSplash(GameState& game, Kit& kit) {
+  kit.setBlendMode(BlendMode::None, 255);
+  if (game.frameInScene < 0) {
+    game.resources.sceneImages[0] = kit.loadImage(LogoPath);
+    game.frameInScene = 0;
+  } else {
+    const int32_t frame = game.frameInScene;
+    if (frame >= FadeInStart && frame < FadeInStart + FadeFrames)
+      kit.setBlendMode(BlendMode::Alpha, (frame - FadeInStart) * FadeStep);
+    if (frame >= FadeOutStart && frame < LogoEnd)
+      kit.setBlendMode(BlendMode::Alpha, (LogoEnd - frame) * FadeStep);
+    // Drawn at its own size, not scaled with the window.
+    if (frame >= FadeInStart && frame < LogoEnd)
+      kit.drawImage(game.windowWidth / 2 - LogoLeftOfCentre,
+                    game.windowHeight / 2 - LogoAboveCentre, game.resources.sceneImages[0], false);
+    if (frame >= FadeOutStart) {
+      if (frame == TitleFrame) changeScene(game, SceneId::Title);
+      return;
+    }
+  }
+  // The loop end moves the counter on, so a skip shows the fade-out from its second step.
+  if (pressed(game.input, Action::Decide)) game.frameInScene = FadeOutStart;
+}

@@ -1,0 +1,62 @@
+#include "screens/title.h"
+
+#include "screens/front_end.h"
+
+namespace {
+
+constexpr const char* TitlePicturePath = "Assets\\Image\\Title.png";
+constexpr const char* StripSheetPath = "Assets\\Image\\TitleMap.png";
+constexpr const char* ConfirmSoundPath = "Assets\\Sound\\Decide.wav";
+
+// The start prompt, which names the keys or the pad buttons.
+constexpr Sprite PromptStrips[] = {
+    {360, 600, 0, 0, 1200, 100},    // keyboard
+    {360, 600, 0, 100, 1200, 100},  // pad and lever
+};
+
+constexpr const char* VersionText = "Version 2.0.0";
+constexpr const char* VersionFontFace = "ＭＳ ゴシック";
+constexpr int VersionFontSize = 24;
+constexpr int VersionFontThickness = 6;
+constexpr int VersionX = 15;
+constexpr int VersionY = 1042;
+constexpr Colour VersionColour = makeColour(245, 245, 245);
+
+// The title never changes while it is shown, so it is composed once.
+void composeTitle(GameState& game, Kit& kit) {
+  SceneResources& resources = game.resources;
+  resources.sceneImages[0] = kit.loadImage(TitlePicturePath);
+  resources.sheetImages[0] = kit.loadImage(StripSheetPath);
+  resources.sceneSounds[0] = kit.loadSound(ConfirmSoundPath);
+
+  kit.setDrawTarget(game.screens.compositionScreen);
+  kit.setBlendMode(BlendMode::None, 255);
+  kit.drawImage(0, 0, resources.sceneImages[0], false);
+  const bool keyboard = game.saveData.controlType == ControlType::Keyboard;
+  drawSprite(kit, resources.sheetImages[0], PromptStrips[keyboard ? 0 : 1]);
+
+  kit.setBlendMode(BlendMode::None, 255);
+  kit.setFont(VersionFontFace, VersionFontSize, VersionFontThickness, FontType::AntiAliased8x8);
+  kit.drawText(VersionX, VersionY, VersionText, VersionColour);
+  kit.setDrawTarget(BackBuffer);
+}
+
+}  // namespace
+
+void runTitle(GameState& game, Kit& kit) {
+  if (game.frameInScene < 0) {
+    composeTitle(game, kit);
+    game.frameInScene = 0;
+    return;
+  }
+  presentComposition(game, kit);
+  const SoundHandle confirmSound = game.resources.sceneSounds[0];
+  if (pressed(game.input, Action::Decide)) {
+    playSceneSound(game, kit, confirmSound, PlayMode::WaitUntilEnd);
+    changeScene(game, SceneId::Menu);
+  }
+  if (pressed(game.input, Action::Cancel)) {
+    playSceneSound(game, kit, confirmSound, PlayMode::WaitUntilEnd);
+    changeScene(game, SceneId::Quit);
+  }
+}

@@ -1,0 +1,105 @@
+#include <tuple>
+
+#include "screens_test_support.h"
+
+namespace {
+
+class RunSetup : public FrontEndTest {
+ protected:
+  void SetUp() override {
+    FrontEndTest::SetUp();
+    game.padPresent = true;
+    kit.padCountValue = 1;
+  }
+};
+
+TEST_F(RunSetup, OneBlackTurnChoosesInspectionOnlyForTheLever) {
+  struct Case {
+    ControlType control;
+    SceneId next;
+  };
+  const Case cases[] = {{ControlType::Keyboard, SceneId::Driving},
+                        {ControlType::Pad, SceneId::Driving},
+                        {ControlType::Lever, SceneId::Inspection}};
+  for (const Case& c : cases) {
+    enterScene(SceneId::RunSetup);
+    game.saveData.controlType = c.control;
+    game.courseNumber = 2;
+    game.drivePhase = DrivePhase::Results;
+    game.tutorialStep = 100;
+    turn();
+    EXPECT_EQ(game.scene, c.next);
+    EXPECT_EQ(game.frameInScene, -9);
+    EXPECT_EQ(game.courseNumber, 1);
+    EXPECT_EQ(game.drivePhase, DrivePhase::Loading);
+    EXPECT_EQ(game.tutorialStep, 100) << "chosen by the menu";
+    for (const DrawRecord& draw : drawsOfLastTurn())
+      EXPECT_NE(draw.target, BackBuffer) << "only the veil is drawn";
+  }
+}
+
+class Inspection : public RunSetup {
+ protected:
+  void SetUp() override {
+    RunSetup::SetUp();
+    game.saveData.controlType = ControlType::Lever;
+    enterScene(SceneId::Inspection);
+  }
+};
+
+TEST_F(Inspection, ShowsThePictureUntilTheLeverIsAtItsEnd) {
+  kit.stickYValue = -1000;
+  turn();
+  EXPECT_EQ(game.scene, SceneId::Inspection) << "the load frame only loads";
+  EXPECT_TRUE(drawsOfLastTurn().empty());
+
+  struct Case {
+    int stickY;
+    SceneId scene;
+  };
+  const Case cases[] = {{0, SceneId::Inspection},
+                        {1000, SceneId::Inspection},
+                        {-999, SceneId::Inspection},
+                        {-1000, SceneId::Driving}};
+  const ImageHandle picture = game.resources.sceneImages[0];
+  for (const Case& c : cases) {
+    kit.stickYValue = c.stickY;
+    turn({KeyCode::Space, KeyCode::Escape});
+    EXPECT_EQ(game.scene, c.scene) << c.stickY;
+    EXPECT_EQ(game.stickY, c.stickY);
+    const std::vector<DrawRecord> draws = drawsOf(picture);
+    ASSERT_EQ(draws.size(), 1u) << "the leaving frame still shows the picture";
+    EXPECT_EQ(std::tie(draws[0].op, draws[0].target, draws[0].x1, draws[0].y1, draws[0].x2,
+                       draws[0].y2, draws[0].transparent, draws[0].blend),
+              std::tuple(DrawOp::Stretched, BackBuffer, 0, 0, 1366, 768, false, BlendMode::None));
+  }
+}
+
+TEST_F(Inspection, OtherControlTypesPassStraightThrough) {
+  turn();
+  game.saveData.controlType = ControlType::Pad;
+  turn();
+  EXPECT_EQ(game.scene, SceneId::Driving);
+}
+
+// From the splash to the start of a run by keyboard, as a player would press through it.
+TEST_F(RunSetup, KeyboardReachesTheDrivingSceneThroughTheFrontEnd) {
+  game.saveData.controlType = ControlType::Keyboard;
+  turn({KeyCode::Space});
+  while (game.scene == SceneId::Splash) turn();
+  turn();
+  turn({KeyCode::Space});
+  ASSERT_EQ(game.scene, SceneId::Menu);
+  turn({KeyCode::Space});
+  EXPECT_EQ(game.scene, SceneId::Menu) << "the menu's load frame reads no input";
+  turn({KeyCode::Down});
+  turn({KeyCode::Space});
+  ASSERT_EQ(game.scene, SceneId::RunSetup);
+  EXPECT_EQ(game.tutorialStep, 100);
+  turn();
+  EXPECT_EQ(game.scene, SceneId::Driving);
+  EXPECT_EQ(game.courseNumber, 1);
+  EXPECT_EQ(kit.liveSounds(), 0);
+}
+
+}  // namespace

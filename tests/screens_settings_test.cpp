@@ -1,0 +1,275 @@
+#include <filesystem>
+#include <tuple>
+
+#include "screens_test_support.h"
+
+namespace {
+
+struct Piece {
+  int x, y, sourceX, sourceY, width, height;
+  bool operator==(const Piece&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Piece& p) {
+  return out << "(" << p.x << ", " << p.y << " from " << p.sourceX << ", " << p.sourceY << " "
+             << p.width << "x" << p.height << ")";
+}
+
+class Settings : public FrontEndTest {
+ protected:
+  void SetUp() override {
+    FrontEndTest::SetUp();
+    game.padPresent = true;
+    kit.padCountValue = 1;
+    enterScene(SceneId::Settings);
+    turn();
+    cursorSound = game.resources.sceneSounds[1];
+    confirmSound = game.resources.sceneSounds[0];
+  }
+
+  // The sheet pieces the last turn drew into the composition, in order.
+  std::vector<Piece> piecesOfLastTurn() {
+    std::vector<Piece> pieces;
+    for (const DrawRecord& draw : drawsOf(game.resources.sheetImages[0])) {
+      EXPECT_TRUE(draw.transparent);
+      EXPECT_EQ(draw.target, game.screens.compositionScreen);
+      pieces.push_back({draw.x1, draw.y1, draw.sourceX, draw.sourceY, draw.width, draw.height});
+    }
+    return pieces;
+  }
+
+  std::vector<SoundRecord> cursorSoundsOfLastTurn() {
+    std::vector<SoundRecord> plays;
+    for (const SoundRecord& play : soundsOfLastTurn(SoundOp::Play))
+      if (play.sound == cursorSound) plays.push_back(play);
+    return plays;
+  }
+
+  SoundHandle cursorSound = NoHandle;
+  SoundHandle confirmSound = NoHandle;
+};
+
+TEST_F(Settings, HeaderSlidesInWhileInputWaits) {
+  struct Case {
+    int32_t frame;
+    bool header;
+    int headerX;
+    BlendMode blend;
+    int opacity;
+  };
+  const Case cases[] = {
+      {1, false, 0, BlendMode::None, 255},    {9, false, 0, BlendMode::None, 255},
+      {10, true, -150, BlendMode::Alpha, 0},  {11, true, -140, BlendMode::Alpha, 17},
+      {24, true, -10, BlendMode::Alpha, 238}, {25, true, 0, BlendMode::None, 255},
+  };
+  enterScene(SceneId::Settings);
+  turn({KeyCode::Down});
+  EXPECT_TRUE(drawsOfLastTurn().empty()) << "the load frame is black";
+  EXPECT_EQ(game.settingsCursor, 0);
+  for (const Case& c : cases) {
+    enterScene(SceneId::Settings);
+    turn();
+    cursorSound = game.resources.sceneSounds[1];
+    runUntilFrame(c.frame);
+    turn({KeyCode::Down});
+    const std::vector<DrawRecord> draws = drawsOfLastTurn();
+    ASSERT_GE(draws.size(), 2u);
+    EXPECT_EQ(std::tie(draws[0].handle, draws[0].target, draws[0].transparent),
+              std::tuple(game.resources.sceneImages[0], game.screens.compositionScreen, false));
+    const std::vector<DrawRecord> sheet = drawsOf(game.resources.sheetImages[0]);
+    ASSERT_EQ(sheet.empty(), !c.header) << c.frame;
+    if (c.header) {
+      EXPECT_EQ(std::tie(sheet[0].x1, sheet[0].y1), std::tuple(c.headerX, 50)) << c.frame;
+      EXPECT_EQ(std::tie(sheet[0].blend, sheet[0].opacity), std::tie(c.blend, c.opacity));
+    }
+    const DrawRecord& shown = draws.back();
+    EXPECT_EQ(std::tie(shown.op, shown.handle, shown.target, shown.blend, shown.transparent),
+              std::tuple(DrawOp::Stretched, game.screens.compositionScreen, BackBuffer,
+                         BlendMode::None, false));
+    EXPECT_EQ(game.settingsCursor, c.frame < 25 ? 0 : 1) << c.frame;
+    EXPECT_EQ(cursorSoundsOfLastTurn().size(), c.frame < 25 ? 0u : 1u) << c.frame;
+  }
+}
+
+TEST_F(Settings, SettledScreenDrawsEveryPieceInOrder) {
+  game.saveData.screenMode = 2;
+  game.saveData.volumeStep = 3;
+  game.saveData.controlType = ControlType::Lever;
+  game.settingsCursor = 2;
+  runUntilFrame(25);
+  turn();
+  const std::vector<Piece> expected = {
+      {0, 50, 0, 0, 925, 165},        {105, 265, 15, 165, 1710, 130},
+      {105, 415, 15, 165, 1710, 130}, {105, 565, 15, 165, 1710, 130},
+      {102, 562, 12, 302, 1716, 136}, {120, 280, 30, 450, 1680, 100},
+      {120, 430, 30, 450, 1680, 100}, {120, 580, 30, 450, 1680, 100},
+      {150, 295, 20, 565, 600, 70},   {150, 445, 20, 635, 600, 70},
+      {150, 595, 20, 705, 600, 70},   {1077, 293, 675, 703, 495, 70},
+      {1290, 443, 816, 925, 70, 70},  {1045, 593, 1195, 703, 560, 70},
+      {20, 1015, 0, 1050, 1200, 45},
+  };
+  EXPECT_EQ(piecesOfLastTurn(), expected);
+  const std::vector<DrawRecord> draws = drawsOfLastTurn();
+  EXPECT_EQ(std::tie(draws[0].handle, draws[0].transparent, draws[0].blend),
+            std::tuple(game.resources.sceneImages[0], false, BlendMode::None));
+  for (const DrawRecord& draw : draws) EXPECT_EQ(draw.blend, BlendMode::None);
+}
+
+TEST_F(Settings, VolumeShowsItsPieces) {
+  const std::vector<Piece> expected[] = {
+      {{1255, 443, 956, 925, 140, 70}},
+      {{1255, 443, 676, 925, 70, 70}, {1325, 443, 746, 925, 70, 70}},
+      {{1290, 443, 746, 925, 70, 70}},
+      {{1290, 443, 816, 925, 70, 70}},
+      {{1290, 443, 886, 925, 70, 70}},
+      {{1255, 443, 676, 925, 70, 70}, {1325, 443, 886, 925, 70, 70}},
+  };
+  runUntilFrame(25);
+  for (int step = 0; step <= 5; ++step) {
+    game.saveData.volumeStep = step;
+    turn();
+    const std::vector<Piece> pieces = piecesOfLastTurn();
+    // Twelve pieces come before the volume and two after it.
+    ASSERT_EQ(pieces.size(), 14 + expected[step].size());
+    EXPECT_EQ(std::vector<Piece>(pieces.begin() + 12, pieces.end() - 2), expected[step]) << step;
+  }
+}
+
+int32_t rowValue(const SaveData& settings, int32_t row) {
+  const int32_t values[] = {settings.screenMode, settings.volumeStep,
+                            static_cast<int32_t>(settings.controlType)};
+  return values[row];
+}
+
+void setRowValue(SaveData& settings, int32_t row, int32_t value) {
+  if (row == 0) settings.screenMode = value;
+  if (row == 1) settings.volumeStep = value;
+  if (row == 2) settings.controlType = static_cast<ControlType>(value);
+}
+
+TEST_F(Settings, ValuesAndCursorStopAtTheirEndsSilently) {
+  struct Case {
+    int32_t row, value;
+    int key;
+    int32_t rowAfter, valueAfter;
+  };
+  const Case cases[] = {
+      {0, 0, KeyCode::Left, 0, 0}, {0, 4, KeyCode::Right, 0, 4}, {0, 3, KeyCode::Right, 0, 4},
+      {1, 0, KeyCode::Left, 1, 0}, {1, 5, KeyCode::Right, 1, 5}, {1, 1, KeyCode::Left, 1, 0},
+      {2, 0, KeyCode::Left, 2, 0}, {2, 2, KeyCode::Right, 2, 2}, {2, 1, KeyCode::Right, 2, 2},
+      {0, 1, KeyCode::Up, 0, 1},   {2, 1, KeyCode::Down, 2, 1},  {1, 2, KeyCode::Down, 2, 0},
+  };
+  runUntilFrame(25);
+  for (const Case& c : cases) {
+    game.saveData.controlType = ControlType::Keyboard;
+    game.settingsCursor = c.row;
+    setRowValue(game.saveData, c.row, c.value);
+    turn({c.key});
+    EXPECT_EQ(game.settingsCursor, c.rowAfter) << c.row << " " << c.value << " " << c.key;
+    EXPECT_EQ(rowValue(game.saveData, c.rowAfter), c.valueAfter) << c.row << " " << c.key;
+    const bool changed = c.rowAfter != c.row || c.valueAfter != c.value;
+    EXPECT_EQ(cursorSoundsOfLastTurn().size(), changed ? 1u : 0u) << c.row << " " << c.key;
+    turn();
+  }
+}
+
+TEST_F(Settings, UpAndLeftOnOneFrameMoveFirstThenChangeTheNewRow) {
+  runUntilFrame(25);
+  game.settingsCursor = 1;
+  turn({KeyCode::Up, KeyCode::Left});
+  EXPECT_EQ(game.settingsCursor, 0);
+  EXPECT_EQ(game.saveData.screenMode, 2);
+  EXPECT_EQ(game.saveData.volumeStep, 3);
+  EXPECT_EQ(cursorSoundsOfLastTurn().size(), 2u);
+}
+
+TEST_F(Settings, VolumeChangeIsHeardOnItsOwnSound) {
+  runUntilFrame(25);
+  game.settingsCursor = 1;
+  struct Case {
+    int key, volume;
+  };
+  for (const Case& c : {Case{KeyCode::Right, 204}, Case{KeyCode::Left, 153}}) {
+    turn({c.key});
+    const std::vector<SoundRecord> plays = cursorSoundsOfLastTurn();
+    ASSERT_EQ(plays.size(), 1u);
+    EXPECT_EQ(plays[0].volume, c.volume);
+    turn();
+  }
+}
+
+TEST_F(Settings, ControlTypeSwitchesTheHelpLineAtOnce) {
+  runUntilFrame(25);
+  game.settingsCursor = 2;
+  struct Case {
+    int key, helpSourceY;
+  };
+  for (const Case& c : {Case{KeyCode::Right, 1050}, Case{KeyCode::Right, 1050},
+                        Case{KeyCode::Left, 1050}, Case{KeyCode::Left, 1005}}) {
+    turn({c.key});
+    turn();
+    EXPECT_EQ(piecesOfLastTurn().back().sourceY, c.helpSourceY)
+        << static_cast<int>(game.saveData.controlType);
+  }
+}
+
+TEST_F(Settings, LeverIsOfferedOnlyWithAPad) {
+  game.padPresent = false;
+  runUntilFrame(25);
+  game.settingsCursor = 2;
+  game.saveData.controlType = ControlType::Pad;
+  turn({KeyCode::Right});
+  EXPECT_EQ(game.saveData.controlType, ControlType::Pad);
+  EXPECT_TRUE(cursorSoundsOfLastTurn().empty());
+}
+
+TEST_F(Settings, LeverOffNeutralShowsTheNoticeAndIgnoresInput) {
+  runUntilFrame(25);
+  game.settingsCursor = 2;
+  for (int key : {KeyCode::Right, NoKey, KeyCode::Right, NoKey}) turn({key});
+  ASSERT_EQ(game.saveData.controlType, ControlType::Lever);
+  kit.stickYValue = 1000;
+  turn({KeyCode::Left, KeyCode::Space});
+  EXPECT_EQ(game.saveData.controlType, ControlType::Lever);
+  EXPECT_EQ(game.scene, SceneId::Settings);
+  EXPECT_TRUE(soundsOfLastTurn(SoundOp::Play).empty());
+  const std::vector<DrawRecord> notice = drawsOf(game.screens.leverNoticeImage);
+  ASSERT_EQ(notice.size(), 1u);
+  EXPECT_EQ(std::tie(notice[0].x1, notice[0].y1, notice[0].transparent, notice[0].target),
+            std::tuple(640, 405, true, game.screens.compositionScreen));
+}
+
+TEST_F(Settings, DecideSavesTheWholeRecordAndReturnsToTheMenu) {
+  writeBytes("savedata", saveBytes({9, 8, 7, 6, 3, 3, 0, 5, 4, 3, 2, 1}));
+  game.saveData = SaveData{};
+  loadOrCreate(game.saveData);
+  runUntilFrame(25);
+  game.settingsCursor = 0;
+  for (int key : {KeyCode::Right, NoKey, KeyCode::Down, NoKey, KeyCode::Right, NoKey,
+                  KeyCode::Right, NoKey, KeyCode::Down, NoKey, KeyCode::Right, NoKey})
+    turn({key});
+  const int clockBefore = kit.clock;
+  turn({KeyCode::Space});
+  EXPECT_EQ(readBytes("savedata"), saveBytes({9, 8, 7, 6, 4, 5, 1, 5, 4, 3, 2, 1}));
+  const std::vector<SoundRecord> plays = soundsOfLastTurn(SoundOp::Play);
+  ASSERT_EQ(plays.size(), 1u);
+  EXPECT_EQ(std::tie(plays[0].sound, plays[0].mode),
+            std::tuple(confirmSound, PlayMode::WaitUntilEnd));
+  EXPECT_GE(kit.clock - clockBefore, NotchSoundMilliseconds);
+  EXPECT_EQ(game.scene, SceneId::Menu);
+  EXPECT_EQ(game.frameInScene, -9);
+}
+
+TEST_F(Settings, UnwritableFileStillLeavesForTheMenuWithTheNewValues) {
+  std::filesystem::remove("savedata");
+  std::filesystem::create_directory("savedata");
+  runUntilFrame(25);
+  game.settingsCursor = 1;
+  turn({KeyCode::Left});
+  turn({KeyCode::Space});
+  EXPECT_EQ(game.scene, SceneId::Menu);
+  EXPECT_EQ(game.saveData.volumeStep, 2);
+  EXPECT_TRUE(std::filesystem::is_directory("savedata"));
+}
+
+}  // namespace

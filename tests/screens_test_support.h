@@ -1,0 +1,94 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <vector>
+
+#include "app/game.h"
+#include "platform/headless/headless_kit.h"
+#include "test_support.h"
+
+// Confirm and cursor sound lengths in milliseconds, which a blocking play adds to the clock.
+constexpr int DecideSoundMilliseconds = 100;
+constexpr int NotchSoundMilliseconds = 50;
+
+// A scan code no action reads: a turn "holding" it releases every action key, so the next press
+// counts again.
+constexpr int NoKey = 0;
+
+// Every front-end picture and sound, small: pictures only need a size, sounds a length.
+inline void writeFrontEndAssets() {
+  for (const char* picture : {"Title", "Menu", "Settings", "Inspection"})
+    writePngHeader(std::string("Assets/Image/") + picture + ".png", 1920, 1080);
+  writePngHeader("Assets/Image/Quendrel.png", 602, 220);
+  writePngHeader("Assets/Image/TitleMap.png", 1200, 200);
+  writePngHeader("Assets/Image/MenuMap.png", 1400, 500);
+  writePngHeader("Assets/Image/SettingsMap.png", 1760, 1095);
+  writePngHeader("Assets/Image/MCInformation.png", 640, 270);
+  writeTestWav("Assets/Sound/Decide.wav", 4410);
+  writeTestWav("Assets/Sound/Notch.wav", 2205);
+  writeTestWav("Assets/Sound/Result1.wav", 441);
+  // The kit tells formats by their contents, so a WAV stands in for the theme.
+  writeTestWav("Assets/Sound/Theme.mp3", 44100);
+}
+
+// A started game in a fresh working directory, run turn by turn through the real loop.
+class FrontEndTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    writeFrontEndAssets();
+    ASSERT_TRUE(startUp(game, kit));
+  }
+
+  // Starts the game on the load frame of the given scene, as if it had just been entered.
+  void enterScene(SceneId scene) {
+    game.scene = scene;
+    game.frameInScene = -10;
+  }
+
+  // One turn with the given keys and pad bits held during it only.
+  void turn(std::initializer_list<int> heldKeys = {}, int heldPadBits = 0) {
+    for (int key : heldKeys) kit.keys[key] = true;
+    kit.padMaskValue = heldPadBits;
+    ASSERT_TRUE(continueLoop(game, kit));
+    runTurn(game, kit);
+    for (int key : heldKeys) kit.keys[key] = false;
+    kit.padMaskValue = 0;
+  }
+
+  // Runs idle turns until the next turn's scene code sees frameInScene = frame (a load frame is
+  // followed by frame 1).
+  void runUntilFrame(int32_t frame) {
+    while (game.frameInScene < frame) turn();
+    ASSERT_EQ(game.frameInScene, frame);
+  }
+
+  const TurnRecord& lastTurn() { return kit.currentTurn(); }
+
+  // What the last turn drew, without the loop's clears.
+  std::vector<DrawRecord> drawsOfLastTurn() {
+    std::vector<DrawRecord> draws;
+    for (const DrawRecord& draw : lastTurn().draws)
+      if (draw.op != DrawOp::Clear) draws.push_back(draw);
+    return draws;
+  }
+
+  std::vector<DrawRecord> drawsOf(ImageHandle image) {
+    std::vector<DrawRecord> draws;
+    for (const DrawRecord& draw : lastTurn().draws)
+      if (draw.handle == image && draw.op != DrawOp::Clear) draws.push_back(draw);
+    return draws;
+  }
+
+  std::vector<SoundRecord> soundsOfLastTurn(SoundOp op) {
+    std::vector<SoundRecord> sounds;
+    for (const SoundRecord& sound : lastTurn().sounds)
+      if (sound.op == op) sounds.push_back(sound);
+    return sounds;
+  }
+
+  WorkingDirectory folder;
+  HeadlessKit kit;
+  GameState game;
+};
