@@ -64,3 +64,17 @@ wait_for_exit() {
   done
   fail "the game did not end within ten seconds"
 }
+
+# Holds a key long enough for the game to see it on at least one frame, then lets it go.
+press_key() {
+  xdotool keydown "$1"
+  sleep 0.3
+  xdotool keyup "$1"
+  sleep 0.3
+}
+
+# Prints the red, green and blue of one pixel of the window.
+window_pixel() {
+  xwd -id "$1" -silent | convert xwd:- -crop "1x1+$2+$3" -depth 8 txt:- |
+    sed -n 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p' | head -n 1
+}
