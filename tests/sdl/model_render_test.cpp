@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "pixels.h"
 #include "platform/sdl/sdl_kit.h"
 
 namespace {
@@ -17,16 +18,6 @@ constexpr int Width = 320;
 constexpr int Height = 240;
 constexpr float Pi = 3.14159265f;
 
-struct Pixel {
-  int red, green, blue;
-};
-
-constexpr Pixel Black{0, 0, 0};
-constexpr Pixel Red{255, 0, 0};
-constexpr Pixel Green{0, 255, 0};
-constexpr Pixel Blue{0, 0, 255};
-constexpr Pixel White{255, 255, 255};
-
 // Emissive only, so that the colour on the screen is the material's whatever the light.
 constexpr const char* RedGlow = "\"red\" col(1 0 0 1) dif(0) amb(0) emi(1)";
 constexpr const char* GreenGlow = "\"green\" col(0 1 0 1) dif(0) amb(0) emi(1)";
@@ -34,17 +25,12 @@ constexpr const char* BlueGlow = "\"blue\" col(0 0 1 1) dif(0) amb(0) emi(1)";
 
 // Reads a pixel of the back buffer, (x, y) from its top-left corner.
 Pixel readPixel(int x, int y) {
-  std::array<unsigned char, 4> rgba{};
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(x, Height - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-  return Pixel{rgba[0], rgba[1], rgba[2]};
+  return ::readPixel(x, y, Height);
 }
 
 void expectPixel(int x, int y, Pixel expected, int tolerance = 2) {
-  Pixel actual = readPixel(x, y);
-  EXPECT_NEAR(actual.red, expected.red, tolerance) << "at " << x << ", " << y;
-  EXPECT_NEAR(actual.green, expected.green, tolerance) << "at " << x << ", " << y;
-  EXPECT_NEAR(actual.blue, expected.blue, tolerance) << "at " << x << ", " << y;
+  const std::string where = "at " + std::to_string(x) + ", " + std::to_string(y);
+  expectPixel(readPixel(x, y), expected, tolerance, where.c_str());
 }
 
 std::string modelText(const std::string& material, const std::string& vertices, int vertexCount,

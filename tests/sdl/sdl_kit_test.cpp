@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "pixels.h"
 #include "platform/sdl/key_map.h"
 
 namespace {
@@ -20,33 +21,9 @@ namespace {
 constexpr int WindowWidth = 320;
 constexpr int WindowHeight = 240;
 
-struct Pixel {
-  int red, green, blue, alpha;
-};
-
-// Reads one pixel of the bound draw target, (x, y) counted from its top-left corner.
-Pixel readPixel(int x, int y, int targetHeight) {
-  std::array<unsigned char, 4> rgba{};
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(x, targetHeight - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-  return Pixel{rgba[0], rgba[1], rgba[2], rgba[3]};
-}
-
 Pixel readBack(int x, int y) {
   return readPixel(x, y, WindowHeight);
 }
-
-void expectPixel(Pixel actual, Pixel expected, int tolerance, const char* where) {
-  EXPECT_NEAR(actual.red, expected.red, tolerance) << where;
-  EXPECT_NEAR(actual.green, expected.green, tolerance) << where;
-  EXPECT_NEAR(actual.blue, expected.blue, tolerance) << where;
-}
-
-constexpr Pixel Black{0, 0, 0, 255};
-constexpr Pixel Red{255, 0, 0, 255};
-constexpr Pixel Green{0, 255, 0, 255};
-constexpr Pixel Blue{0, 0, 255, 255};
-constexpr Pixel White{255, 255, 255, 255};
 
 class SdlKitTest : public ::testing::Test {
  protected:

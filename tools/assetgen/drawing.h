@@ -74,6 +74,17 @@ struct TextStyle {
   double letterSpacing = 0;  // pixels
 };
 
+inline TextStyle style(double size, int weight, Rgba colour) {
+  TextStyle s;
+  s.size = size;
+  s.weight = weight;
+  s.colour = colour;
+  return s;
+}
+
+// Indexed by station number: 1 Kestrin, 2 Dovrel, 3 Vantry.
+constexpr const char* StationNames[] = {"", "Kestrin", "Dovrel", "Vantry"};
+
 double textWidth(cairo_t* cr, const std::string& text, const TextStyle& style);
 // Draws one line of text in the box, vertically centred on the box; with fit the size shrinks
 // until the text fits the box's width.

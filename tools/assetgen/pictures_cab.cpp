@@ -49,16 +49,6 @@ constexpr int DeparturePlateX = 1346, DeparturePlateY = 850;
 constexpr int ArrivalPlateX = 1534, ArrivalPlateY = 840;
 constexpr int PlateWidth = 172, PlateHeight = 42;
 
-constexpr const char* StationNames[] = {"", "Kestrin", "Dovrel", "Vantry"};
-
-TextStyle style(double size, int weight, Rgba colour) {
-  TextStyle s;
-  s.size = size;
-  s.weight = weight;
-  s.colour = colour;
-  return s;
-}
-
 // The lit digit's segments lie inside the cell with a small margin for the glow.
 void digitGlyph(cairo_t* cr, int digit, double x, double y, double w, double h, Rgba lit,
                 Rgba ghost, bool glow) {

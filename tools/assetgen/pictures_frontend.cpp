@@ -60,14 +60,6 @@ constexpr Rect SettingsHelpPad = {0, 1050, 1200, 45};
 constexpr Rect TitleKeyboardStrip = {0, 0, 1200, 100};
 constexpr Rect TitlePadStrip = {0, 100, 1200, 100};
 
-TextStyle style(double size, int weight, Rgba colour) {
-  TextStyle s;
-  s.size = size;
-  s.weight = weight;
-  s.colour = colour;
-  return s;
-}
-
 void fillNavyBackdrop(cairo_t* cr, int w, int h) {
   cairo_rectangle(cr, 0, 0, w, h);
   verticalGradient(cr, 0, h, rgb(24, 42, 76), palette::NavyDeep);

@@ -76,16 +76,6 @@ constexpr TutorialStrip TutorialStrips[] = {
 };
 constexpr int TutorialStripW = 1000, TutorialStripH = 50;
 
-constexpr const char* StationNames[] = {"", "Kestrin", "Dovrel", "Vantry"};
-
-TextStyle style(double size, int weight, Rgba colour) {
-  TextStyle s;
-  s.size = size;
-  s.weight = weight;
-  s.colour = colour;
-  return s;
-}
-
 bool writeStationBoard(const std::string& dir, int station) {
   Picture p = makePicture(500, 250, true);
   cairo_t* cr = p.cr;
