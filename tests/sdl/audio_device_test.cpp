@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/sdl/sdl_kit.h"
+#include "start_kit.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ TEST_F(KitSound, BlockingPlayReachesTheDeviceAndReturnsWhenFinished) {
   fs::path output = scratch_ / "mixed.raw";
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
-  ASSERT_EQ(kit_.start(WindowSettings{}), 0);
+  ASSERT_EQ(startKitForTest(kit_, WindowSettings{}), 0);
   ASSERT_STREQ(SDL_GetCurrentAudioDriver(), "disk");
 
   SoundHandle tone = kit_.loadSound(TonePath);
@@ -98,7 +99,7 @@ TEST_F(KitSound, BlockingPlayReachesTheDeviceAndReturnsWhenFinished) {
 
 TEST_F(KitSound, UnknownDriverFallsBackToASilentDeviceThatStillPlays) {
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-  ASSERT_EQ(kit_.start(WindowSettings{}), 0);
+  ASSERT_EQ(startKitForTest(kit_, WindowSettings{}), 0);
   EXPECT_STREQ(SDL_GetCurrentAudioDriver(), "dummy");
 
   SoundHandle tone = kit_.loadSound(TonePath);

@@ -11,6 +11,7 @@
 
 #include "pixels.h"
 #include "platform/sdl/sdl_kit.h"
+#include "start_kit.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ class ModelRenderTest : public ::testing::Test {
     settings.width = Width;
     settings.height = Height;
     settings.caption = "model test";
-    ASSERT_EQ(kit->start(settings), 0);
+    ASSERT_EQ(startKitForTest(*kit, settings), 0);
     char* base = SDL_GetBasePath();
     assetsFolder = std::filesystem::path(base) / "Assets";
     SDL_free(base);

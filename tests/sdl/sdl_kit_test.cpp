@@ -15,6 +15,7 @@
 
 #include "pixels.h"
 #include "platform/sdl/key_map.h"
+#include "start_kit.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ class SdlKitTest : public ::testing::Test {
     settings.width = WindowWidth;
     settings.height = WindowHeight;
     settings.caption = "kit test";
-    started = kit->start(settings) == 0;
+    started = startKitForTest(*kit, settings) == 0;
     char* base = SDL_GetBasePath();
     fixtureFolder = std::filesystem::path(base) / "KitTestPictures";
     SDL_free(base);
@@ -399,7 +400,7 @@ TEST(SdlKitLifetime, LostFocusHoldsThePumpAndClosingIsFinal) {
   WindowSettings settings;
   settings.width = 64;
   settings.height = 48;
-  ASSERT_EQ(kit.start(settings), 0);
+  ASSERT_EQ(startKitForTest(kit, settings), 0);
 
   SDL_SetEventFilter(keepOnlyTestFocusEvents, nullptr);
   std::atomic<bool> focusGiven = false;
