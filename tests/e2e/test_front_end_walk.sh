@@ -25,12 +25,12 @@ for _ in $(seq 60); do
 done
 [[ -n "$title_seen" ]] || fail "the title picture did not show after the splash"
 
-press_key space  # title → menu
-sleep 1
+press_key space  # title → menu, after the confirm chime has played out
+sleep 2
 press_key Down
 press_key Down
 press_key space  # menu entry 2 → settings
-sleep 2          # the settings screen takes input once its header has settled
+sleep 3          # the settings screen takes input once its header has settled
 press_key Right  # screen mode 3 → 4
 press_key space  # save and back to the menu
 
