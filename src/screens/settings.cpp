@@ -16,7 +16,6 @@ constexpr int CursorSoundSlot = 1;
 
 enum SettingsRow { ScreenModeRow = 0, VolumeRow = 1, ControlTypeRow = 2 };
 constexpr int RowCount = 3;
-constexpr int32_t RowMaximum[RowCount] = {4, 5, 2};
 
 // The header slides in and fades in; input waits until it has settled.
 constexpr int HeaderSlideStart = 10;
@@ -93,8 +92,14 @@ void setRowValue(SaveData& settings, int row, int32_t value) {
 // Without a pad the lever could never reach the inspection screen's end position and the run
 // could not start, so the lever is offered only when a pad was found at start-up.
 int32_t rowMaximum(const GameState& game, int row) {
-  if (row == ControlTypeRow && !game.padPresent) return static_cast<int32_t>(ControlType::Pad);
-  return RowMaximum[row];
+  switch (row) {
+    case ScreenModeRow:
+      return 4;
+    case VolumeRow:
+      return 5;
+    default:
+      return static_cast<int32_t>(game.padPresent ? ControlType::Lever : ControlType::Pad);
+  }
 }
 
 Sprite shiftedDown(Sprite sprite, int pixels) {

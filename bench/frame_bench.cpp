@@ -1,0 +1,517 @@
+// Frame costs on the real kit: a front-end frame, the game's whole turn on the title screen and
+// the 3-D load of a driving scene. Run with --window=1920x1080 for the large window; the default
+// is 1366x768. Every timed frame waits for the rasteriser to finish, so the numbers are honest.
+
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/game.h"
+#include "app/game_state.h"
+#include "app/save_data.h"
+#include "platform/sdl/sdl_kit.h"
+
+namespace {
+
+struct WindowSize {
+  int width = 1366;
+  int height = 768;
+};
+
+WindowSize window;
+SdlKit* realKit = nullptr;
+
+// The rasteriser compiles its shader variants on the first frames that need them.
+constexpr int WarmUpFrames = 30;
+
+// The drawing is queued on the rasteriser's threads; a frame is only done when they are.
+void finishFrame(Kit& kit) {
+  kit.present();
+  kit.pumpMessages();
+  glFinish();
+}
+
+// Forwards every call to the real kit, except that it never sleeps, so that a turn is timed
+// without the pacer's wait, and that present waits for the drawing, so that its cost lands in
+// the turn that caused it.
+class UnpacedKit final : public Kit {
+ public:
+  explicit UnpacedKit(Kit& kit) : kit_(kit) {}
+
+  int start(const WindowSettings& settings) override { return kit_.start(settings); }
+  void shutdown() override { kit_.shutdown(); }
+  int setDrawTarget(ImageHandle target) override { return kit_.setDrawTarget(target); }
+  int clearDrawTarget() override { return kit_.clearDrawTarget(); }
+  int present() override {
+    int result = kit_.present();
+    glFinish();
+    return result;
+  }
+  int pumpMessages() override { return kit_.pumpMessages(); }
+  int milliseconds() override { return kit_.milliseconds(); }
+  void sleepMilliseconds(int) override {}
+
+  ImageHandle loadImage(const char* path) override { return kit_.loadImage(path); }
+  ImageHandle makeScreen(int width, int height, bool withAlpha) override {
+    return kit_.makeScreen(width, height, withAlpha);
+  }
+  int releaseImage(ImageHandle image) override { return kit_.releaseImage(image); }
+  int imageSize(ImageHandle image, int* width, int* height) override {
+    return kit_.imageSize(image, width, height);
+  }
+  int setBlendMode(BlendMode mode, int opacity) override {
+    return kit_.setBlendMode(mode, opacity);
+  }
+  int drawImage(int x, int y, ImageHandle image, bool transparent) override {
+    return kit_.drawImage(x, y, image, transparent);
+  }
+  int drawRectImage(int x, int y, int sourceX, int sourceY, int width, int height,
+                    ImageHandle image, bool transparent) override {
+    return kit_.drawRectImage(x, y, sourceX, sourceY, width, height, image, transparent);
+  }
+  int drawStretched(int x1, int y1, int x2, int y2, ImageHandle image, bool transparent) override {
+    return kit_.drawStretched(x1, y1, x2, y2, image, transparent);
+  }
+  int drawRectRotated(int x, int y, int sourceX, int sourceY, int width, int height, float pivotX,
+                      float pivotY, double scale, double angle, ImageHandle image,
+                      bool transparent) override {
+    return kit_.drawRectRotated(x, y, sourceX, sourceY, width, height, pivotX, pivotY, scale, angle,
+                                image, transparent);
+  }
+  int drawBox(int x1, int y1, int x2, int y2, Colour colour, bool filled) override {
+    return kit_.drawBox(x1, y1, x2, y2, colour, filled);
+  }
+  int drawLineAA(float x1, float y1, float x2, float y2, Colour colour, float thickness) override {
+    return kit_.drawLineAA(x1, y1, x2, y2, colour, thickness);
+  }
+  int copyBackBuffer(int x1, int y1, int x2, int y2, ImageHandle image) override {
+    return kit_.copyBackBuffer(x1, y1, x2, y2, image);
+  }
+
+  int setFont(const char* face, int size, int thickness, FontType type) override {
+    return kit_.setFont(face, size, thickness, type);
+  }
+  int textWidth(const char* text) override { return kit_.textWidth(text); }
+  int drawText(int x, int y, const char* text, Colour colour) override {
+    return kit_.drawText(x, y, text, colour);
+  }
+
+  ModelHandle loadModel(const char* path) override { return kit_.loadModel(path); }
+  ModelHandle copyModel(ModelHandle model) override { return kit_.copyModel(model); }
+  int releaseModel(ModelHandle model) override { return kit_.releaseModel(model); }
+  int setModelPosition(ModelHandle model, Vec3 position) override {
+    return kit_.setModelPosition(model, position);
+  }
+  int setModelRotation(ModelHandle model, Vec3 rotation) override {
+    return kit_.setModelRotation(model, rotation);
+  }
+  int drawModel(ModelHandle model) override { return kit_.drawModel(model); }
+  int setClipRange(float nearDistance, float farDistance) override {
+    return kit_.setClipRange(nearDistance, farDistance);
+  }
+  int setCamera(Vec3 position, float vertical, float horizontal, float twist) override {
+    return kit_.setCamera(position, vertical, horizontal, twist);
+  }
+
+  SoundHandle loadSound(const char* path) override { return kit_.loadSound(path); }
+  int releaseSound(SoundHandle sound) override { return kit_.releaseSound(sound); }
+  int playSound(SoundHandle sound, PlayMode mode) override { return kit_.playSound(sound, mode); }
+  int stopSound(SoundHandle sound) override { return kit_.stopSound(sound); }
+  int setSoundVolume(SoundHandle sound, int volume) override {
+    return kit_.setSoundVolume(sound, volume);
+  }
+  int setSoundFrequency(SoundHandle sound, int frequency) override {
+    return kit_.setSoundFrequency(sound, frequency);
+  }
+  int isSoundPlaying(SoundHandle sound) override { return kit_.isSoundPlaying(sound); }
+
+  int keyDown(int code) override { return kit_.keyDown(code); }
+  int padMask() override { return kit_.padMask(); }
+  int padCount() override { return kit_.padCount(); }
+  int padStick(int* x, int* y) override { return kit_.padStick(x, y); }
+  int setPadDeadZone(double fraction) override { return kit_.setPadDeadZone(fraction); }
+
+ private:
+  Kit& kit_;
+};
+
+// ---- Front end -----------------------------------------------------------------------------
+
+struct FrontEndPictures {
+  ImageHandle composition = NoHandle;
+  ImageHandle menu = NoHandle;
+  ImageHandle highlights = NoHandle;
+};
+
+const FrontEndPictures& frontEndPictures() {
+  static FrontEndPictures pictures;
+  if (pictures.composition == NoHandle) {
+    pictures.composition = realKit->makeScreen(LogicalWidth, LogicalHeight, true);
+    pictures.menu = realKit->loadImage("Assets\\Image\\Menu.png");
+    pictures.highlights = realKit->loadImage("Assets\\Image\\MenuMap.png");
+  }
+  return pictures;
+}
+
+// The menu as it is drawn every turn: picture and highlight composed at 1920 × 1080, then
+// stretched over the window.
+void drawMenuFrame(Kit& kit, const FrontEndPictures& pictures) {
+  kit.setDrawTarget(BackBuffer);
+  kit.clearDrawTarget();
+  kit.setDrawTarget(pictures.composition);
+  kit.setBlendMode(BlendMode::None, 255);
+  kit.drawImage(0, 0, pictures.menu, false);
+  kit.drawRectImage(260, 535, 0, 200, 1400, 190, pictures.highlights, true);
+  kit.setDrawTarget(BackBuffer);
+  kit.drawStretched(0, 0, window.width, window.height, pictures.composition, false);
+  finishFrame(kit);
+}
+
+void FrontEndFrame(benchmark::State& state) {
+  const FrontEndPictures& pictures = frontEndPictures();
+  if (pictures.menu == NoHandle || pictures.highlights == NoHandle) {
+    state.SkipWithError("the menu pictures are missing");
+    return;
+  }
+  for (int i = 0; i < WarmUpFrames; ++i) drawMenuFrame(*realKit, pictures);
+  for (auto _ : state) drawMenuFrame(*realKit, pictures);
+}
+
+// ---- Whole turn ----------------------------------------------------------------------------
+
+struct WindowedMode {
+  int width;
+  int height;
+  int32_t screenMode;
+};
+
+// The game's windowed sizes and the settings value that picks each.
+constexpr WindowedMode WindowedModes[] = {
+    {1920, 1080, 1}, {1600, 900, 2}, {1366, 768, 3}, {1280, 720, 4}};
+
+// The game on the title screen, started once: the splash takes 180 turns and the title composes
+// itself on its first.
+GameState* titleGame(Kit& kit) {
+  static std::unique_ptr<GameState> game;
+  if (game) return game.get();
+  // The kit is already open, so the settings must ask for the window it has.
+  SaveData settings;
+  settings.screenMode = -1;
+  for (const WindowedMode& mode : WindowedModes)
+    if (mode.width == window.width && mode.height == window.height)
+      settings.screenMode = mode.screenMode;
+  if (settings.screenMode < 0 || !save(settings)) return nullptr;
+  game = std::make_unique<GameState>();
+  if (!startUp(*game, kit)) return nullptr;
+  while (game->scene != SceneId::Title || game->frameInScene <= 0) {
+    if (!continueLoop(*game, kit)) return nullptr;
+    runTurn(*game, kit);
+  }
+  return game.get();
+}
+
+void TitleTurn(benchmark::State& state) {
+  static UnpacedKit kit(*realKit);
+  GameState* game = titleGame(kit);
+  if (game == nullptr) {
+    state.SkipWithError("the game did not reach the title screen in a window of its sizes");
+    return;
+  }
+  for (auto _ : state) {
+    if (!continueLoop(*game, kit)) {
+      state.SkipWithError("the game left the title screen");
+      return;
+    }
+    runTurn(*game, kit);
+  }
+}
+
+// ---- Driving scene load --------------------------------------------------------------------
+
+constexpr float TrackHeight = 8.0f;  // the elevated track's rail level above the ground
+constexpr Vec3 DriverEye{0.0f, TrackHeight + 1.6f, 0.0f};
+constexpr int RailSlices = 200;
+constexpr int PoleCount = 7;
+constexpr int TreeCount = 30;
+constexpr int PlatformSlices = 120;
+constexpr int BuildingCount = 600 - RailSlices - PoleCount - TreeCount - PlatformSlices;
+
+constexpr const char* BuildingPaths[] = {
+    "Assets\\Model\\Object\\0_2.mqo",         "Assets\\Model\\Object\\0_3.mqo",
+    "Assets\\Model\\Object\\0_4.mqo",         "Assets\\Model\\Object\\0_5.mqo",
+    "Assets\\Model\\Object\\1_0.mqo",         "Assets\\Model\\Object\\1_1.mqo",
+    "Assets\\Model\\Object\\CommonBldg1.mqo", "Assets\\Model\\Object\\CommonBldg2.mqo",
+    "Assets\\Model\\Object\\CommonBldg3.mqo", "Assets\\Model\\Object\\CommonBldg4.mqo",
+};
+constexpr const char* PlatformPaths[] = {
+    "Assets\\Model\\Platform_01.mqo",     "Assets\\Model\\Platform_02_High.mqo",
+    "Assets\\Model\\Platform_02_Low.mqo", "Assets\\Model\\Platform_03_High.mqo",
+    "Assets\\Model\\Platform_03_Low.mqo",
+};
+
+// The scene's parts, as bits, so that each can be timed alone.
+enum DrivingPart : int {
+  Sky = 1 << 0,
+  Rails = 1 << 1,
+  Poles = 1 << 2,
+  Trees = 1 << 3,
+  Platforms = 1 << 4,
+  BuildingRows = 1 << 5,
+  Cab = 1 << 6,
+  Course = Rails | Poles | Trees | Platforms | BuildingRows,
+  WholeFrame = Sky | Course | Cab,
+};
+
+struct ModelGroup {
+  DrivingPart part;
+  std::vector<ModelHandle> models;
+};
+
+struct DrivingScene {
+  ImageHandle sky = NoHandle;
+  ImageHandle cab = NoHandle;
+  ImageHandle composition = NoHandle;
+  std::vector<ModelGroup> groups;
+  bool complete = false;
+};
+
+// Places copies of one loaded model; false when the file did not load.
+template <typename Placement>
+bool placeCopies(Kit& kit, ModelGroup& group, const char* path, int count, Placement placeOf) {
+  const ModelHandle source = kit.loadModel(path);
+  if (source == NoHandle) return false;
+  for (int i = 0; i < count; ++i) {
+    const ModelHandle copy = i == 0 ? source : kit.copyModel(source);
+    kit.setModelPosition(copy, placeOf(i));
+    group.models.push_back(copy);
+  }
+  return true;
+}
+
+// 200 m of course ahead of the driver, as dense as a town stretch gets.
+const DrivingScene& drivingScene() {
+  static DrivingScene scene;
+  if (!scene.groups.empty()) return scene;
+  Kit& kit = *realKit;
+  scene.sky = kit.loadImage("Assets\\Image\\Background.png");
+  scene.cab = kit.loadImage("Assets\\Image\\Cab.png");
+  scene.composition = kit.makeScreen(LogicalWidth, LogicalHeight, true);
+  bool loaded = scene.sky != NoHandle && scene.cab != NoHandle;
+
+  ModelGroup rails{Rails, {}};
+  loaded &= placeCopies(kit, rails, "Assets\\Model\\Rail.mqo", RailSlices, [](int i) {
+    return Vec3{0, TrackHeight, static_cast<float>(i)};
+  });
+  ModelGroup poles{Poles, {}};
+  loaded &= placeCopies(kit, poles, "Assets\\Model\\Pole.mqo", PoleCount, [](int i) {
+    return Vec3{0, TrackHeight, 30.0f * i};
+  });
+  ModelGroup trees{Trees, {}};
+  loaded &= placeCopies(kit, trees, "Assets\\Model\\Object\\Tree.mqo", TreeCount, [](int i) {
+    return Vec3{i % 2 == 0 ? -12.0f : 14.0f, 0, 6.5f * i};
+  });
+  ModelGroup platforms{Platforms, {}};
+  const int platformKinds = static_cast<int>(std::size(PlatformPaths));
+  for (int kind = 0; kind < platformKinds; ++kind) {
+    // One station of 120 m beside the track, each kind a stretch of it.
+    const int count = PlatformSlices / platformKinds;
+    loaded &= placeCopies(kit, platforms, PlatformPaths[kind], count, [=](int i) {
+      return Vec3{-4.65f, TrackHeight, 40.0f + static_cast<float>(kind * count + i)};
+    });
+  }
+  ModelGroup buildings{BuildingRows, {}};
+  const int buildingKinds = static_cast<int>(std::size(BuildingPaths));
+  for (int kind = 0; kind < buildingKinds; ++kind) {
+    const int count =
+        BuildingCount / buildingKinds + (kind < BuildingCount % buildingKinds ? 1 : 0);
+    // Four rows on each side, 20 to 44 m out, one building in each every 6.5 m.
+    loaded &= placeCopies(kit, buildings, BuildingPaths[kind], count, [=](int i) {
+      const int slot = i * buildingKinds + kind;
+      const float side = slot % 2 == 0 ? -1.0f : 1.0f;
+      return Vec3{side * (20.0f + 8.0f * ((slot / 2) % 4)), 0, 6.5f * (slot / 8)};
+    });
+  }
+  scene.groups = {rails, poles, trees, platforms, buildings};
+  size_t modelCount = 0;
+  for (const ModelGroup& group : scene.groups) modelCount += group.models.size();
+  scene.complete = loaded && modelCount == 600;
+  return scene;
+}
+
+void drawDrivingFrame(Kit& kit, const DrivingScene& scene, int parts, int width, int height) {
+  kit.clearDrawTarget();
+  kit.setBlendMode(BlendMode::None, 255);
+  if (parts & Sky) kit.drawStretched(0, 0, width, height, scene.sky, false);
+  kit.setClipRange(0.1f, 1000.0f);
+  kit.setCamera(DriverEye, 0, 0, 0);
+  for (const ModelGroup& group : scene.groups) {
+    if (!(parts & group.part)) continue;
+    for (ModelHandle model : group.models) kit.drawModel(model);
+  }
+  if (parts & Cab) kit.drawStretched(0, 0, width, height, scene.cab, true);
+}
+
+// Sky, course and cab drawn straight onto the window's back buffer.
+void DrivingFrame(benchmark::State& state, int parts) {
+  const DrivingScene& scene = drivingScene();
+  if (!scene.complete) {
+    state.SkipWithError("the driving scene's pictures or models are missing");
+    return;
+  }
+  Kit& kit = *realKit;
+  auto frame = [&] {
+    kit.setDrawTarget(BackBuffer);
+    drawDrivingFrame(kit, scene, parts, window.width, window.height);
+    finishFrame(kit);
+  };
+  for (int i = 0; i < WarmUpFrames; ++i) frame();
+  for (auto _ : state) frame();
+}
+
+// The same frame drawn at 1920 × 1080 in the composition screen, then stretched over the window,
+// as the front end does.
+void ComposedDrivingFrame(benchmark::State& state) {
+  const DrivingScene& scene = drivingScene();
+  if (!scene.complete) {
+    state.SkipWithError("the driving scene's pictures or models are missing");
+    return;
+  }
+  Kit& kit = *realKit;
+  auto frame = [&] {
+    kit.setDrawTarget(BackBuffer);
+    kit.clearDrawTarget();
+    kit.setDrawTarget(scene.composition);
+    drawDrivingFrame(kit, scene, WholeFrame, LogicalWidth, LogicalHeight);
+    kit.setDrawTarget(BackBuffer);
+    kit.setBlendMode(BlendMode::None, 255);
+    kit.drawStretched(0, 0, window.width, window.height, scene.composition, false);
+    finishFrame(kit);
+  };
+  for (int i = 0; i < WarmUpFrames; ++i) frame();
+  for (auto _ : state) frame();
+}
+
+// Only clearing and presenting: what every frame costs before it draws anything.
+void EmptyFrame(benchmark::State& state) {
+  Kit& kit = *realKit;
+  auto frame = [&] {
+    kit.setDrawTarget(BackBuffer);
+    kit.clearDrawTarget();
+    finishFrame(kit);
+  };
+  for (int i = 0; i < WarmUpFrames; ++i) frame();
+  for (auto _ : state) frame();
+}
+
+// Software rendering runs on other threads, so only the wall clock tells the frame's cost.
+constexpr double MinSecondsPerRun = 2.0;
+
+BENCHMARK(EmptyFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(MinSecondsPerRun);
+BENCHMARK(FrontEndFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(MinSecondsPerRun);
+BENCHMARK(TitleTurn)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(MinSecondsPerRun);
+BENCHMARK_CAPTURE(DrivingFrame, whole, WholeFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(MinSecondsPerRun);
+BENCHMARK_CAPTURE(DrivingFrame, sky_only, Sky)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(MinSecondsPerRun);
+BENCHMARK_CAPTURE(DrivingFrame, course_only, Course)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(MinSecondsPerRun);
+BENCHMARK_CAPTURE(DrivingFrame, cab_only, Cab)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(MinSecondsPerRun);
+BENCHMARK_CAPTURE(DrivingFrame, rails_only, Rails)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(MinSecondsPerRun);
+BENCHMARK_CAPTURE(DrivingFrame, poles_only, Poles)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(MinSecondsPerRun);
+BENCHMARK_CAPTURE(DrivingFrame, trees_only, Trees)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(MinSecondsPerRun);
+BENCHMARK_CAPTURE(DrivingFrame, platforms_only, Platforms)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(MinSecondsPerRun);
+BENCHMARK_CAPTURE(DrivingFrame, buildings_only, BuildingRows)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(MinSecondsPerRun);
+BENCHMARK(ComposedDrivingFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(MinSecondsPerRun);
+
+// Takes --window=WIDTHxHEIGHT out of the arguments; false when it is malformed.
+bool readWindowArgument(int& argc, char** argv) {
+  constexpr const char* Prefix = "--window=";
+  int kept = 1;
+  bool valid = true;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strncmp(argv[i], Prefix, std::strlen(Prefix)) != 0) {
+      argv[kept++] = argv[i];
+      continue;
+    }
+    valid =
+        std::sscanf(argv[i] + std::strlen(Prefix), "%dx%d", &window.width, &window.height) == 2 &&
+        window.width > 0 && window.height > 0;
+  }
+  argc = kept;
+  return valid;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!readWindowArgument(argc, argv)) {
+    std::fprintf(stderr, "usage: %s [--window=WIDTHxHEIGHT] [benchmark flags]\n", argv[0]);
+    return 2;
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
+
+  // The game writes its settings file into the working directory; keep it out of the caller's.
+  std::string workTemplate = (std::filesystem::temp_directory_path() / "velmarod-bench-XXXXXX");
+  if (mkdtemp(workTemplate.data()) == nullptr) {
+    std::perror("cannot make a working directory");
+    return 1;
+  }
+  const std::filesystem::path callerDirectory = std::filesystem::current_path();
+  std::filesystem::current_path(workTemplate);
+
+  auto kit = std::make_unique<SdlKit>();
+  WindowSettings settings;
+  settings.width = window.width;
+  settings.height = window.height;
+  settings.caption = "Velmarod benchmarks";
+  int status = 1;
+  if (kit->start(settings) == 0) {
+    realKit = kit.get();
+    benchmark::AddCustomContext("window",
+                                std::to_string(window.width) + "x" + std::to_string(window.height));
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    kit->shutdown();
+    status = 0;
+  }
+  std::filesystem::current_path(callerDirectory);
+  std::error_code ignored;
+  std::filesystem::remove_all(workTemplate, ignored);
+  return status;
+}
