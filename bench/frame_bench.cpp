@@ -414,49 +414,35 @@ void EmptyFrame(benchmark::State& state) {
 // Software rendering runs on other threads, so only the wall clock tells the frame's cost.
 constexpr double MinSecondsPerRun = 2.0;
 
-BENCHMARK(EmptyFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(MinSecondsPerRun);
-BENCHMARK(FrontEndFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(MinSecondsPerRun);
-BENCHMARK(TitleTurn)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(MinSecondsPerRun);
-BENCHMARK_CAPTURE(DrivingFrame, whole, WholeFrame)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MinTime(MinSecondsPerRun);
-BENCHMARK_CAPTURE(DrivingFrame, sky_only, Sky)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MinTime(MinSecondsPerRun);
-BENCHMARK_CAPTURE(DrivingFrame, course_only, Course)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MinTime(MinSecondsPerRun);
-BENCHMARK_CAPTURE(DrivingFrame, cab_only, Cab)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MinTime(MinSecondsPerRun);
-BENCHMARK_CAPTURE(DrivingFrame, rails_only, Rails)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MinTime(MinSecondsPerRun);
-BENCHMARK_CAPTURE(DrivingFrame, poles_only, Poles)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MinTime(MinSecondsPerRun);
-BENCHMARK_CAPTURE(DrivingFrame, trees_only, Trees)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MinTime(MinSecondsPerRun);
-BENCHMARK_CAPTURE(DrivingFrame, platforms_only, Platforms)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MinTime(MinSecondsPerRun);
-BENCHMARK_CAPTURE(DrivingFrame, buildings_only, BuildingRows)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MinTime(MinSecondsPerRun);
-BENCHMARK(ComposedDrivingFrame)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MinTime(MinSecondsPerRun);
+struct DrivingFrameVariant {
+  const char* name;
+  int parts;
+};
+constexpr DrivingFrameVariant DrivingFrameVariants[] = {
+    {"whole", WholeFrame},
+    {"sky_only", Sky},
+    {"course_only", Course},
+    {"cab_only", Cab},
+    {"rails_only", Rails},
+    {"poles_only", Poles},
+    {"trees_only", Trees},
+    {"platforms_only", Platforms},
+    {"buildings_only", BuildingRows},
+};
+
+void registerBenchmarks() {
+  auto timed = [](benchmark::internal::Benchmark* bench) {
+    bench->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(MinSecondsPerRun);
+  };
+  timed(benchmark::RegisterBenchmark("EmptyFrame", EmptyFrame));
+  timed(benchmark::RegisterBenchmark("FrontEndFrame", FrontEndFrame));
+  timed(benchmark::RegisterBenchmark("TitleTurn", TitleTurn));
+  for (const DrivingFrameVariant& variant : DrivingFrameVariants) {
+    const std::string name = std::string("DrivingFrame/") + variant.name;
+    timed(benchmark::RegisterBenchmark(name.c_str(), DrivingFrame, variant.parts));
+  }
+  timed(benchmark::RegisterBenchmark("ComposedDrivingFrame", ComposedDrivingFrame));
+}
 
 // Takes --window=WIDTHxHEIGHT out of the arguments; false when it is malformed.
 bool readWindowArgument(int& argc, char** argv) {
@@ -483,6 +469,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s [--window=WIDTHxHEIGHT] [benchmark flags]\n", argv[0]);
     return 2;
   }
+  registerBenchmarks();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
 
