@@ -78,3 +78,15 @@ window_pixel() {
   xwd -id "$1" -silent | convert xwd:- -crop "1x1+$2+$3" -depth 8 txt:- |
     sed -n 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p' | head -n 1
 }
+
+# Waits until the pixel (x, y) of the window passes a test, a function given the red, green and
+# blue; fails after about fifteen seconds with the given reason.
+wait_for_pixel() {
+  local window=$1 x=$2 y=$3 test=$4 reason=$5 red= green= blue=
+  for _ in $(seq 60); do
+    read -r red green blue < <(window_pixel "$window" "$x" "$y") || true
+    [[ -n "$blue" ]] && "$test" "$red" "$green" "$blue" && return 0
+    sleep 0.25
+  done
+  fail "$reason (pixel $x, $y is $red $green $blue)"
+}

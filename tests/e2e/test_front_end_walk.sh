@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The real game driven by keys: the title picture follows the splash, and Space, Down, Down,
 # Space reach the settings screen, where Right and Space store a new screen mode in savedata.
+# Each key waits until the screen it is meant for shows, so a slow machine does not lose one.
 set -euo pipefail
 game=$1
 close_window=$2
@@ -12,25 +13,24 @@ folder=$(mktemp -d)
 trap 'stop_game; stop_display; rm -rf "$folder"' EXIT
 cd "$folder"
 
+# Colours of the 1366 × 768 window at a few known places of the pictures.
+sky_blue() { (($3 > 120 && $3 > $1 + 40)); }
+dark_navy() { (($3 < 100 && $1 < 60)); }
+highlight_amber() { (($1 > 200 && $2 > 140 && $3 < 90)); }
+
 start_game "$game"
 window=$(wait_for_window "$game_pid")
 xdotool windowfocus "$window" 2>/dev/null || true
 
-# The splash lasts six seconds; the title's sky is blue near the top of the window.
-title_seen=
-for _ in $(seq 60); do
-  read -r red green blue < <(window_pixel "$window" 683 40)
-  if ((blue > 120 && blue > red + 40)); then title_seen=yes && break; fi
-  sleep 0.25
-done
-[[ -n "$title_seen" ]] || fail "the title picture did not show after the splash"
-
-press_key space  # title → menu, after the confirm chime has played out
-sleep 2
+wait_for_pixel "$window" 683 40 sky_blue "the title picture did not show after the splash"
+press_key space
+wait_for_pixel "$window" 683 40 dark_navy "the menu did not follow the title"
 press_key Down
 press_key Down
-press_key space  # menu entry 2 → settings
-sleep 3          # the settings screen takes input once its header has settled
+wait_for_pixel "$window" 190 560 highlight_amber "the menu cursor did not reach the settings entry"
+press_key space
+# The cursor frame of the first row shows once the settings screen takes input.
+wait_for_pixel "$window" 683 190 highlight_amber "the settings screen did not settle"
 press_key Right  # screen mode 3 → 4
 press_key space  # save and back to the menu
 
