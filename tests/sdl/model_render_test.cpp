@@ -286,6 +286,21 @@ TEST_F(ModelRenderTest, CopiesOutliveTheirSourceAndReleasedHandlesStayDead) {
   kit->releaseModel(second);
 }
 
+TEST_F(ModelRenderTest, ReleasedHandleStaysDeadThroughThousandsOfCopies) {
+  ModelHandle source = load("churn.mqo", boxModel(RedGlow));
+  ModelHandle released = kit->copyModel(source);
+  kit->releaseModel(released);
+  // A course copies and releases models for every metre of track.
+  int revived = 0;
+  for (int churn = 0; churn < 5000; ++churn) {
+    ModelHandle copy = kit->copyModel(source);
+    if (kit->setModelPosition(released, {0, 0, 0}) == 0) revived++;
+    kit->releaseModel(copy);
+  }
+  EXPECT_EQ(revived, 0);
+  kit->releaseModel(source);
+}
+
 TEST_F(ModelRenderTest, MissingOrBrokenFilesGiveNoHandle) {
   EXPECT_EQ(kit->loadModel("Assets\\ModelRenderTest\\missing.mqo"), NoHandle);
   EXPECT_EQ(load("broken.mqo", "Metasequoia Document\nFormat Text Ver 1.1\n"), NoHandle);

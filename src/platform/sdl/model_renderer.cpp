@@ -66,6 +66,7 @@ constexpr float VerticalFieldOfView = 1.0471976f;  // 60 degrees
 constexpr int SlotBits = 20;
 constexpr uint32_t SlotMask = (1u << SlotBits) - 1;
 constexpr uint32_t GenerationMask = (1u << (31 - SlotBits)) - 1;
+constexpr size_t MinFreeSlotsBeforeReuse = 1024;
 
 // Model files beyond this are not models the game could draw in time.
 constexpr std::streamoff LargestModelFile = 64 << 20;
@@ -190,9 +191,11 @@ ModelRenderer::Model* ModelRenderer::findModel(ModelHandle model) {
 
 ModelHandle ModelRenderer::addModel(int mesh) {
   uint32_t slot;
-  if (!freeModelSlots_.empty()) {
-    slot = static_cast<uint32_t>(freeModelSlots_.back());
-    freeModelSlots_.pop_back();
+  // Released slots wait in line behind many others, so a slot's generation turns over only
+  // after millions of releases and a stale handle never finds a new model.
+  if (freeModelSlots_.size() >= MinFreeSlotsBeforeReuse) {
+    slot = static_cast<uint32_t>(freeModelSlots_.front());
+    freeModelSlots_.pop_front();
   } else {
     if (models_.size() >= SlotMask) return NoHandle;
     slot = static_cast<uint32_t>(models_.size());

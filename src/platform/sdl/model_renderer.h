@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -89,7 +90,7 @@ class ModelRenderer {
   std::map<std::string, int> meshByPath_;  // live meshes by file path
   std::map<std::string, Texture> textures_;
   std::vector<Model> models_;
-  std::vector<int> freeModelSlots_;
+  std::deque<int> freeModelSlots_;
 
   float cameraPosition_[3] = {0, 0, 0};
   float cameraAxes_[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};  // rows: right, up, forward
