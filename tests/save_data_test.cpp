@@ -71,6 +71,17 @@ TEST(SaveData, FailedSaveReportsAndLeavesTheOldFile) {
   EXPECT_EQ(readBytes("savedata"), DefaultBytes);
 }
 
+TEST(SaveData, SaveFollowsALinkToTheRealFile) {
+  WorkingDirectory folder;
+  writeBytes("kept/settings", DefaultBytes);
+  std::filesystem::create_symlink("kept/settings", "savedata");
+  SaveData data;
+  data.screenMode = 1;
+  ASSERT_TRUE(save(data));
+  EXPECT_TRUE(std::filesystem::is_symlink("savedata"));
+  EXPECT_EQ(readBytes("kept/settings"), saveBytes({1, 0, 0, 0, 1, 3, 0, 0, 0, 0, 0, 0}));
+}
+
 TEST(SaveData, UnreadableFileGivesDefaultsAndIsLeftAlone) {
   WorkingDirectory folder;
   std::filesystem::create_directory("savedata");  // exists but cannot be read as a file

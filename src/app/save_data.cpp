@@ -1,5 +1,7 @@
 #include "app/save_data.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -48,10 +50,16 @@ void loadOrCreate(SaveData& data, const std::string& path) {
 
 bool save(const SaveData& data, const std::string& path) {
   // Written beside the real file and renamed over it, so that a failed write never leaves the
-  // player with a truncated settings file.
+  // player with a truncated settings file. A link is followed, and a file the player made
+  // read-only is left alone, as a plain write would.
+  std::error_code error;
+  const std::string target = std::filesystem::weakly_canonical(path, error).string();
+  if (error) return false;
+  if (std::filesystem::exists(target, error) && access(target.c_str(), W_OK) != 0) return false;
+
   unsigned char bytes[SaveDataSize];
   toBytes(data, bytes);
-  const std::string temporary = path + ".new";
+  const std::string temporary = target + ".new";
   {
     std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
     if (!file.is_open()) return false;
@@ -63,7 +71,7 @@ bool save(const SaveData& data, const std::string& path) {
       return false;
     }
   }
-  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+  if (std::rename(temporary.c_str(), target.c_str()) != 0) {
     std::remove(temporary.c_str());
     return false;
   }
