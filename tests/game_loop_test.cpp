@@ -98,6 +98,31 @@ TEST(GameLoop, ClosingTheWindowEndsTheGameWithStatusZero) {
   EXPECT_EQ(kit.clock, 1000 + 29 * 1000 / 30);
 }
 
+TEST(GameLoop, ClosingTheWindowDuringAConfirmSoundEndsTheGameAfterThatTurn) {
+  WorkingDirectory folder;
+  writeTestWav("Assets/Sound/Decide.wav", 44100);  // one second
+  HeadlessKit kit;
+  int confirmTurn = -1;
+  kit.beforeTurn = [&](HeadlessKit& k, int turn) {
+    // The splash hands over after 181 turns; the title shows from its second turn on.
+    k.keys[KeyCode::Space] = turn == 183;
+    if (turn == 183) {
+      confirmTurn = turn;
+      k.closeWindowAt = k.clock + 200;
+    }
+  };
+  EXPECT_EQ(runGame(kit), 0);
+  ASSERT_EQ(confirmTurn, 183);
+  EXPECT_EQ(kit.turnNumber(), 183) << "no turn after the one whose wait saw the close";
+  const TurnRecord& last = kit.turns[183];
+  ASSERT_FALSE(last.sounds.empty());
+  EXPECT_EQ(last.sounds.back().op, SoundOp::Play);
+  EXPECT_EQ(last.sounds.back().mode, PlayMode::WaitUntilEnd);
+  // The scene still changed in that turn: its release step blackened the veil.
+  ASSERT_FALSE(last.draws.empty());
+  EXPECT_EQ(last.draws.back().op, DrawOp::Box);
+}
+
 TEST(GameLoop, QuitEndsTheLoopBeforeTheNextTurn) {
   WorkingDirectory folder;
   HeadlessKit kit;

@@ -75,7 +75,9 @@ void HeadlessKit::shutdown() {
 }
 
 int HeadlessKit::setDrawTarget(ImageHandle target) {
-  if (target != BackBuffer && !imageLive(target)) return -1;
+  // Only off-screen screens can be drawn into, not loaded pictures.
+  const HeadlessImage* screen = image(target);
+  if (target != BackBuffer && (!screen || !screen->screen)) return -1;
   target_ = target;
   return 0;
 }
@@ -344,7 +346,14 @@ int HeadlessKit::playSound(SoundHandle sound, PlayMode mode) {
   playing.looping = mode == PlayMode::Loop;
   playing.playStartedAt = clock;
   if (mode == PlayMode::WaitUntilEnd) {
-    clock += soundLengthMilliseconds(playing);
+    // Like the real kit, the wait ends early when the window is closed meanwhile.
+    const int end = clock + soundLengthMilliseconds(playing);
+    if (closeWindowAt >= 0 && closeWindowAt < end) {
+      clock = std::max(clock, closeWindowAt);
+      windowClosed = true;
+    } else {
+      clock = end;
+    }
     playing.playStartedAt = -1;
   }
   return 0;
@@ -369,7 +378,7 @@ int HeadlessKit::setSoundVolume(SoundHandle sound, int volume) {
 
 int HeadlessKit::setSoundFrequency(SoundHandle sound, int frequency) {
   auto found = sounds_.find(sound);
-  if (found == sounds_.end()) return -1;
+  if (found == sounds_.end() || frequency <= 0) return -1;
   found->second.frequency = frequency;
   recordSound(SoundOp::Frequency, sound, PlayMode::Background, frequency);
   return 0;
@@ -398,7 +407,7 @@ int HeadlessKit::padCount() {
 int HeadlessKit::padStick(int* x, int* y) {
   *x = padCountValue > 0 ? stickXValue : 0;
   *y = padCountValue > 0 ? stickYValue : 0;
-  return padCountValue > 0 ? 0 : -1;
+  return 0;
 }
 
 int HeadlessKit::setPadDeadZone(double fraction) {

@@ -97,6 +97,7 @@ class HeadlessKit final : public Kit {
   int stickXValue = 0;
   int stickYValue = 0;
   bool windowClosed = false;
+  int closeWindowAt = -1;  // virtual milliseconds at which a sound wait sees the window close
   bool startFails = false;
   int millisecondsPerTurn = 0;  // work a turn takes, added to the clock at each pumpMessages
 
