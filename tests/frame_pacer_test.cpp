@@ -4,15 +4,20 @@
 
 namespace {
 
+// The millisecond counter moves on, wrapping like the kit's.
+int later(int now, int milliseconds) {
+  return static_cast<int>(static_cast<uint32_t>(now) + static_cast<uint32_t>(milliseconds));
+}
+
 // Runs turns that each take workMilliseconds[i] and sleep as the pacer says; returns the end time
 // of every turn.
 std::vector<int> runTurns(FramePacer& pacer, int& now, const std::vector<int>& workMilliseconds) {
   std::vector<int> ends;
   for (int work : workMilliseconds) {
     startFrame(pacer, now);
-    now += work;
+    now = later(now, work);
     int wait = frameWait(pacer, now);
-    if (wait > 0) now += wait;
+    if (wait > 0) now = later(now, wait);
     ends.push_back(now);
   }
   return ends;
@@ -27,6 +32,16 @@ TEST(FramePacer, FramesEndOnTheThirtiethsOfTheirWindow) {
   EXPECT_EQ(ends[2], 5100);
   EXPECT_EQ(ends[29], 6000);
   EXPECT_EQ(pacer.framesInWindow, 30);
+}
+
+TEST(FramePacer, ScheduleHoldsWhenTheMillisecondCounterWraps) {
+  FramePacer pacer;
+  int now = 2147483647 - 40;  // the counter wraps during the second frame
+  std::vector<int> ends = runTurns(pacer, now, {1, 1, 1});
+  const int start = 2147483647 - 40;
+  EXPECT_EQ(ends[0], later(start, 33));
+  EXPECT_EQ(ends[1], later(start, 66));
+  EXPECT_EQ(ends[2], later(start, 100));
 }
 
 TEST(FramePacer, LateFrameIsCaughtUpWithinItsWindow) {

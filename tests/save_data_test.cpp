@@ -92,3 +92,17 @@ TEST(SaveData, UnreadableFileGivesDefaultsAndIsLeftAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SaveData, MasterVolumeOfEveryStepAndOfDamagedOnes) {
+  const std::pair<int32_t, int> cases[] = {{0, 0},  {1, 51},  {3, 153},         {5, 255},
+                                           {-7, 0}, {6, 255}, {2147483647, 255}};
+  for (auto [step, volume] : cases) {
+    SaveData data;
+    data.volumeStep = step;
+    EXPECT_EQ(masterVolume(data), volume) << step;
+  }
+}
+
+}  // namespace

@@ -10,5 +10,9 @@ void startFrame(FramePacer& pacer, int32_t now) {
 }
 
 int32_t frameWait(const FramePacer& pacer, int32_t now) {
-  return pacer.framesInWindow * 1000 / FramesPerSecond + pacer.windowStartTick - now;
+  // Measured in wrapping arithmetic, so the schedule holds when the millisecond counter wraps
+  // after 24 days.
+  const auto elapsed = static_cast<int32_t>(static_cast<uint32_t>(now) -
+                                            static_cast<uint32_t>(pacer.windowStartTick));
+  return pacer.framesInWindow * 1000 / FramesPerSecond - elapsed;
 }

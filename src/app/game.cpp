@@ -66,9 +66,9 @@ void runTurn(GameState& game, Kit& kit) {
   updateCounters(game.input, kit, game.padPresent);
   kit.clearDrawTarget();
 
-  const int masterVolume = game.saveData.volumeStep * 51;
+  const int volume = masterVolume(game.saveData);
   for (SoundHandle sound : game.resources.sceneSounds)
-    if (sound != NoHandle) kit.setSoundVolume(sound, masterVolume);
+    if (sound != NoHandle) kit.setSoundVolume(sound, volume);
 
   int stickX = 0;
   int stickY = 0;

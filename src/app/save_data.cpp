@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -31,6 +32,11 @@ void fromBytes(const unsigned char* bytes, SaveData& data) {
 }
 
 }  // namespace
+
+int masterVolume(const SaveData& data) {
+  constexpr int VolumePerStep = 51;
+  return std::clamp(data.volumeStep, 0, 5) * VolumePerStep;
+}
 
 void loadOrCreate(SaveData& data, const std::string& path) {
   data = SaveData{};

@@ -19,6 +19,10 @@ struct SaveData {
 constexpr int SaveDataSize = 48;
 constexpr const char* SaveDataFile = "savedata";
 
+// The kit volume (0..255) for the master volume step; a damaged step outside 0..5 reads as the
+// nearer end rather than overflowing.
+int masterVolume(const SaveData& data);
+
 // Fills data with the defaults, then with as many leading bytes as the file holds (at most 48).
 // A missing file is created with the defaults; an unreadable one is left alone.
 void loadOrCreate(SaveData& data, const std::string& path = SaveDataFile);

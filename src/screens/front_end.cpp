@@ -4,7 +4,6 @@ namespace {
 
 constexpr int LeverNoticeX = 640;
 constexpr int LeverNoticeY = 405;
-constexpr int VolumePerStep = 51;
 
 }  // namespace
 
@@ -21,7 +20,7 @@ void presentComposition(const GameState& game, Kit& kit) {
 }
 
 void playSceneSound(const GameState& game, Kit& kit, SoundHandle sound, PlayMode mode) {
-  kit.setSoundVolume(sound, game.saveData.volumeStep * VolumePerStep);
+  kit.setSoundVolume(sound, masterVolume(game.saveData));
   kit.playSound(sound, mode);
 }
 

@@ -120,14 +120,16 @@ void drawSettledScreen(const GameState& game, Kit& kit) {
   drawSprite(kit, sheet, shiftedDown(CursorFrame, RowPitch * game.settingsCursor));
   for (const Sprite& inside : RowInsides) drawSprite(kit, sheet, inside);
   for (const Sprite& label : Labels) drawSprite(kit, sheet, label);
-  drawSprite(kit, sheet, sourceShiftedDown(ScreenModeValue, ValuePitch * settings.screenMode));
-  // A volume outside 0..5 can only come from a damaged file; it shows no value.
+  // A value outside its row's range can only come from a damaged file; it shows no value.
+  if (settings.screenMode >= 0 && settings.screenMode <= rowMaximum(game, ScreenModeRow))
+    drawSprite(kit, sheet, sourceShiftedDown(ScreenModeValue, ValuePitch * settings.screenMode));
   if (settings.volumeStep >= 0 && settings.volumeStep < VolumeValueCount) {
     const VolumeValue& volume = VolumeValues[settings.volumeStep];
     for (int i = 0; i < volume.pieceCount; ++i) drawSprite(kit, sheet, volume.pieces[i]);
   }
   const int32_t controlType = static_cast<int32_t>(settings.controlType);
-  drawSprite(kit, sheet, sourceShiftedDown(ControlTypeValue, ValuePitch * controlType));
+  if (controlType >= 0 && controlType <= static_cast<int32_t>(ControlType::Lever))
+    drawSprite(kit, sheet, sourceShiftedDown(ControlTypeValue, ValuePitch * controlType));
   const bool keyboard = settings.controlType == ControlType::Keyboard;
   drawSprite(kit, sheet, HelpLines[keyboard ? 0 : 1]);
 }
