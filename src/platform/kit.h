@@ -140,5 +140,6 @@ constexpr int Up = 0x8;
 constexpr int Button1 = 0x10;
 constexpr int Button2 = 0x20;
 constexpr int Button3 = 0x40;
+constexpr int Button4 = 0x80;
 constexpr int Button9 = 0x1000;
 }  // namespace PadBit

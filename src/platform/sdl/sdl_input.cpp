@@ -23,11 +23,11 @@ struct ControllerButtonBit {
   int bit;
 };
 constexpr ControllerButtonBit ControllerButtonBits[] = {
-    {SDL_CONTROLLER_BUTTON_X, 0x10},
-    {SDL_CONTROLLER_BUTTON_B, 0x20},
-    {SDL_CONTROLLER_BUTTON_A, 0x40},
-    {SDL_CONTROLLER_BUTTON_Y, 0x80},
-    {SDL_CONTROLLER_BUTTON_START, 0x1000},
+    {SDL_CONTROLLER_BUTTON_X, PadBit::Button1},
+    {SDL_CONTROLLER_BUTTON_B, PadBit::Button2},
+    {SDL_CONTROLLER_BUTTON_A, PadBit::Button3},
+    {SDL_CONTROLLER_BUTTON_Y, PadBit::Button4},
+    {SDL_CONTROLLER_BUTTON_START, PadBit::Button9},
     {SDL_CONTROLLER_BUTTON_DPAD_DOWN, PadBit::Down},
     {SDL_CONTROLLER_BUTTON_DPAD_LEFT, PadBit::Left},
     {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, PadBit::Right},
