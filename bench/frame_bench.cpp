@@ -239,17 +239,32 @@ void TitleTurn(benchmark::State& state) {
 constexpr float TrackHeight = 8.0f;  // the elevated track's rail level above the ground
 constexpr Vec3 DriverEye{0.0f, TrackHeight + 1.6f, 0.0f};
 constexpr int RailSlices = 200;
+constexpr int SideRailSlices = 96;  // the first course's side track
 constexpr int PoleCount = 7;
 constexpr int TreeCount = 30;
 constexpr int PlatformSlices = 120;
-constexpr int BuildingCount = 600 - RailSlices - PoleCount - TreeCount - PlatformSlices;
 
-constexpr const char* BuildingPaths[] = {
-    "Assets\\Model\\Object\\0_2.mqo",         "Assets\\Model\\Object\\0_3.mqo",
-    "Assets\\Model\\Object\\0_4.mqo",         "Assets\\Model\\Object\\0_5.mqo",
-    "Assets\\Model\\Object\\1_0.mqo",         "Assets\\Model\\Object\\1_1.mqo",
-    "Assets\\Model\\Object\\CommonBldg1.mqo", "Assets\\Model\\Object\\CommonBldg2.mqo",
-    "Assets\\Model\\Object\\CommonBldg3.mqo", "Assets\\Model\\Object\\CommonBldg4.mqo",
+// The first course's buildings, where its start stretch places them.
+struct BuildingPlace {
+  const char* path;
+  Vec3 position;
+};
+constexpr BuildingPlace BuildingPlaces[] = {
+    {"Assets\\Model\\Object\\1_0.mqo", {-24, 0, 50}},
+    {"Assets\\Model\\Object\\1_1.mqo", {-36, 0, 70}},
+    {"Assets\\Model\\Object\\CommonBldg1.mqo", {-48, 3, 143.5f}},
+    {"Assets\\Model\\Object\\CommonBldg2.mqo", {-56, 3, 150}},
+    {"Assets\\Model\\Object\\CommonBldg1.mqo", {-48, 3, 159.5f}},
+    {"Assets\\Model\\Object\\CommonBldg2.mqo", {-56, 3, 166}},
+    {"Assets\\Model\\Object\\0_2.mqo", {-56, 3, 200}},
+    {"Assets\\Model\\Object\\0_3.mqo", {-56, 0, 175}},
+    {"Assets\\Model\\Object\\0_4.mqo", {-18, 0, 165}},
+    {"Assets\\Model\\Object\\0_5.mqo", {-220, 0, 240}},
+    {"Assets\\Model\\Object\\CommonBldg3.mqo", {-30, 0, 317}},
+    {"Assets\\Model\\Object\\CommonBldg3.mqo", {-30, 0, 339}},
+    {"Assets\\Model\\Object\\CommonBldg4.mqo", {-31, 0, 354}},
+    {"Assets\\Model\\Object\\CommonBldg3.mqo", {-30, 0, 391}},
+    {"Assets\\Model\\Object\\CommonBldg4.mqo", {-31, 0, 398}},
 };
 constexpr const char* PlatformPaths[] = {
     "Assets\\Model\\Platform_01.mqo",     "Assets\\Model\\Platform_02_High.mqo",
@@ -264,9 +279,10 @@ enum DrivingPart : int {
   Poles = 1 << 2,
   Trees = 1 << 3,
   Platforms = 1 << 4,
-  BuildingRows = 1 << 5,
+  Buildings = 1 << 5,
   Cab = 1 << 6,
-  Course = Rails | Poles | Trees | Platforms | BuildingRows,
+  Ground = 1 << 7,  // the floor and the background hills
+  Course = Rails | Poles | Trees | Platforms | Buildings | Ground,
   WholeFrame = Sky | Course | Cab,
 };
 
@@ -296,7 +312,8 @@ bool placeCopies(Kit& kit, ModelGroup& group, const char* path, int count, Place
   return true;
 }
 
-// 200 m of course ahead of the driver, as dense as a town stretch gets.
+// The first course's start as the driver sees it: 200 m of track and its side track, a station,
+// poles, trees, the course's buildings, the floor and the hills.
 const DrivingScene& drivingScene() {
   static DrivingScene scene;
   if (!scene.groups.empty()) return scene;
@@ -327,22 +344,26 @@ const DrivingScene& drivingScene() {
       return Vec3{-4.65f, TrackHeight, 40.0f + static_cast<float>(kind * count + i)};
     });
   }
-  ModelGroup buildings{BuildingRows, {}};
-  const int buildingKinds = static_cast<int>(std::size(BuildingPaths));
-  for (int kind = 0; kind < buildingKinds; ++kind) {
-    const int count =
-        BuildingCount / buildingKinds + (kind < BuildingCount % buildingKinds ? 1 : 0);
-    // Four rows on each side, 20 to 44 m out, one building in each every 6.5 m.
-    loaded &= placeCopies(kit, buildings, BuildingPaths[kind], count, [=](int i) {
-      const int slot = i * buildingKinds + kind;
-      const float side = slot % 2 == 0 ? -1.0f : 1.0f;
-      return Vec3{side * (20.0f + 8.0f * ((slot / 2) % 4)), 0, 6.5f * (slot / 8)};
-    });
+  loaded &= placeCopies(kit, rails, "Assets\\Model\\Rail.mqo", SideRailSlices, [](int i) {
+    return Vec3{3.5f, TrackHeight, static_cast<float>(i)};
+  });
+  ModelGroup buildings{Buildings, {}};
+  for (const BuildingPlace& place : BuildingPlaces)
+    loaded &= placeCopies(kit, buildings, place.path, 1, [&](int) { return place.position; });
+  ModelGroup ground{Ground, {}};
+  loaded &= placeCopies(kit, ground, "Assets\\Model\\Floor_01.mqo", 1, [](int) {
+    return Vec3{0, 0, 0};
+  });
+  // The hills stand 800 m ahead, and turned copies 400 m ahead at either side.
+  loaded &= placeCopies(kit, ground, "Assets\\Model\\Background.mqo", 3, [](int i) {
+    return i == 0 ? Vec3{0, 0, 800} : Vec3{i == 1 ? -500.0f : 500.0f, 0, 400};
+  });
+  if (ground.models.size() == 4) {
+    kit.setModelRotation(ground.models[2], {0, -1.5707964f, 0});
+    kit.setModelRotation(ground.models[3], {0, 1.5707964f, 0});
   }
-  scene.groups = {rails, poles, trees, platforms, buildings};
-  size_t modelCount = 0;
-  for (const ModelGroup& group : scene.groups) modelCount += group.models.size();
-  scene.complete = loaded && modelCount == 600;
+  scene.groups = {rails, poles, trees, platforms, buildings, ground};
+  scene.complete = loaded;
   return scene;
 }
 
@@ -419,15 +440,11 @@ struct DrivingFrameVariant {
   int parts;
 };
 constexpr DrivingFrameVariant DrivingFrameVariants[] = {
-    {"whole", WholeFrame},
-    {"sky_only", Sky},
-    {"course_only", Course},
-    {"cab_only", Cab},
-    {"rails_only", Rails},
-    {"poles_only", Poles},
-    {"trees_only", Trees},
-    {"platforms_only", Platforms},
-    {"buildings_only", BuildingRows},
+    {"whole", WholeFrame},         {"sky_only", Sky},
+    {"course_only", Course},       {"cab_only", Cab},
+    {"rails_only", Rails},         {"poles_only", Poles},
+    {"trees_only", Trees},         {"platforms_only", Platforms},
+    {"buildings_only", Buildings}, {"ground_only", Ground},
 };
 
 void registerBenchmarks() {
