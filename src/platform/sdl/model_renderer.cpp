@@ -13,6 +13,7 @@
 
 #include "platform/asset_path.h"
 #include "platform/model_file.h"
+#include "platform/sdl/gl_program.h"
 
 namespace {
 
@@ -85,20 +86,6 @@ uint8_t toByte(float unit) {
   return static_cast<uint8_t>(std::lround(unit * 255));
 }
 
-unsigned compileShader(GLenum kind, const char* source) {
-  GLuint shader = glCreateShader(kind);
-  glShaderSource(shader, 1, &source, nullptr);
-  glCompileShader(shader);
-  GLint ok = 0;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (ok) return shader;
-  char log[512] = {};
-  glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-  SDL_LogError(SDL_LOG_CATEGORY_RENDER, "model shader does not compile: %s", log);
-  glDeleteShader(shader);
-  return 0;
-}
-
 std::optional<std::string> readFile(const std::string& path) {
   std::ifstream file(path, std::ios::binary | std::ios::ate);
   if (!file) return std::nullopt;
@@ -137,24 +124,10 @@ bool finite(Vec3 v) {
 }  // namespace
 
 bool ModelRenderer::initialise() {
-  GLuint vertex = compileShader(GL_VERTEX_SHADER, VertexShaderSource);
-  GLuint fragment = vertex == 0 ? 0 : compileShader(GL_FRAGMENT_SHADER, FragmentShaderSource);
-  if (fragment == 0) {
-    if (vertex != 0) glDeleteShader(vertex);
-    return false;
-  }
-  program_ = glCreateProgram();
-  glAttachShader(program_, vertex);
-  glAttachShader(program_, fragment);
-  glLinkProgram(program_);
-  glDeleteShader(vertex);
-  glDeleteShader(fragment);
-  GLint linked = 0;
-  glGetProgramiv(program_, GL_LINK_STATUS, &linked);
-  if (!linked) {
-    SDL_LogError(SDL_LOG_CATEGORY_RENDER, "model shader does not link");
-    glDeleteProgram(program_);
-    program_ = 0;
+  std::string error;
+  program_ = linkShaderProgram(VertexShaderSource, FragmentShaderSource, &error);
+  if (program_ == 0) {
+    SDL_LogError(SDL_LOG_CATEGORY_RENDER, "model %s", error.c_str());
     return false;
   }
   transformLocation_ = glGetUniformLocation(program_, "transform");

@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include "platform/sdl/gl_program.h"
+
 static_assert(sizeof(QuadCorner) == 4 * sizeof(float), "corners are uploaded as vec4s");
 
 namespace {
@@ -43,40 +45,11 @@ out vec4 result;
 void main() {
 )";
 
-unsigned compileShader(GLenum kind, const std::string& source, std::string* error) {
-  GLuint shader = glCreateShader(kind);
-  const char* text = source.c_str();
-  glShaderSource(shader, 1, &text, nullptr);
-  glCompileShader(shader);
-  GLint ok = 0;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (ok) return shader;
-  char log[512] = {};
-  glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-  *error = std::string("2-D shader does not compile: ") + log;
-  glDeleteShader(shader);
-  return 0;
-}
-
 bool makeProgram(const char* fillBody, SpriteProgram& made, std::string* error) {
-  GLuint vertex = compileShader(GL_VERTEX_SHADER, VertexShaderSource, error);
-  if (vertex == 0) return false;
-  GLuint fragment = compileShader(GL_FRAGMENT_SHADER,
-                                  std::string(FragmentShaderHead) + fillBody + "\n}\n", error);
-  if (fragment == 0) {
-    glDeleteShader(vertex);
-    return false;
-  }
-  made.program = glCreateProgram();
-  glAttachShader(made.program, vertex);
-  glAttachShader(made.program, fragment);
-  glLinkProgram(made.program);
-  glDeleteShader(vertex);
-  glDeleteShader(fragment);
-  GLint linked = 0;
-  glGetProgramiv(made.program, GL_LINK_STATUS, &linked);
-  if (!linked) {
-    *error = "2-D shader does not link";
+  made.program = linkShaderProgram(VertexShaderSource,
+                                   std::string(FragmentShaderHead) + fillBody + "\n}\n", error);
+  if (made.program == 0) {
+    *error = "2-D " + *error;
     return false;
   }
   made.cornersLocation = glGetUniformLocation(made.program, "corners");
