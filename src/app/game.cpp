@@ -87,7 +87,7 @@ void runTurn(GameState& game, Kit& kit) {
 }
 
 int runGame(Kit& kit) {
-  // Held on the heap: the world and driving groups are too large for the stack.
+  // Held on the heap: with the world and driving groups the record outgrows a comfortable stack.
   auto game = std::make_unique<GameState>();
   if (!startUp(*game, kit)) return -1;
   while (continueLoop(*game, kit)) runTurn(*game, kit);
