@@ -211,7 +211,7 @@ GameState* titleGame(Kit& kit) {
   if (settings.screenMode < 0 || !save(settings)) return nullptr;
   game = std::make_unique<GameState>();
   if (!startUp(*game, kit)) return nullptr;
-  while (game->scene != SceneId::Title || game->frameInScene <= 0) {
+  while (game->scene.id != SceneId::Title || game->scene.frameInScene <= 0) {
     if (!continueLoop(*game, kit)) return nullptr;
     runTurn(*game, kit);
   }

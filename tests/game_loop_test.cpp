@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "app/game.h"
+#include "app/release_step.h"
 #include "app/scene_control.h"
 #include "platform/headless/headless_kit.h"
 #include "test_support.h"
@@ -23,9 +24,9 @@ TEST(StartUp, FirstRunOpensTheDefaultWindowAndWritesTheDefaults) {
   EXPECT_FALSE(kit.window.fullScreen);
   EXPECT_STREQ(kit.window.caption, "Velmarod");
   EXPECT_EQ(readBytes("savedata"), DefaultBytes);
-  EXPECT_EQ(game.saveData.volumeStep * 51, 153);
-  EXPECT_EQ(game.scene, SceneId::Splash);
-  EXPECT_EQ(game.frameInScene, -10);
+  EXPECT_EQ(game.settings.saveData.volumeStep * 51, 153);
+  EXPECT_EQ(game.scene.id, SceneId::Splash);
+  EXPECT_EQ(game.scene.frameInScene, -10);
 
   const HeadlessImage* veil = kit.image(game.screens.veilScreen);
   const HeadlessImage* snapshot = kit.image(game.screens.snapshotScreen);
@@ -56,7 +57,8 @@ TEST(StartUp, ScreenModeChoosesTheWindow) {
     EXPECT_EQ(kit.window.width, c.width) << c.screenMode;
     EXPECT_EQ(kit.window.height, c.height) << c.screenMode;
     EXPECT_EQ(kit.window.fullScreen, c.fullScreen) << c.screenMode;
-    EXPECT_EQ(std::tie(game.windowWidth, game.windowHeight), std::tie(c.width, c.height));
+    EXPECT_EQ(std::tie(game.settings.windowWidth, game.settings.windowHeight),
+              std::tie(c.width, c.height));
   }
 }
 
@@ -69,8 +71,9 @@ TEST(StartUp, LeverWithoutAPadPlaysByKeyboardAndKeepsTheFile) {
     kit.padCountValue = pads;
     GameState game;
     ASSERT_TRUE(startUp(game, kit));
-    EXPECT_EQ(game.padPresent, pads == 1);
-    EXPECT_EQ(game.saveData.controlType, pads ? ControlType::Lever : ControlType::Keyboard);
+    EXPECT_EQ(game.input.padPresent, pads == 1);
+    EXPECT_EQ(game.settings.saveData.controlType,
+              pads ? ControlType::Lever : ControlType::Keyboard);
     EXPECT_EQ(readBytes("savedata"), lever);
   }
 }
@@ -130,10 +133,10 @@ TEST(GameLoop, QuitEndsTheLoopBeforeTheNextTurn) {
   ASSERT_TRUE(startUp(game, kit));
   ASSERT_TRUE(continueLoop(game, kit));
   runTurn(game, kit);
-  const int32_t frameBefore = game.frameInScene;
-  changeScene(game, SceneId::Quit);
-  EXPECT_EQ(game.frameInScene, frameBefore) << "the change to Quit leaves the counter alone";
-  EXPECT_FALSE(game.releasePending);
+  const int32_t frameBefore = game.scene.frameInScene;
+  changeScene(game.scene, SceneId::Quit);
+  EXPECT_EQ(game.scene.frameInScene, frameBefore) << "the change to Quit leaves the counter alone";
+  EXPECT_FALSE(game.scene.releasePending);
   EXPECT_FALSE(continueLoop(game, kit));
 }
 
@@ -142,16 +145,16 @@ TEST(GameLoop, FrameCountersAdvanceAfterTheSceneAndAcrossChanges) {
   HeadlessKit kit;
   GameState game;
   ASSERT_TRUE(startUp(game, kit));
-  game.scene = IdleScene;
+  game.scene.id = IdleScene;
   for (int turn = 0; turn < 31; ++turn) runTurn(game, kit);
-  EXPECT_EQ(game.frameInScene, 21) << "scenes that never reset it keep counting";
-  EXPECT_EQ(game.frameCycle, 1) << "wrapped from 29 to 0 and went on";
+  EXPECT_EQ(game.scene.frameInScene, 21) << "scenes that never reset it keep counting";
+  EXPECT_EQ(game.scene.frameCycle, 1) << "wrapped from 29 to 0 and went on";
 
-  changeScene(game, SceneId::Menu);
-  advanceFrameCounters(game);
-  EXPECT_EQ(game.frameInScene, -9) << "the new scene's load frame sees -9";
-  EXPECT_FALSE(game.releasePending);
-  EXPECT_EQ(game.frameCycle, 2) << "the cycle ignores scene changes";
+  changeScene(game.scene, SceneId::Menu);
+  advanceFrameCounters(game.scene);
+  EXPECT_EQ(game.scene.frameInScene, -9) << "the new scene's load frame sees -9";
+  EXPECT_FALSE(game.scene.releasePending);
+  EXPECT_EQ(game.scene.frameCycle, 2) << "the cycle ignores scene changes";
 }
 
 TEST(GameLoop, StickAndControlsFreeAreReadEveryTurn) {
@@ -174,11 +177,11 @@ TEST(GameLoop, StickAndControlsFreeAreReadEveryTurn) {
     kit.stickYValue = c.stickY;
     GameState game;
     ASSERT_TRUE(startUp(game, kit));
-    game.saveData.controlType = c.control;
+    game.settings.saveData.controlType = c.control;
     runTurn(game, kit);
-    EXPECT_EQ(game.stickY, c.stickY);
-    EXPECT_EQ(game.stickX, c.pads ? 17 : 0);
-    EXPECT_EQ(game.controlsFree, c.controlsFree);
+    EXPECT_EQ(game.input.stickY, c.stickY);
+    EXPECT_EQ(game.input.stickX, c.pads ? 17 : 0);
+    EXPECT_EQ(game.input.controlsFree, c.controlsFree);
   }
 }
 
@@ -188,7 +191,7 @@ class ReleaseStep : public ::testing::Test {
     writePngHeader("Assets/Image/A.png", 64, 32);
     writeTestWav("Assets/Sound/A.wav", 4410);
     ASSERT_TRUE(startUp(game, kit));
-    game.scene = IdleScene;
+    game.scene.id = IdleScene;
   }
   WorkingDirectory folder;
   HeadlessKit kit;
@@ -197,7 +200,7 @@ class ReleaseStep : public ::testing::Test {
 
 TEST_F(ReleaseStep, EmptySlotsOnlyBlackenTheVeil) {
   const int imagesBefore = kit.liveImages();
-  changeScene(game, IdleScene);
+  changeScene(game.scene, IdleScene);
   runTurn(game, kit);
   EXPECT_EQ(kit.liveImages(), imagesBefore) << "shared screens are never released";
   const DrawRecord& last = kit.currentTurn().draws.back();
@@ -220,22 +223,22 @@ TEST_F(ReleaseStep, FilledSlotsAreReleasedAndEmptiedInTheTurnOfTheChange) {
   runTurn(game, kit);
   EXPECT_EQ(kit.liveSounds(), 1) << "nothing is released without a scene change";
 
-  changeScene(game, IdleScene);
+  changeScene(game.scene, IdleScene);
   runTurn(game, kit);
   EXPECT_EQ(kit.liveImages(), imagesBefore);
   EXPECT_EQ(kit.liveSounds(), 0);
   EXPECT_EQ(game.resources.sceneImages[1], NoHandle);
   EXPECT_EQ(game.resources.sheetImages[15], NoHandle);
   EXPECT_EQ(game.resources.sceneSounds[0], NoHandle);
-  EXPECT_EQ(game.frameInScene, -9);
+  EXPECT_EQ(game.scene.frameInScene, -9);
 }
 
 TEST_F(ReleaseStep, MasterVolumeIsSetOnEverySceneSoundEachTurn) {
   game.resources.sceneSounds[3] = kit.loadSound("Assets\\Sound\\A.wav");
-  game.saveData.volumeStep = 2;
+  game.settings.saveData.volumeStep = 2;
   runTurn(game, kit);
   EXPECT_EQ(kit.sound(game.resources.sceneSounds[3])->volume, 102);
-  game.saveData.volumeStep = 0;
+  game.settings.saveData.volumeStep = 0;
   runTurn(game, kit);
   EXPECT_EQ(kit.sound(game.resources.sceneSounds[3])->volume, 0);
 }

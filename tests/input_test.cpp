@@ -12,7 +12,7 @@ TEST(Input, HeldKeyCountsUpTo1801ThenStartsOver) {
   kit.keys[KeyCode::Space] = true;
   int presses = 0;
   for (int frame = 1; frame <= 1803; ++frame) {
-    updateCounters(input, kit, false);
+    updateCounters(input, kit);
     if (frame <= 1801) {
       ASSERT_EQ(input.keyCounters[KeyCode::Space], frame);
     }
@@ -22,17 +22,17 @@ TEST(Input, HeldKeyCountsUpTo1801ThenStartsOver) {
   EXPECT_EQ(input.keyCounters[KeyCode::Space], 1);
   EXPECT_EQ(presses, 2);
   kit.keys[KeyCode::Space] = false;
-  updateCounters(input, kit, false);
+  updateCounters(input, kit);
   EXPECT_EQ(input.keyCounters[KeyCode::Space], 0);
 }
 
 TEST(Input, TapBetweenFramesIsNeverSeen) {
   HeadlessKit kit;
   InputState input;
-  updateCounters(input, kit, false);
+  updateCounters(input, kit);
   kit.keys[KeyCode::Escape] = true;  // down and up again before the next frame reads it
   kit.keys[KeyCode::Escape] = false;
-  updateCounters(input, kit, false);
+  updateCounters(input, kit);
   EXPECT_FALSE(pressed(input, Action::Cancel));
 }
 
@@ -40,15 +40,16 @@ TEST(Input, KeyAndPadOnOneFrameAreOneAction) {
   HeadlessKit kit;
   kit.padCountValue = 1;
   InputState input;
+  input.padPresent = true;
   kit.keys[KeyCode::Space] = true;
   kit.padMaskValue = PadBit::Button3;
-  updateCounters(input, kit, true);
+  updateCounters(input, kit);
   EXPECT_TRUE(pressed(input, Action::Decide));
-  updateCounters(input, kit, true);
+  updateCounters(input, kit);
   EXPECT_FALSE(pressed(input, Action::Decide)) << "held, not pressed again";
   // Releasing only the key leaves the pad held: still no new press.
   kit.keys[KeyCode::Space] = false;
-  updateCounters(input, kit, true);
+  updateCounters(input, kit);
   EXPECT_FALSE(pressed(input, Action::Decide));
 }
 
@@ -66,14 +67,16 @@ TEST(Input, EveryActionHasItsKeyAndPadBit) {
     HeadlessKit kit;
     kit.padCountValue = 1;
     InputState byKey;
+    byKey.padPresent = true;
     kit.keys[c.key] = true;
-    updateCounters(byKey, kit, true);
+    updateCounters(byKey, kit);
     EXPECT_TRUE(pressed(byKey, c.action)) << c.key;
 
     kit.keys[c.key] = false;
     kit.padMaskValue = c.padBit;
     InputState byPad;
-    updateCounters(byPad, kit, true);
+    byPad.padPresent = true;
+    updateCounters(byPad, kit);
     EXPECT_TRUE(pressed(byPad, c.action)) << c.padBit;
   }
 }
@@ -83,7 +86,7 @@ TEST(Input, WithoutAPadAtStartUpThePadIsNotRead) {
   kit.padCountValue = 1;  // plugged in after start-up
   kit.padMaskValue = PadBit::Button3 | PadBit::Up;
   InputState input;
-  updateCounters(input, kit, false);
+  updateCounters(input, kit);
   for (int counter : input.padCounters) EXPECT_EQ(counter, 0);
   EXPECT_FALSE(pressed(input, Action::Decide));
 }

@@ -14,7 +14,7 @@ class Menu : public FrontEndTest {
   void SetUp() override {
     FrontEndTest::SetUp();
     enterScene(SceneId::Menu);
-    game.menuCursor = 3;
+    game.cursors.menuCursor = 3;
     turn();
     sounds = {game.resources.sceneSounds[0], game.resources.sceneSounds[1],
               game.resources.sceneSounds[2]};
@@ -31,8 +31,8 @@ class Menu : public FrontEndTest {
 };
 
 TEST_F(Menu, LoadFrameStartsTheThemeAndKeepsThePreviousPicture) {
-  EXPECT_EQ(game.frameInScene, 1);
-  EXPECT_EQ(game.menuCursor, 0);
+  EXPECT_EQ(game.scene.frameInScene, 1);
+  EXPECT_EQ(game.cursors.menuCursor, 0);
   const std::vector<SoundRecord> plays = soundsOfLastTurn(SoundOp::Play);
   ASSERT_EQ(plays.size(), 1u);
   EXPECT_EQ(plays[0].sound, sounds.theme);
@@ -61,7 +61,7 @@ TEST_F(Menu, EachFrameComposesPictureAndHighlightThenShowsThem) {
       {970, 740, 700, 400, 690, 100},
   };
   for (int entry = 0; entry < 4; ++entry) {
-    game.menuCursor = entry;
+    game.cursors.menuCursor = entry;
     turn();
     const std::vector<DrawRecord> draws = drawsOfLastTurn();
     ASSERT_EQ(draws.size(), 3u);
@@ -93,24 +93,24 @@ TEST_F(Menu, NavigationFromEveryEntry) {
       {3, KeyCode::Up, 1}, {3, KeyCode::Down, 3}, {3, KeyCode::Left, 2}, {3, KeyCode::Right, 3},
   };
   for (const Case& c : cases) {
-    game.menuCursor = c.from;
+    game.cursors.menuCursor = c.from;
     turn({c.key});
-    EXPECT_EQ(game.menuCursor, c.to) << c.from << " key " << c.key;
+    EXPECT_EQ(game.cursors.menuCursor, c.to) << c.from << " key " << c.key;
     EXPECT_EQ(cursorSoundsOfLastTurn(), c.to != c.from ? 1 : 0) << c.from << " key " << c.key;
   }
 }
 
 TEST_F(Menu, PadDirectionsMoveTheCursorToo) {
-  game.padPresent = true;
+  game.input.padPresent = true;
   kit.padCountValue = 1;
   for (int direction : {PadBit::Down, 0, PadBit::Down, 0, PadBit::Right}) turn({}, direction);
-  EXPECT_EQ(game.menuCursor, 3);
+  EXPECT_EQ(game.cursors.menuCursor, 3);
 }
 
 TEST_F(Menu, UpAndDownOnOneFrameFromEntryOneMoveTwice) {
-  game.menuCursor = 1;
+  game.cursors.menuCursor = 1;
   turn({KeyCode::Up, KeyCode::Down});
-  EXPECT_EQ(game.menuCursor, 1);
+  EXPECT_EQ(game.cursors.menuCursor, 1);
   EXPECT_EQ(cursorSoundsOfLastTurn(), 2);
 }
 
@@ -129,15 +129,15 @@ TEST_F(Menu, DecideActsOnTheEntryAfterThatFramesMove) {
   for (const Case& c : cases) {
     enterScene(SceneId::Menu);
     turn();
-    game.menuCursor = c.from;
-    game.tutorialStep = 55;
+    game.cursors.menuCursor = c.from;
+    game.run.tutorialStep = 55;
     const SoundHandle theme = game.resources.sceneSounds[2];
     const SoundHandle confirm = game.resources.sceneSounds[0];
     const SoundHandle cursor = game.resources.sceneSounds[1];
     turn({c.move, KeyCode::Space});
-    EXPECT_EQ(game.scene, c.scene) << c.from;
-    EXPECT_EQ(game.tutorialStep, c.tutorialStep) << c.from;
-    EXPECT_EQ(game.frameInScene, -9);
+    EXPECT_EQ(game.scene.id, c.scene) << c.from;
+    EXPECT_EQ(game.run.tutorialStep, c.tutorialStep) << c.from;
+    EXPECT_EQ(game.scene.frameInScene, -9);
 
     // The theme stops before the confirm sound, which plays to its end before the change.
     std::vector<SoundRecord> order;
@@ -156,18 +156,18 @@ TEST_F(Menu, ConfirmSoundIsHeardBeforeTheNextScene) {
   const int clockBefore = kit.clock;
   turn({KeyCode::Space});
   EXPECT_GE(kit.clock - clockBefore, NotchSoundMilliseconds);
-  EXPECT_EQ(game.scene, SceneId::RunSetup);
+  EXPECT_EQ(game.scene.id, SceneId::RunSetup);
 }
 
 TEST_F(Menu, LeverOffNeutralShowsTheNoticeAndIgnoresEveryKey) {
-  game.padPresent = true;
+  game.input.padPresent = true;
   kit.padCountValue = 1;
-  game.saveData.controlType = ControlType::Lever;
+  game.settings.saveData.controlType = ControlType::Lever;
   kit.stickYValue = -300;
-  game.menuCursor = 1;
+  game.cursors.menuCursor = 1;
   turn({KeyCode::Down, KeyCode::Space, KeyCode::Escape}, PadBit::Button3);
-  EXPECT_EQ(game.scene, SceneId::Menu);
-  EXPECT_EQ(game.menuCursor, 1);
+  EXPECT_EQ(game.scene.id, SceneId::Menu);
+  EXPECT_EQ(game.cursors.menuCursor, 1);
   EXPECT_TRUE(soundsOfLastTurn(SoundOp::Play).empty());
   const std::vector<DrawRecord> notice = drawsOf(game.screens.leverNoticeImage);
   ASSERT_EQ(notice.size(), 1u);
@@ -177,7 +177,7 @@ TEST_F(Menu, LeverOffNeutralShowsTheNoticeAndIgnoresEveryKey) {
   kit.stickYValue = 0;
   turn();
   turn({KeyCode::Down});
-  EXPECT_EQ(game.menuCursor, 2) << "a fresh press counts once the lever is back";
+  EXPECT_EQ(game.cursors.menuCursor, 2) << "a fresh press counts once the lever is back";
   EXPECT_TRUE(drawsOf(game.screens.leverNoticeImage).empty());
 }
 

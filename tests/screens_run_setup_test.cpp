@@ -8,7 +8,7 @@ class RunSetup : public FrontEndTest {
  protected:
   void SetUp() override {
     FrontEndTest::SetUp();
-    game.padPresent = true;
+    game.input.padPresent = true;
     kit.padCountValue = 1;
   }
 };
@@ -23,16 +23,16 @@ TEST_F(RunSetup, OneBlackTurnChoosesInspectionOnlyForTheLever) {
                         {ControlType::Lever, SceneId::Inspection}};
   for (const Case& c : cases) {
     enterScene(SceneId::RunSetup);
-    game.saveData.controlType = c.control;
-    game.courseNumber = 2;
-    game.drivePhase = DrivePhase::Results;
-    game.tutorialStep = 100;
+    game.settings.saveData.controlType = c.control;
+    game.run.courseNumber = 2;
+    game.run.drivePhase = DrivePhase::Results;
+    game.run.tutorialStep = 100;
     turn();
-    EXPECT_EQ(game.scene, c.next);
-    EXPECT_EQ(game.frameInScene, -9);
-    EXPECT_EQ(game.courseNumber, 1);
-    EXPECT_EQ(game.drivePhase, DrivePhase::Loading);
-    EXPECT_EQ(game.tutorialStep, 100) << "chosen by the menu";
+    EXPECT_EQ(game.scene.id, c.next);
+    EXPECT_EQ(game.scene.frameInScene, -9);
+    EXPECT_EQ(game.run.courseNumber, 1);
+    EXPECT_EQ(game.run.drivePhase, DrivePhase::Loading);
+    EXPECT_EQ(game.run.tutorialStep, 100) << "chosen by the menu";
     for (const DrawRecord& draw : drawsOfLastTurn())
       EXPECT_NE(draw.target, BackBuffer) << "only the veil is drawn";
   }
@@ -42,7 +42,7 @@ class Inspection : public RunSetup {
  protected:
   void SetUp() override {
     RunSetup::SetUp();
-    game.saveData.controlType = ControlType::Lever;
+    game.settings.saveData.controlType = ControlType::Lever;
     enterScene(SceneId::Inspection);
   }
 };
@@ -50,7 +50,7 @@ class Inspection : public RunSetup {
 TEST_F(Inspection, ShowsThePictureUntilTheLeverIsAtItsEnd) {
   kit.stickYValue = -1000;
   turn();
-  EXPECT_EQ(game.scene, SceneId::Inspection) << "the load frame only loads";
+  EXPECT_EQ(game.scene.id, SceneId::Inspection) << "the load frame only loads";
   EXPECT_TRUE(drawsOfLastTurn().empty());
 
   struct Case {
@@ -65,8 +65,8 @@ TEST_F(Inspection, ShowsThePictureUntilTheLeverIsAtItsEnd) {
   for (const Case& c : cases) {
     kit.stickYValue = c.stickY;
     turn({KeyCode::Space, KeyCode::Escape});
-    EXPECT_EQ(game.scene, c.scene) << c.stickY;
-    EXPECT_EQ(game.stickY, c.stickY);
+    EXPECT_EQ(game.scene.id, c.scene) << c.stickY;
+    EXPECT_EQ(game.input.stickY, c.stickY);
     const std::vector<DrawRecord> draws = drawsOf(picture);
     ASSERT_EQ(draws.size(), 1u) << "the leaving frame still shows the picture";
     EXPECT_EQ(std::tie(draws[0].op, draws[0].target, draws[0].x1, draws[0].y1, draws[0].x2,
@@ -77,28 +77,28 @@ TEST_F(Inspection, ShowsThePictureUntilTheLeverIsAtItsEnd) {
 
 TEST_F(Inspection, OtherControlTypesPassStraightThrough) {
   turn();
-  game.saveData.controlType = ControlType::Pad;
+  game.settings.saveData.controlType = ControlType::Pad;
   turn();
-  EXPECT_EQ(game.scene, SceneId::Driving);
+  EXPECT_EQ(game.scene.id, SceneId::Driving);
 }
 
 // From the splash to the start of a run by keyboard, as a player would press through it.
 TEST_F(RunSetup, KeyboardReachesTheDrivingSceneThroughTheFrontEnd) {
-  game.saveData.controlType = ControlType::Keyboard;
+  game.settings.saveData.controlType = ControlType::Keyboard;
   turn({KeyCode::Space});
-  while (game.scene == SceneId::Splash) turn();
+  while (game.scene.id == SceneId::Splash) turn();
   turn();
   turn({KeyCode::Space});
-  ASSERT_EQ(game.scene, SceneId::Menu);
+  ASSERT_EQ(game.scene.id, SceneId::Menu);
   turn({KeyCode::Space});
-  EXPECT_EQ(game.scene, SceneId::Menu) << "the menu's load frame reads no input";
+  EXPECT_EQ(game.scene.id, SceneId::Menu) << "the menu's load frame reads no input";
   turn({KeyCode::Down});
   turn({KeyCode::Space});
-  ASSERT_EQ(game.scene, SceneId::RunSetup);
-  EXPECT_EQ(game.tutorialStep, 100);
+  ASSERT_EQ(game.scene.id, SceneId::RunSetup);
+  EXPECT_EQ(game.run.tutorialStep, 100);
   turn();
-  EXPECT_EQ(game.scene, SceneId::Driving);
-  EXPECT_EQ(game.courseNumber, 1);
+  EXPECT_EQ(game.scene.id, SceneId::Driving);
+  EXPECT_EQ(game.run.courseNumber, 1);
   EXPECT_EQ(kit.liveSounds(), 0);
 }
 

@@ -19,7 +19,7 @@ class Settings : public FrontEndTest {
  protected:
   void SetUp() override {
     FrontEndTest::SetUp();
-    game.padPresent = true;
+    game.input.padPresent = true;
     kit.padCountValue = 1;
     enterScene(SceneId::Settings);
     turn();
@@ -65,7 +65,7 @@ TEST_F(Settings, HeaderSlidesInWhileInputWaits) {
   enterScene(SceneId::Settings);
   turn({KeyCode::Down});
   EXPECT_TRUE(drawsOfLastTurn().empty()) << "the load frame is black";
-  EXPECT_EQ(game.settingsCursor, 0);
+  EXPECT_EQ(game.cursors.settingsCursor, 0);
   for (const Case& c : cases) {
     enterScene(SceneId::Settings);
     turn();
@@ -86,16 +86,16 @@ TEST_F(Settings, HeaderSlidesInWhileInputWaits) {
     EXPECT_EQ(std::tie(shown.op, shown.handle, shown.target, shown.blend, shown.transparent),
               std::tuple(DrawOp::Stretched, game.screens.compositionScreen, BackBuffer,
                          BlendMode::None, false));
-    EXPECT_EQ(game.settingsCursor, c.frame < 25 ? 0 : 1) << c.frame;
+    EXPECT_EQ(game.cursors.settingsCursor, c.frame < 25 ? 0 : 1) << c.frame;
     EXPECT_EQ(cursorSoundsOfLastTurn().size(), c.frame < 25 ? 0u : 1u) << c.frame;
   }
 }
 
 TEST_F(Settings, SettledScreenDrawsEveryPieceInOrder) {
-  game.saveData.screenMode = 2;
-  game.saveData.volumeStep = 3;
-  game.saveData.controlType = ControlType::Lever;
-  game.settingsCursor = 2;
+  game.settings.saveData.screenMode = 2;
+  game.settings.saveData.volumeStep = 3;
+  game.settings.saveData.controlType = ControlType::Lever;
+  game.cursors.settingsCursor = 2;
   runUntilFrame(25);
   turn();
   const std::vector<Piece> expected = {
@@ -126,7 +126,7 @@ TEST_F(Settings, VolumeShowsItsPieces) {
   };
   runUntilFrame(25);
   for (int step = 0; step <= 5; ++step) {
-    game.saveData.volumeStep = step;
+    game.settings.saveData.volumeStep = step;
     turn();
     const std::vector<Piece> pieces = piecesOfLastTurn();
     // Twelve pieces come before the volume and two after it.
@@ -161,12 +161,12 @@ TEST_F(Settings, ValuesAndCursorStopAtTheirEndsSilently) {
   };
   runUntilFrame(25);
   for (const Case& c : cases) {
-    game.saveData.controlType = ControlType::Keyboard;
-    game.settingsCursor = c.row;
-    setRowValue(game.saveData, c.row, c.value);
+    game.settings.saveData.controlType = ControlType::Keyboard;
+    game.cursors.settingsCursor = c.row;
+    setRowValue(game.settings.saveData, c.row, c.value);
     turn({c.key});
-    EXPECT_EQ(game.settingsCursor, c.rowAfter) << c.row << " " << c.value << " " << c.key;
-    EXPECT_EQ(rowValue(game.saveData, c.rowAfter), c.valueAfter) << c.row << " " << c.key;
+    EXPECT_EQ(game.cursors.settingsCursor, c.rowAfter) << c.row << " " << c.value << " " << c.key;
+    EXPECT_EQ(rowValue(game.settings.saveData, c.rowAfter), c.valueAfter) << c.row << " " << c.key;
     const bool changed = c.rowAfter != c.row || c.valueAfter != c.value;
     EXPECT_EQ(cursorSoundsOfLastTurn().size(), changed ? 1u : 0u) << c.row << " " << c.key;
     turn();
@@ -175,17 +175,17 @@ TEST_F(Settings, ValuesAndCursorStopAtTheirEndsSilently) {
 
 TEST_F(Settings, UpAndLeftOnOneFrameMoveFirstThenChangeTheNewRow) {
   runUntilFrame(25);
-  game.settingsCursor = 1;
+  game.cursors.settingsCursor = 1;
   turn({KeyCode::Up, KeyCode::Left});
-  EXPECT_EQ(game.settingsCursor, 0);
-  EXPECT_EQ(game.saveData.screenMode, 2);
-  EXPECT_EQ(game.saveData.volumeStep, 3);
+  EXPECT_EQ(game.cursors.settingsCursor, 0);
+  EXPECT_EQ(game.settings.saveData.screenMode, 2);
+  EXPECT_EQ(game.settings.saveData.volumeStep, 3);
   EXPECT_EQ(cursorSoundsOfLastTurn().size(), 2u);
 }
 
 TEST_F(Settings, VolumeChangeIsHeardOnItsOwnSound) {
   runUntilFrame(25);
-  game.settingsCursor = 1;
+  game.cursors.settingsCursor = 1;
   struct Case {
     int key, volume;
   };
@@ -200,7 +200,7 @@ TEST_F(Settings, VolumeChangeIsHeardOnItsOwnSound) {
 
 TEST_F(Settings, ControlTypeSwitchesTheHelpLineAtOnce) {
   runUntilFrame(25);
-  game.settingsCursor = 2;
+  game.cursors.settingsCursor = 2;
   struct Case {
     int key, helpSourceY;
   };
@@ -209,29 +209,29 @@ TEST_F(Settings, ControlTypeSwitchesTheHelpLineAtOnce) {
     turn({c.key});
     turn();
     EXPECT_EQ(piecesOfLastTurn().back().sourceY, c.helpSourceY)
-        << static_cast<int>(game.saveData.controlType);
+        << static_cast<int>(game.settings.saveData.controlType);
   }
 }
 
 TEST_F(Settings, LeverIsOfferedOnlyWithAPad) {
-  game.padPresent = false;
+  game.input.padPresent = false;
   runUntilFrame(25);
-  game.settingsCursor = 2;
-  game.saveData.controlType = ControlType::Pad;
+  game.cursors.settingsCursor = 2;
+  game.settings.saveData.controlType = ControlType::Pad;
   turn({KeyCode::Right});
-  EXPECT_EQ(game.saveData.controlType, ControlType::Pad);
+  EXPECT_EQ(game.settings.saveData.controlType, ControlType::Pad);
   EXPECT_TRUE(cursorSoundsOfLastTurn().empty());
 }
 
 TEST_F(Settings, LeverOffNeutralShowsTheNoticeAndIgnoresInput) {
   runUntilFrame(25);
-  game.settingsCursor = 2;
+  game.cursors.settingsCursor = 2;
   for (int key : {KeyCode::Right, NoKey, KeyCode::Right, NoKey}) turn({key});
-  ASSERT_EQ(game.saveData.controlType, ControlType::Lever);
+  ASSERT_EQ(game.settings.saveData.controlType, ControlType::Lever);
   kit.stickYValue = 1000;
   turn({KeyCode::Left, KeyCode::Space});
-  EXPECT_EQ(game.saveData.controlType, ControlType::Lever);
-  EXPECT_EQ(game.scene, SceneId::Settings);
+  EXPECT_EQ(game.settings.saveData.controlType, ControlType::Lever);
+  EXPECT_EQ(game.scene.id, SceneId::Settings);
   EXPECT_TRUE(soundsOfLastTurn(SoundOp::Play).empty());
   const std::vector<DrawRecord> notice = drawsOf(game.screens.leverNoticeImage);
   ASSERT_EQ(notice.size(), 1u);
@@ -241,10 +241,10 @@ TEST_F(Settings, LeverOffNeutralShowsTheNoticeAndIgnoresInput) {
 
 TEST_F(Settings, DecideSavesTheWholeRecordAndReturnsToTheMenu) {
   writeBytes("savedata", saveBytes({9, 8, 7, 6, 3, 3, 0, 5, 4, 3, 2, 1}));
-  game.saveData = SaveData{};
-  loadOrCreate(game.saveData);
+  game.settings.saveData = SaveData{};
+  loadOrCreate(game.settings.saveData);
   runUntilFrame(25);
-  game.settingsCursor = 0;
+  game.cursors.settingsCursor = 0;
   for (int key : {KeyCode::Right, NoKey, KeyCode::Down, NoKey, KeyCode::Right, NoKey,
                   KeyCode::Right, NoKey, KeyCode::Down, NoKey, KeyCode::Right, NoKey})
     turn({key});
@@ -256,19 +256,19 @@ TEST_F(Settings, DecideSavesTheWholeRecordAndReturnsToTheMenu) {
   EXPECT_EQ(std::tie(plays[0].sound, plays[0].mode),
             std::tuple(confirmSound, PlayMode::WaitUntilEnd));
   EXPECT_GE(kit.clock - clockBefore, NotchSoundMilliseconds);
-  EXPECT_EQ(game.scene, SceneId::Menu);
-  EXPECT_EQ(game.frameInScene, -9);
+  EXPECT_EQ(game.scene.id, SceneId::Menu);
+  EXPECT_EQ(game.scene.frameInScene, -9);
 }
 
 TEST_F(Settings, UnwritableFileStillLeavesForTheMenuWithTheNewValues) {
   std::filesystem::remove("savedata");
   std::filesystem::create_directory("savedata");
   runUntilFrame(25);
-  game.settingsCursor = 1;
+  game.cursors.settingsCursor = 1;
   turn({KeyCode::Left});
   turn({KeyCode::Space});
-  EXPECT_EQ(game.scene, SceneId::Menu);
-  EXPECT_EQ(game.saveData.volumeStep, 2);
+  EXPECT_EQ(game.scene.id, SceneId::Menu);
+  EXPECT_EQ(game.settings.saveData.volumeStep, 2);
   EXPECT_TRUE(std::filesystem::is_directory("savedata"));
 }
 

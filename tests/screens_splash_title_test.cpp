@@ -35,10 +35,10 @@ TEST_F(Splash, LogoFadesInAndOutOnItsTimeline) {
     EXPECT_EQ(std::tie(draws[0].blend, draws[0].opacity), std::tie(c.blend, c.opacity)) << c.frame;
   }
   runUntilFrame(180);
-  EXPECT_EQ(game.scene, SceneId::Splash);
+  EXPECT_EQ(game.scene.id, SceneId::Splash);
   turn();
-  EXPECT_EQ(game.scene, SceneId::Title);
-  EXPECT_EQ(game.frameInScene, -9);
+  EXPECT_EQ(game.scene.id, SceneId::Title);
+  EXPECT_EQ(game.scene.frameInScene, -9);
   EXPECT_EQ(kit.image(logo), nullptr) << "released in the turn of the change";
 }
 
@@ -55,7 +55,7 @@ TEST_F(Splash, LogoKeepsItsSizeAroundTheWindowCentre) {
     GameState caseGame;
     ASSERT_TRUE(startUp(caseGame, caseKit));
     runTurn(caseGame, caseKit);
-    caseGame.frameInScene = 50;
+    caseGame.scene.frameInScene = 50;
     runTurn(caseGame, caseKit);
     const DrawRecord& logo = caseKit.currentTurn().draws.back();
     EXPECT_EQ(logo.op, DrawOp::Image) << "drawn unscaled, never stretched";
@@ -74,20 +74,20 @@ TEST_F(Splash, DecideSkipsToTheFadeOutUntilTheFadeOutHasBegun) {
     enterScene(SceneId::Splash);
     runUntilFrame(c.pressFrame);
     turn({KeyCode::Space});
-    EXPECT_EQ(game.frameInScene, c.frameAfterTurn) << c.pressFrame;
+    EXPECT_EQ(game.scene.frameInScene, c.frameAfterTurn) << c.pressFrame;
   }
 }
 
 TEST_F(Splash, SkipOnTheLoadFrameStillEndsWithTwoSecondsOfBlack) {
-  game.padPresent = true;
+  game.input.padPresent = true;
   kit.padCountValue = 1;
   turn({}, PadBit::Button3);
-  ASSERT_EQ(game.frameInScene, 106);
+  ASSERT_EQ(game.scene.frameInScene, 106);
   turn();
   ASSERT_EQ(drawsOf(game.resources.sceneImages[0]).size(), 1u);
   EXPECT_EQ(drawsOf(game.resources.sceneImages[0])[0].opacity, 238);
   int turnsToTitle = 1;
-  while (game.scene == SceneId::Splash) {
+  while (game.scene.id == SceneId::Splash) {
     turn();
     turnsToTitle++;
   }
@@ -111,7 +111,7 @@ TEST_F(Title, LoadFrameComposesThePictureStripAndVersionAndShowsBlack) {
       {ControlType::Keyboard, 0}, {ControlType::Pad, 100}, {ControlType::Lever, 100}};
   for (const Case& c : cases) {
     enterScene(SceneId::Title);
-    game.saveData.controlType = c.control;
+    game.settings.saveData.controlType = c.control;
     turn();
     const ImageHandle composition = game.screens.compositionScreen;
     const std::vector<DrawRecord> draws = drawsOfLastTurn();
@@ -157,7 +157,7 @@ TEST_F(Title, LaterFramesStretchTheCompositionOverTheWindow) {
 
 TEST_F(Title, DecideGoesToTheMenuAfterTheConfirmSound) {
   turn({KeyCode::Space});
-  EXPECT_EQ(game.scene, SceneId::Title) << "the load frame reads no input";
+  EXPECT_EQ(game.scene.id, SceneId::Title) << "the load frame reads no input";
   turn();
   const SoundHandle confirm = game.resources.sceneSounds[0];
   const int clockBefore = kit.clock;
@@ -168,8 +168,8 @@ TEST_F(Title, DecideGoesToTheMenuAfterTheConfirmSound) {
   EXPECT_EQ(plays[0].mode, PlayMode::WaitUntilEnd);
   EXPECT_EQ(plays[0].volume, 153);
   EXPECT_GE(kit.clock - clockBefore, DecideSoundMilliseconds);
-  EXPECT_EQ(game.scene, SceneId::Menu);
-  EXPECT_EQ(game.frameInScene, -9);
+  EXPECT_EQ(game.scene.id, SceneId::Menu);
+  EXPECT_EQ(game.scene.frameInScene, -9);
   EXPECT_EQ(game.resources.sceneSounds[0], NoHandle);
 }
 
@@ -180,7 +180,7 @@ TEST_F(Title, DecideAndCancelOnOneFramePlayTwiceThenQuitAfterTheRelease) {
   const std::vector<SoundRecord> plays = soundsOfLastTurn(SoundOp::Play);
   ASSERT_EQ(plays.size(), 2u);
   for (const SoundRecord& play : plays) EXPECT_EQ(play.mode, PlayMode::WaitUntilEnd);
-  EXPECT_EQ(game.scene, SceneId::Quit);
+  EXPECT_EQ(game.scene.id, SceneId::Quit);
   EXPECT_EQ(kit.liveImages(), imagesBefore - 2) << "the title's pictures were released";
   EXPECT_EQ(kit.liveSounds(), 0);
   EXPECT_FALSE(continueLoop(game, kit));
@@ -191,7 +191,7 @@ TEST_F(Title, CancelAloneQuitsWithoutARelease) {
   const int imagesBefore = kit.liveImages();
   turn({KeyCode::Escape});
   EXPECT_EQ(soundsOfLastTurn(SoundOp::Play).size(), 1u);
-  EXPECT_EQ(game.scene, SceneId::Quit);
+  EXPECT_EQ(game.scene.id, SceneId::Quit);
   EXPECT_EQ(kit.liveImages(), imagesBefore);
 }
 

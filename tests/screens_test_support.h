@@ -43,8 +43,8 @@ class FrontEndTest : public ::testing::Test {
 
   // Starts the game on the load frame of the given scene, as if it had just been entered.
   void enterScene(SceneId scene) {
-    game.scene = scene;
-    game.frameInScene = -10;
+    game.scene.id = scene;
+    game.scene.frameInScene = -10;
   }
 
   // One turn with the given keys and pad bits held during it only.
@@ -60,8 +60,8 @@ class FrontEndTest : public ::testing::Test {
   // Runs idle turns until the next turn's scene code sees frameInScene = frame (a load frame is
   // followed by frame 1).
   void runUntilFrame(int32_t frame) {
-    while (game.frameInScene < frame) turn();
-    ASSERT_EQ(game.frameInScene, frame);
+    while (game.scene.frameInScene < frame) turn();
+    ASSERT_EQ(game.scene.frameInScene, frame);
   }
 
   const TurnRecord& lastTurn() { return kit.currentTurn(); }

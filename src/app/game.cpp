@@ -3,7 +3,8 @@
 #include <memory>
 
 #include "app/game_state.h"
-#include "app/scene_control.h"
+#include "app/release_step.h"
+#include "app/scene_dispatch.h"
 
 namespace {
 
@@ -29,11 +30,12 @@ WindowMode windowModeFor(int32_t screenMode) {
 }  // namespace
 
 bool startUp(GameState& game, Kit& kit) {
-  loadOrCreate(game.saveData);
+  Settings& settings = game.settings;
+  loadOrCreate(settings.saveData, settings.saveDataPath);
 
-  const WindowMode mode = windowModeFor(game.saveData.screenMode);
-  game.windowWidth = mode.width;
-  game.windowHeight = mode.height;
+  const WindowMode mode = windowModeFor(settings.saveData.screenMode);
+  settings.windowWidth = mode.width;
+  settings.windowHeight = mode.height;
   WindowSettings window;
   window.width = mode.width;
   window.height = mode.height;
@@ -45,44 +47,39 @@ bool startUp(GameState& game, Kit& kit) {
   kit.setDrawTarget(BackBuffer);
   loadCommonTrackModels(game.world.common, kit);
   game.screens.veilScreen = kit.makeScreen(LogicalWidth, LogicalHeight, true);
-  game.screens.snapshotScreen = kit.makeScreen(game.windowWidth, game.windowHeight, false);
+  game.screens.snapshotScreen = kit.makeScreen(settings.windowWidth, settings.windowHeight, false);
   game.screens.compositionScreen = kit.makeScreen(LogicalWidth, LogicalHeight, true);
   game.screens.leverNoticeImage = kit.loadImage("Assets\\Image\\MCInformation.png");
 
   // Without a pad at start-up the game plays by keyboard whatever the file says; the file keeps
   // its value until the player saves the settings.
-  game.padPresent = kit.padCount() >= 1;
-  if (!game.padPresent) game.saveData.controlType = ControlType::Keyboard;
+  game.input.padPresent = kit.padCount() >= 1;
+  if (!game.input.padPresent) settings.saveData.controlType = ControlType::Keyboard;
   return true;
 }
 
 bool continueLoop(const GameState& game, Kit& kit) {
   return kit.present() == 0 && kit.pumpMessages() == 0 && kit.clearDrawTarget() == 0 &&
-         game.scene != SceneId::Quit;
+         game.scene.id != SceneId::Quit;
 }
 
 void runTurn(GameState& game, Kit& kit) {
-  startFrame(game.pacer, kit.milliseconds());
-  updateCounters(game.input, kit, game.padPresent);
+  startFrame(game.scene.pacer, kit.milliseconds());
+  updateCounters(game.input, kit);
   kit.clearDrawTarget();
 
-  const int volume = masterVolume(game.saveData);
+  const int volume = masterVolume(game.settings.saveData);
   for (SoundHandle sound : game.resources.sceneSounds)
     if (sound != NoHandle) kit.setSoundVolume(sound, volume);
 
-  int stickX = 0;
-  int stickY = 0;
-  kit.padStick(&stickX, &stickY);
-  game.stickX = stickX;
-  game.stickY = stickY;
-  game.controlsFree = !(game.saveData.controlType == ControlType::Lever && game.stickY != 0);
+  readStick(game.input, kit, game.settings.saveData.controlType);
 
   runScene(game, kit);
-  if (game.releasePending) releaseSceneResources(game, kit);
-  advanceFrameCounters(game);
+  if (game.scene.releasePending) releaseSceneResources(game, kit);
+  advanceFrameCounters(game.scene);
   kit.present();
 
-  const int32_t wait = frameWait(game.pacer, kit.milliseconds());
+  const int32_t wait = frameWait(game.scene.pacer, kit.milliseconds());
   if (wait > 0) kit.sleepMilliseconds(wait);
 }
 

@@ -1,23 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
-#include "app/frame_pacer.h"
 #include "app/input.h"
 #include "app/save_data.h"
+#include "app/scene_control.h"
 #include "platform/kit.h"
 #include "world/world_state.h"
-
-enum class SceneId : int32_t {
-  Splash = 0,
-  Title = 1,
-  Menu = 2,
-  Settings = 3,
-  RunSetup = 8,
-  Inspection = 9,
-  Driving = 10,
-  Quit = 1000,
-};
 
 enum class DrivePhase : int32_t { Loading = 0, Running = 1, Results = 2, TutorialEnd = 10 };
 
@@ -27,6 +17,23 @@ constexpr int SceneImageSlots = 2;
 constexpr int SheetImageSlots = 16;
 constexpr int SceneSoundSlots = 16;
 constexpr int NormalRunTutorialStep = 100;  // tutorialStep of a scored run
+
+// The player's settings and the window they opened.
+struct Settings {
+  SaveData saveData;
+  std::string saveDataPath = SaveDataFile;  // read at start-up, written by the settings screen
+  int32_t windowWidth = 1366;
+  int32_t windowHeight = 768;
+};
+
+// Off-screen pictures every scene shares; they live until the process ends.
+struct SharedScreens {
+  ImageHandle compositionScreen =
+      NoHandle;                           // 1920 × 1080 with alpha, drawn stretched to the window
+  ImageHandle veilScreen = NoHandle;      // 1920 × 1080 with alpha, made black by each release
+  ImageHandle snapshotScreen = NoHandle;  // window-sized copy of the back buffer
+  ImageHandle leverNoticeImage = NoHandle;
+};
 
 // Pictures and sounds of the current scene, loaded on its first turn and all released when the
 // scene is left.
@@ -40,51 +47,30 @@ struct SceneResources {
       NoHandle, NoHandle, NoHandle, NoHandle, NoHandle, NoHandle, NoHandle, NoHandle};
 };
 
-// Off-screen pictures every scene shares; they live until the process ends.
-struct SharedScreens {
-  ImageHandle compositionScreen =
-      NoHandle;                           // 1920 × 1080 with alpha, drawn stretched to the window
-  ImageHandle veilScreen = NoHandle;      // 1920 × 1080 with alpha, made black by each release
-  ImageHandle snapshotScreen = NoHandle;  // window-sized copy of the back buffer
-  ImageHandle leverNoticeImage = NoHandle;
-};
-
-// All state of the game, owned by runGame for the life of the process.
-struct GameState {
-  // Scene control
-  SceneId scene = SceneId::Splash;
-  int32_t frameInScene = -10;  // negative on a scene's load frame
-  int32_t frameCycle = 0;      // 0..29; the game clock ticks on 0
-  bool releasePending = false;
-  FramePacer pacer;
-
-  // Settings
-  SaveData saveData;
-  int32_t windowWidth = 1366;
-  int32_t windowHeight = 768;
-
-  // Input
-  InputState input;
-  bool padPresent = false;
-  int32_t stickX = 0;
-  int32_t stickY = 0;
-  bool controlsFree = true;
-
-  SharedScreens screens;
-  SceneResources resources;
-
-  // Front-end cursors
+struct FrontEndCursors {
   int32_t menuCursor = 0;
   int32_t settingsCursor = 0;
-
-  // Run selection
-  int32_t tutorialStep = 0;
-  int32_t courseNumber = 1;
-  DrivePhase drivePhase = DrivePhase::Loading;
-
-  WorldState world;
 };
 
-// Leaves the current scene: the new one loads on its first turn, and the old one's resources are
-// released at the end of this turn. Quit only ends the loop.
-void changeScene(GameState& game, SceneId next);
+// What the player chose to drive. The menu and the run set-up choose it, the result screen moves
+// it on to the second course. This courseNumber is the one that counts: the driving scene's own
+// copy is taken from it when a course loads and is never written anywhere else.
+struct RunSelection {
+  int32_t tutorialStep = 0;  // 0..14 in a tutorial run, NormalRunTutorialStep in a scored run
+  int32_t courseNumber = 1;
+  DrivePhase drivePhase = DrivePhase::Loading;
+};
+
+// All state of the game, owned by runGame for the life of the process; each group belongs to the
+// code named beside it. The driving scene's records and the result screen's join as groups of
+// their own.
+struct GameState {
+  SceneControl scene;  // the loop and scene changes
+  Settings settings;   // the settings file and start-up
+  InputState input;    // the loop's input chores
+  SharedScreens screens;
+  SceneResources resources;  // filled by each scene, emptied by the release step
+  FrontEndCursors cursors;   // the menu and settings screens
+  RunSelection run;
+  WorldState world;  // the course's world
+};

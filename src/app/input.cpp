@@ -23,12 +23,21 @@ int32_t nextCount(int32_t counter, bool held) {
 
 }  // namespace
 
-void updateCounters(InputState& input, Kit& kit, bool padPresent) {
+void updateCounters(InputState& input, Kit& kit) {
   for (int code = 0; code < KeyCount; ++code)
     input.keyCounters[code] = nextCount(input.keyCounters[code], kit.keyDown(code) == 1);
-  const int mask = padPresent ? kit.padMask() : 0;
+  const int mask = input.padPresent ? kit.padMask() : 0;
   for (int i = 0; i < PadCounterCount; ++i)
     input.padCounters[i] = nextCount(input.padCounters[i], (mask & PadCounterMasks[i]) != 0);
+}
+
+void readStick(InputState& input, Kit& kit, ControlType controlType) {
+  int x = 0;
+  int y = 0;
+  kit.padStick(&x, &y);
+  input.stickX = x;
+  input.stickY = y;
+  input.controlsFree = !(controlType == ControlType::Lever && y != 0);
 }
 
 bool keyPressed(const InputState& input, int keyCode) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "app/save_data.h"
 #include "platform/kit.h"
 
 // Hold counters: how many frames in a row each key and pad bit has been held. Actions fire on the
@@ -19,11 +20,17 @@ constexpr int PadCounterMasks[PadCounterCount] = {
 struct InputState {
   int32_t keyCounters[KeyCount] = {};
   int32_t padCounters[PadCounterCount] = {};
+  bool padPresent = false;  // decided once at start-up
+  int32_t stickX = 0;       // pad 1's stick, -1000..1000; negative y is away from the player
+  int32_t stickY = 0;
+  bool controlsFree = true;  // false while a lever player holds the lever off neutral
 };
 
 enum class Action { Decide, Cancel, Up, Down, Left, Right };
 
-void updateCounters(InputState& input, Kit& kit, bool padPresent);
+void updateCounters(InputState& input, Kit& kit);
+// Reads pad 1's stick, with or without a pad, and whether the front end may react to input.
+void readStick(InputState& input, Kit& kit, ControlType controlType);
 
 bool keyPressed(const InputState& input, int keyCode);
 bool padPressed(const InputState& input, int padMask);

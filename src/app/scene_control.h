@@ -1,14 +1,32 @@
 #pragma once
 
-#include "app/game_state.h"
-#include "platform/kit.h"
+#include <cstdint>
 
-// Frees every scene picture and sound slot and blackens the veil. Empty slots are skipped and
-// freed ones emptied, so it may run any number of times.
-void releaseSceneResources(GameState& game, Kit& kit);
+#include "app/frame_pacer.h"
 
-// Runs the current scene's code for one turn.
-void runScene(GameState& game, Kit& kit);
+enum class SceneId : int32_t {
+  Splash = 0,
+  Title = 1,
+  Menu = 2,
+  Settings = 3,
+  RunSetup = 8,
+  Inspection = 9,
+  Driving = 10,
+  Quit = 1000,
+};
+
+// Which scene runs, how long it has run and the loop's frame pacing.
+struct SceneControl {
+  SceneId id = SceneId::Splash;
+  int32_t frameInScene = -10;  // negative on a scene's load frame
+  int32_t frameCycle = 0;      // 0..29; the game clock ticks on 0
+  bool releasePending = false;
+  FramePacer pacer;
+};
+
+// Leaves the current scene: the new one loads on its first turn, and the old one's resources are
+// released at the end of this turn. Quit only ends the loop.
+void changeScene(SceneControl& scene, SceneId next);
 
 // The loop end: frame counters move on after the scene's code.
-void advanceFrameCounters(GameState& game);
+void advanceFrameCounters(SceneControl& scene);

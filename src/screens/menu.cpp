@@ -1,5 +1,8 @@
 #include "screens/menu.h"
 
+#include "scene/composition.h"
+#include "scene/scene_sound.h"
+#include "scene/sprite.h"
 #include "screens/front_end.h"
 
 namespace {
@@ -34,27 +37,27 @@ void loadMenu(GameState& game, Kit& kit) {
 }
 
 void moveCursor(GameState& game, Kit& kit, int32_t entry) {
-  game.menuCursor = entry;
+  game.cursors.menuCursor = entry;
   playSceneSound(game, kit, game.resources.sceneSounds[CursorSoundSlot], PlayMode::Background);
 }
 
 void chooseEntry(GameState& game, Kit& kit) {
   kit.stopSound(game.resources.sceneSounds[ThemeSlot]);
   playSceneSound(game, kit, game.resources.sceneSounds[ConfirmSoundSlot], PlayMode::WaitUntilEnd);
-  switch (game.menuCursor) {
+  switch (game.cursors.menuCursor) {
     case TutorialRun:
-      game.tutorialStep = 0;
-      changeScene(game, SceneId::RunSetup);
+      game.run.tutorialStep = 0;
+      changeScene(game.scene, SceneId::RunSetup);
       break;
     case NormalRun:
-      game.tutorialStep = NormalRunTutorialStep;
-      changeScene(game, SceneId::RunSetup);
+      game.run.tutorialStep = NormalRunTutorialStep;
+      changeScene(game.scene, SceneId::RunSetup);
       break;
     case SettingsEntry:
-      changeScene(game, SceneId::Settings);
+      changeScene(game.scene, SceneId::Settings);
       break;
     case BackToSplash:
-      changeScene(game, SceneId::Splash);
+      changeScene(game.scene, SceneId::Splash);
       break;
   }
 }
@@ -62,13 +65,14 @@ void chooseEntry(GameState& game, Kit& kit) {
 // Each check sees the cursor as the one before it left it.
 void handleMenuInput(GameState& game, Kit& kit) {
   const InputState& input = game.input;
-  if (pressed(input, Action::Up) && game.menuCursor > TutorialRun)
-    moveCursor(game, kit, game.menuCursor == BackToSplash ? NormalRun : game.menuCursor - 1);
-  if (pressed(input, Action::Down) && game.menuCursor < SettingsEntry)
-    moveCursor(game, kit, game.menuCursor + 1);
-  if (pressed(input, Action::Left) && game.menuCursor == BackToSplash)
+  if (pressed(input, Action::Up) && game.cursors.menuCursor > TutorialRun)
+    moveCursor(game, kit,
+               game.cursors.menuCursor == BackToSplash ? NormalRun : game.cursors.menuCursor - 1);
+  if (pressed(input, Action::Down) && game.cursors.menuCursor < SettingsEntry)
+    moveCursor(game, kit, game.cursors.menuCursor + 1);
+  if (pressed(input, Action::Left) && game.cursors.menuCursor == BackToSplash)
     moveCursor(game, kit, SettingsEntry);
-  if (pressed(input, Action::Right) && game.menuCursor == SettingsEntry)
+  if (pressed(input, Action::Right) && game.cursors.menuCursor == SettingsEntry)
     moveCursor(game, kit, BackToSplash);
   if (pressed(input, Action::Decide)) chooseEntry(game, kit);
 }
@@ -76,10 +80,10 @@ void handleMenuInput(GameState& game, Kit& kit) {
 }  // namespace
 
 void runMenu(GameState& game, Kit& kit) {
-  if (game.frameInScene < 0) {
+  if (game.scene.frameInScene < 0) {
     loadMenu(game, kit);
-    game.frameInScene = 0;
-    game.menuCursor = TutorialRun;
+    game.scene.frameInScene = 0;
+    game.cursors.menuCursor = TutorialRun;
     playSceneSound(game, kit, game.resources.sceneSounds[ThemeSlot], PlayMode::Loop);
     // The composition still holds the previous screen, which stays up while the menu loads.
     presentComposition(game, kit);
@@ -88,8 +92,8 @@ void runMenu(GameState& game, Kit& kit) {
   kit.setDrawTarget(game.screens.compositionScreen);
   kit.setBlendMode(BlendMode::None, 255);
   kit.drawImage(0, 0, game.resources.sceneImages[0], false);
-  drawSprite(kit, game.resources.sheetImages[0], Highlights[game.menuCursor]);
-  if (game.controlsFree)
+  drawSprite(kit, game.resources.sheetImages[0], Highlights[game.cursors.menuCursor]);
+  if (game.input.controlsFree)
     handleMenuInput(game, kit);
   else
     drawLeverNotice(game, kit);

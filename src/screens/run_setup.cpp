@@ -9,28 +9,25 @@ constexpr int32_t LeverEmergencyEnd = -1000;
 }  // namespace
 
 void runRunSetup(GameState& game, Kit&) {
-  game.courseNumber = FirstCourse;
-  game.drivePhase = DrivePhase::Loading;
-  const bool lever = game.saveData.controlType == ControlType::Lever;
-  changeScene(game, lever ? SceneId::Inspection : SceneId::Driving);
+  game.run.courseNumber = FirstCourse;
+  game.run.drivePhase = DrivePhase::Loading;
+  const bool lever = game.settings.saveData.controlType == ControlType::Lever;
+  changeScene(game.scene, lever ? SceneId::Inspection : SceneId::Driving);
 }
 
 void runInspection(GameState& game, Kit& kit) {
-  if (game.frameInScene < 0) {
+  if (game.scene.frameInScene < 0) {
     game.resources.sceneImages[0] = kit.loadImage(InspectionPicturePath);
     kit.setBlendMode(BlendMode::None, 255);
-    game.frameInScene = 0;
+    game.scene.frameInScene = 0;
     return;
   }
   kit.setBlendMode(BlendMode::None, 255);
-  kit.drawStretched(0, 0, game.windowWidth, game.windowHeight, game.resources.sceneImages[0],
-                    false);
+  kit.drawStretched(0, 0, game.settings.windowWidth, game.settings.windowHeight,
+                    game.resources.sceneImages[0], false);
   // Read again here so the run starts only with the lever at its end on this very frame.
-  int stickX = 0;
-  int stickY = 0;
-  kit.padStick(&stickX, &stickY);
-  game.stickX = stickX;
-  game.stickY = stickY;
-  if (game.saveData.controlType != ControlType::Lever || game.stickY == LeverEmergencyEnd)
-    changeScene(game, SceneId::Driving);
+  readStick(game.input, kit, game.settings.saveData.controlType);
+  if (game.settings.saveData.controlType != ControlType::Lever ||
+      game.input.stickY == LeverEmergencyEnd)
+    changeScene(game.scene, SceneId::Driving);
 }

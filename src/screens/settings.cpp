@@ -2,6 +2,9 @@
 
 #include <iterator>
 
+#include "scene/composition.h"
+#include "scene/scene_sound.h"
+#include "scene/sprite.h"
 #include "screens/front_end.h"
 
 namespace {
@@ -98,7 +101,7 @@ int32_t rowMaximum(const GameState& game, int row) {
     case VolumeRow:
       return 5;
     default:
-      return static_cast<int32_t>(game.padPresent ? ControlType::Lever : ControlType::Pad);
+      return static_cast<int32_t>(game.input.padPresent ? ControlType::Lever : ControlType::Pad);
   }
 }
 
@@ -113,11 +116,11 @@ Sprite sourceShiftedDown(Sprite sprite, int pixels) {
 }
 
 void drawSettledScreen(const GameState& game, Kit& kit) {
-  const SaveData& settings = game.saveData;
+  const SaveData& settings = game.settings.saveData;
   const ImageHandle sheet = game.resources.sheetImages[0];
   drawSprite(kit, sheet, Header);
   for (const Sprite& frame : RowFrames) drawSprite(kit, sheet, frame);
-  drawSprite(kit, sheet, shiftedDown(CursorFrame, RowPitch * game.settingsCursor));
+  drawSprite(kit, sheet, shiftedDown(CursorFrame, RowPitch * game.cursors.settingsCursor));
   for (const Sprite& inside : RowInsides) drawSprite(kit, sheet, inside);
   for (const Sprite& label : Labels) drawSprite(kit, sheet, label);
   // A value outside its row's range can only come from a damaged file; it shows no value.
@@ -141,45 +144,46 @@ void playCursorSound(const GameState& game, Kit& kit) {
 // Each step sees the values the step before it left; values stop at their ends.
 void handleSettingsInput(GameState& game, Kit& kit) {
   const InputState& input = game.input;
-  if (pressed(input, Action::Up) && game.settingsCursor > 0) {
-    game.settingsCursor--;
+  if (pressed(input, Action::Up) && game.cursors.settingsCursor > 0) {
+    game.cursors.settingsCursor--;
     playCursorSound(game, kit);
   }
-  if (pressed(input, Action::Down) && game.settingsCursor < RowCount - 1) {
-    game.settingsCursor++;
+  if (pressed(input, Action::Down) && game.cursors.settingsCursor < RowCount - 1) {
+    game.cursors.settingsCursor++;
     playCursorSound(game, kit);
   }
-  const int row = game.settingsCursor;
-  if (pressed(input, Action::Left) && rowValue(game.saveData, row) > 0) {
-    setRowValue(game.saveData, row, rowValue(game.saveData, row) - 1);
+  const int row = game.cursors.settingsCursor;
+  if (pressed(input, Action::Left) && rowValue(game.settings.saveData, row) > 0) {
+    setRowValue(game.settings.saveData, row, rowValue(game.settings.saveData, row) - 1);
     playCursorSound(game, kit);
   }
-  if (pressed(input, Action::Right) && rowValue(game.saveData, row) < rowMaximum(game, row)) {
-    setRowValue(game.saveData, row, rowValue(game.saveData, row) + 1);
+  if (pressed(input, Action::Right) &&
+      rowValue(game.settings.saveData, row) < rowMaximum(game, row)) {
+    setRowValue(game.settings.saveData, row, rowValue(game.settings.saveData, row) + 1);
     playCursorSound(game, kit);
   }
   if (pressed(input, Action::Decide)) {
     playSceneSound(game, kit, game.resources.sceneSounds[ConfirmSoundSlot], PlayMode::WaitUntilEnd);
     // The new values hold for this run even when the file cannot be written.
-    save(game.saveData);
-    changeScene(game, SceneId::Menu);
+    save(game.settings.saveData);
+    changeScene(game.scene, SceneId::Menu);
   }
 }
 
 }  // namespace
 
 void runSettings(GameState& game, Kit& kit) {
-  if (game.frameInScene < 0) {
+  if (game.scene.frameInScene < 0) {
     SceneResources& resources = game.resources;
     resources.sceneImages[0] = kit.loadImage(BackgroundPath);
     resources.sheetImages[0] = kit.loadImage(SpriteSheetPath);
     resources.sceneSounds[ConfirmSoundSlot] = kit.loadSound(ConfirmSoundPath);
     resources.sceneSounds[CursorSoundSlot] = kit.loadSound(CursorSoundPath);
-    game.frameInScene = 0;
-    game.settingsCursor = 0;
+    game.scene.frameInScene = 0;
+    game.cursors.settingsCursor = 0;
     return;
   }
-  const int32_t frame = game.frameInScene;
+  const int32_t frame = game.scene.frameInScene;
   kit.setDrawTarget(game.screens.compositionScreen);
   kit.setBlendMode(BlendMode::None, 255);
   kit.drawImage(0, 0, game.resources.sceneImages[0], false);
@@ -191,7 +195,7 @@ void runSettings(GameState& game, Kit& kit) {
   } else if (frame >= SettledFrame) {
     kit.setBlendMode(BlendMode::None, 255);
     drawSettledScreen(game, kit);
-    if (game.controlsFree)
+    if (game.input.controlsFree)
       handleSettingsInput(game, kit);
     else
       drawLeverNotice(game, kit);

@@ -1,6 +1,6 @@
 #include "screens/splash.h"
 
-#include "screens/front_end.h"
+#include "scene/composition.h"
 
 namespace {
 
@@ -19,24 +19,25 @@ constexpr int TitleFrame = 180;
 
 void runSplash(GameState& game, Kit& kit) {
   kit.setBlendMode(BlendMode::None, 255);
-  if (game.frameInScene < 0) {
+  if (game.scene.frameInScene < 0) {
     game.resources.sceneImages[0] = kit.loadImage(LogoPath);
-    game.frameInScene = 0;
+    game.scene.frameInScene = 0;
   } else {
-    const int32_t frame = game.frameInScene;
+    const int32_t frame = game.scene.frameInScene;
     if (frame >= FadeInStart && frame < FadeInStart + FadeFrames)
       kit.setBlendMode(BlendMode::Alpha, (frame - FadeInStart) * FadeStep);
     if (frame >= FadeOutStart && frame < LogoEnd)
       kit.setBlendMode(BlendMode::Alpha, (LogoEnd - frame) * FadeStep);
     // Drawn at its own size, not scaled with the window.
     if (frame >= FadeInStart && frame < LogoEnd)
-      kit.drawImage(game.windowWidth / 2 - LogoLeftOfCentre,
-                    game.windowHeight / 2 - LogoAboveCentre, game.resources.sceneImages[0], false);
+      kit.drawImage(game.settings.windowWidth / 2 - LogoLeftOfCentre,
+                    game.settings.windowHeight / 2 - LogoAboveCentre, game.resources.sceneImages[0],
+                    false);
     if (frame >= FadeOutStart) {
-      if (frame == TitleFrame) changeScene(game, SceneId::Title);
+      if (frame == TitleFrame) changeScene(game.scene, SceneId::Title);
       return;
     }
   }
   // The loop end moves the counter on, so a skip shows the fade-out from its second step.
-  if (pressed(game.input, Action::Decide)) game.frameInScene = FadeOutStart;
+  if (pressed(game.input, Action::Decide)) game.scene.frameInScene = FadeOutStart;
 }

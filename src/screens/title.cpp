@@ -1,6 +1,8 @@
 #include "screens/title.h"
 
-#include "screens/front_end.h"
+#include "scene/composition.h"
+#include "scene/scene_sound.h"
+#include "scene/sprite.h"
 
 namespace {
 
@@ -32,7 +34,7 @@ void composeTitle(GameState& game, Kit& kit) {
   kit.setDrawTarget(game.screens.compositionScreen);
   kit.setBlendMode(BlendMode::None, 255);
   kit.drawImage(0, 0, resources.sceneImages[0], false);
-  const bool keyboard = game.saveData.controlType == ControlType::Keyboard;
+  const bool keyboard = game.settings.saveData.controlType == ControlType::Keyboard;
   drawSprite(kit, resources.sheetImages[0], PromptStrips[keyboard ? 0 : 1]);
 
   kit.setBlendMode(BlendMode::None, 255);
@@ -44,19 +46,19 @@ void composeTitle(GameState& game, Kit& kit) {
 }  // namespace
 
 void runTitle(GameState& game, Kit& kit) {
-  if (game.frameInScene < 0) {
+  if (game.scene.frameInScene < 0) {
     composeTitle(game, kit);
-    game.frameInScene = 0;
+    game.scene.frameInScene = 0;
     return;
   }
   presentComposition(game, kit);
   const SoundHandle confirmSound = game.resources.sceneSounds[0];
   if (pressed(game.input, Action::Decide)) {
     playSceneSound(game, kit, confirmSound, PlayMode::WaitUntilEnd);
-    changeScene(game, SceneId::Menu);
+    changeScene(game.scene, SceneId::Menu);
   }
   if (pressed(game.input, Action::Cancel)) {
     playSceneSound(game, kit, confirmSound, PlayMode::WaitUntilEnd);
-    changeScene(game, SceneId::Quit);
+    changeScene(game.scene, SceneId::Quit);
   }
 }

@@ -12,8 +12,50 @@ struct CommonTrackModels {
   ModelHandle poleModel = NoHandle;
 };
 
+constexpr int TrackRingSlots = 200;
+constexpr int PlatformRingSlots = 100;
+constexpr int SceneryRecordCount = 100;
+constexpr int BackgroundModelCount = 3;
+constexpr int ArrivalPlatformModelCount = 2;
+
+// Models loaded for one course; the release step frees them all when the driving scene is left.
+struct CourseModels {
+  ModelHandle backgroundModels[BackgroundModelCount] = {NoHandle, NoHandle, NoHandle};
+  ModelHandle floorModel = NoHandle;
+  ModelHandle departurePlatformModel = NoHandle;
+  ModelHandle arrivalPlatformModels[ArrivalPlatformModelCount] = {NoHandle, NoHandle};
+};
+
+// Copies of the track and platform models laid along the line, one slot per segment in turn.
+struct SegmentRings {
+  SegmentRings();
+  ModelHandle mainRing[TrackRingSlots];
+  ModelHandle sideRing[TrackRingSlots];
+  ModelHandle mainPlatformRing[PlatformRingSlots];
+  ModelHandle sidePlatformRing[PlatformRingSlots];
+};
+
+struct SceneryRecord {
+  bool visible = false;
+  ModelHandle model = NoHandle;
+};
+
 struct WorldState {
   CommonTrackModels common;
+  CourseModels course;
+  SegmentRings rings;
+  SceneryRecord scenery[SceneryRecordCount];
 };
 
 void loadCommonTrackModels(CommonTrackModels& models, Kit& kit);
+
+// The release step frees the course's models by index, interleaved with the scene's pictures and
+// sounds; each call frees what one group of tables holds at index k and empties those slots.
+// The two 200-slot rings.
+void releaseTrackRingModels(WorldState& world, Kit& kit, int k);
+// The arrival platforms (k < 2) and the backgrounds (k < 3).
+void releaseSmallCourseModels(WorldState& world, Kit& kit, int k);
+// The two platform rings and scenery record k (k < 100).
+void releasePlatformAndSceneryModels(WorldState& world, Kit& kit, int k);
+// The floor and the departure platform, after the tables.
+void releaseSingleCourseModels(WorldState& world, Kit& kit);

@@ -1,0 +1,6 @@
+#include "scene/sprite.h"
+
+void drawSprite(Kit& kit, ImageHandle sheet, const Sprite& sprite) {
+  kit.drawRectImage(sprite.x, sprite.y, sprite.sourceX, sprite.sourceY, sprite.width, sprite.height,
+                    sheet, true);
+}
