@@ -14,17 +14,32 @@ const std::vector<unsigned char> DefaultBytes = saveBytes({1, 0, 0, 0, 3, 3, 0, 
 // Scene numbers without a scene run only the loop's own chores.
 constexpr SceneId IdleScene = static_cast<SceneId>(5);
 
-TEST(StartUp, FirstRunOpensTheDefaultWindowAndWritesTheDefaults) {
+// A game in a fresh working directory on the headless kit; tests prepare the folder and the kit,
+// then start it up.
+class GameLoop : public ::testing::Test {
+ protected:
+  void start() { ASSERT_TRUE(startUp(game, kit)); }
+
   WorkingDirectory folder;
   HeadlessKit kit;
   GameState game;
-  ASSERT_TRUE(startUp(game, kit));
+};
+
+// For tables whose every case needs a game of its own.
+struct FreshGame {
+  WorkingDirectory folder;
+  HeadlessKit kit;
+  GameState game;
+};
+
+TEST_F(GameLoop, FirstRunOpensTheDefaultWindowAndWritesTheDefaults) {
+  writeTestWav("Assets/Sound/A.wav", 441);
+  start();
   EXPECT_EQ(kit.window.width, 1366);
   EXPECT_EQ(kit.window.height, 768);
   EXPECT_FALSE(kit.window.fullScreen);
   EXPECT_STREQ(kit.window.caption, "Velmarod");
   EXPECT_EQ(readBytes("savedata"), DefaultBytes);
-  EXPECT_EQ(game.settings.saveData.volumeStep * 51, 153);
   EXPECT_EQ(game.scene.id, SceneId::Splash);
   EXPECT_EQ(game.scene.frameInScene, -10);
 
@@ -37,6 +52,12 @@ TEST(StartUp, FirstRunOpensTheDefaultWindowAndWritesTheDefaults) {
             std::tuple(1366, 768, false));
   EXPECT_EQ(std::tie(composition->width, composition->height, composition->withAlpha),
             std::tuple(1920, 1080, true));
+
+  // The default master volume reaches a scene sound at the next turn.
+  game.scene.id = IdleScene;
+  game.resources.sceneSounds[0] = kit.loadSound("Assets\\Sound\\A.wav");
+  runTurn(game, kit);
+  EXPECT_EQ(kit.sound(game.resources.sceneSounds[0])->volume, 153);
 }
 
 TEST(StartUp, ScreenModeChoosesTheWindow) {
@@ -49,15 +70,13 @@ TEST(StartUp, ScreenModeChoosesTheWindow) {
       {4, 1280, 720, false}, {5, 1366, 768, false},  {-1, 1366, 768, false},
   };
   for (const Case& c : cases) {
-    WorkingDirectory folder;
+    FreshGame run;
     writeBytes("savedata", saveBytes({1, 0, 0, 0, c.screenMode, 3, 0, 0, 0, 0, 0, 0}));
-    HeadlessKit kit;
-    GameState game;
-    ASSERT_TRUE(startUp(game, kit));
-    EXPECT_EQ(kit.window.width, c.width) << c.screenMode;
-    EXPECT_EQ(kit.window.height, c.height) << c.screenMode;
-    EXPECT_EQ(kit.window.fullScreen, c.fullScreen) << c.screenMode;
-    EXPECT_EQ(std::tie(game.settings.windowWidth, game.settings.windowHeight),
+    ASSERT_TRUE(startUp(run.game, run.kit));
+    EXPECT_EQ(run.kit.window.width, c.width) << c.screenMode;
+    EXPECT_EQ(run.kit.window.height, c.height) << c.screenMode;
+    EXPECT_EQ(run.kit.window.fullScreen, c.fullScreen) << c.screenMode;
+    EXPECT_EQ(std::tie(run.game.settings.windowWidth, run.game.settings.windowHeight),
               std::tie(c.width, c.height));
   }
 }
@@ -65,30 +84,24 @@ TEST(StartUp, ScreenModeChoosesTheWindow) {
 TEST(StartUp, LeverWithoutAPadPlaysByKeyboardAndKeepsTheFile) {
   const std::vector<unsigned char> lever = saveBytes({1, 0, 0, 0, 3, 3, 2, 0, 0, 0, 0, 0});
   for (int pads : {0, 1}) {
-    WorkingDirectory folder;
+    FreshGame run;
     writeBytes("savedata", lever);
-    HeadlessKit kit;
-    kit.padCountValue = pads;
-    GameState game;
-    ASSERT_TRUE(startUp(game, kit));
-    EXPECT_EQ(game.input.padPresent, pads == 1);
-    EXPECT_EQ(game.settings.saveData.controlType,
+    run.kit.padCountValue = pads;
+    ASSERT_TRUE(startUp(run.game, run.kit));
+    EXPECT_EQ(run.game.input.padPresent, pads == 1);
+    EXPECT_EQ(run.game.settings.saveData.controlType,
               pads ? ControlType::Lever : ControlType::Keyboard);
     EXPECT_EQ(readBytes("savedata"), lever);
   }
 }
 
-TEST(GameLoop, KitThatCannotStartEndsWithMinusOne) {
-  WorkingDirectory folder;
-  HeadlessKit kit;
+TEST_F(GameLoop, KitThatCannotStartEndsWithMinusOne) {
   kit.startFails = true;
   EXPECT_EQ(runGame(kit), -1);
   EXPECT_FALSE(kit.shutDown);
 }
 
-TEST(GameLoop, ClosingTheWindowEndsTheGameWithStatusZero) {
-  WorkingDirectory folder;
-  HeadlessKit kit;
+TEST_F(GameLoop, ClosingTheWindowEndsTheGameWithStatusZero) {
   kit.beforeTurn = [](HeadlessKit& k, int turn) {
     if (turn == 60) k.windowClosed = true;
   };
@@ -101,10 +114,8 @@ TEST(GameLoop, ClosingTheWindowEndsTheGameWithStatusZero) {
   EXPECT_EQ(kit.clock, 1000 + 29 * 1000 / 30);
 }
 
-TEST(GameLoop, ClosingTheWindowDuringAConfirmSoundEndsTheGameAfterThatTurn) {
-  WorkingDirectory folder;
+TEST_F(GameLoop, ClosingTheWindowDuringAConfirmSoundEndsTheGameAfterThatTurn) {
   writeTestWav("Assets/Sound/Decide.wav", 44100);  // one second
-  HeadlessKit kit;
   int confirmTurn = -1;
   kit.beforeTurn = [&](HeadlessKit& k, int turn) {
     // The splash hands over after 181 turns; the title shows from its second turn on.
@@ -126,11 +137,8 @@ TEST(GameLoop, ClosingTheWindowDuringAConfirmSoundEndsTheGameAfterThatTurn) {
   EXPECT_EQ(last.draws.back().op, DrawOp::Box);
 }
 
-TEST(GameLoop, QuitEndsTheLoopBeforeTheNextTurn) {
-  WorkingDirectory folder;
-  HeadlessKit kit;
-  GameState game;
-  ASSERT_TRUE(startUp(game, kit));
+TEST_F(GameLoop, QuitEndsTheLoopBeforeTheNextTurn) {
+  start();
   ASSERT_TRUE(continueLoop(game, kit));
   runTurn(game, kit);
   const int32_t frameBefore = game.scene.frameInScene;
@@ -140,11 +148,8 @@ TEST(GameLoop, QuitEndsTheLoopBeforeTheNextTurn) {
   EXPECT_FALSE(continueLoop(game, kit));
 }
 
-TEST(GameLoop, FrameCountersAdvanceAfterTheSceneAndAcrossChanges) {
-  WorkingDirectory folder;
-  HeadlessKit kit;
-  GameState game;
-  ASSERT_TRUE(startUp(game, kit));
+TEST_F(GameLoop, FrameCountersAdvanceAfterTheSceneAndAcrossChanges) {
+  start();
   game.scene.id = IdleScene;
   for (int turn = 0; turn < 31; ++turn) runTurn(game, kit);
   EXPECT_EQ(game.scene.frameInScene, 21) << "scenes that never reset it keep counting";
@@ -157,49 +162,50 @@ TEST(GameLoop, FrameCountersAdvanceAfterTheSceneAndAcrossChanges) {
   EXPECT_EQ(game.scene.frameCycle, 2) << "the cycle ignores scene changes";
 }
 
-TEST(GameLoop, StickAndControlsFreeAreReadEveryTurn) {
+TEST(GameLoopInput, StickAndControlsFreeAreReadEveryTurn) {
   struct Case {
     ControlType control;
-    int pads, stickY;
+    int padsAtStart, padsLater, stickY;
     bool controlsFree;
   };
   const Case cases[] = {
-      {ControlType::Lever, 1, -250, false},
-      {ControlType::Lever, 1, 0, true},
-      {ControlType::Pad, 1, 1000, true},
-      {ControlType::Keyboard, 0, 0, true},
+      {ControlType::Lever, 1, 1, -250, false},
+      {ControlType::Lever, 1, 1, 0, true},
+      {ControlType::Pad, 1, 1, 1000, true},
+      {ControlType::Keyboard, 0, 0, 0, true},
+      // A pad plugged in after start-up: its buttons stay unread, its stick does not.
+      {ControlType::Keyboard, 0, 1, 500, true},
   };
   for (const Case& c : cases) {
-    WorkingDirectory folder;
-    HeadlessKit kit;
-    kit.padCountValue = c.pads;
-    kit.stickXValue = 17;
-    kit.stickYValue = c.stickY;
-    GameState game;
-    ASSERT_TRUE(startUp(game, kit));
-    game.settings.saveData.controlType = c.control;
-    runTurn(game, kit);
-    EXPECT_EQ(game.input.stickY, c.stickY);
-    EXPECT_EQ(game.input.stickX, c.pads ? 17 : 0);
-    EXPECT_EQ(game.input.controlsFree, c.controlsFree);
+    FreshGame run;
+    run.kit.padCountValue = c.padsAtStart;
+    ASSERT_TRUE(startUp(run.game, run.kit));
+    run.kit.padCountValue = c.padsLater;
+    run.kit.stickXValue = 17;
+    run.kit.stickYValue = c.stickY;
+    run.game.settings.saveData.controlType = c.control;
+    runTurn(run.game, run.kit);
+    EXPECT_EQ(run.game.input.stickY, c.stickY);
+    EXPECT_EQ(run.game.input.stickX, c.padsLater ? 17 : 0);
+    EXPECT_EQ(run.game.input.controlsFree, c.controlsFree);
   }
 }
 
-class ReleaseStep : public ::testing::Test {
+class ReleaseStep : public GameLoop {
  protected:
   void SetUp() override {
     writePngHeader("Assets/Image/A.png", 64, 32);
     writeTestWav("Assets/Sound/A.wav", 4410);
-    ASSERT_TRUE(startUp(game, kit));
+    for (const char* model : {"Rail", "Rail_WallL", "Rail_WallR", "Rail_WallLR", "Pole", "A"})
+      writeBytes(std::string("Assets/Model/") + model + ".mqo", {});
+    start();
     game.scene.id = IdleScene;
   }
-  WorkingDirectory folder;
-  HeadlessKit kit;
-  GameState game;
 };
 
 TEST_F(ReleaseStep, EmptySlotsOnlyBlackenTheVeil) {
   const int imagesBefore = kit.liveImages();
+  kit.setBlendMode(BlendMode::Alpha, 68);  // as a fading scene may leave it
   changeScene(game.scene, IdleScene);
   runTurn(game, kit);
   EXPECT_EQ(kit.liveImages(), imagesBefore) << "shared screens are never released";
@@ -209,6 +215,7 @@ TEST_F(ReleaseStep, EmptySlotsOnlyBlackenTheVeil) {
   EXPECT_EQ(std::tie(last.x1, last.y1, last.x2, last.y2), std::tuple(0, 0, 1920, 1080));
   EXPECT_EQ(last.colour, makeColour(0, 0, 0));
   EXPECT_TRUE(last.filled);
+  EXPECT_EQ(std::tie(last.blend, last.opacity), std::tuple(BlendMode::None, 255)) << "opaque";
   EXPECT_EQ(kit.drawTarget(), BackBuffer);
 }
 
@@ -231,6 +238,37 @@ TEST_F(ReleaseStep, FilledSlotsAreReleasedAndEmptiedInTheTurnOfTheChange) {
   EXPECT_EQ(game.resources.sheetImages[15], NoHandle);
   EXPECT_EQ(game.resources.sceneSounds[0], NoHandle);
   EXPECT_EQ(game.scene.frameInScene, -9);
+}
+
+TEST_F(ReleaseStep, EveryCourseModelGoesAndTheCommonTrackModelsStay) {
+  const int commonModels = kit.liveModels();
+  const ModelHandle source = kit.loadModel("Assets\\Model\\A.mqo");
+  ASSERT_NE(source, NoHandle);
+  WorldState& world = game.world;
+  std::vector<ModelHandle*> slots = {&world.course.floorModel,
+                                     &world.course.departurePlatformModel};
+  for (ModelHandle& slot : world.course.backgroundModels) slots.push_back(&slot);
+  for (ModelHandle& slot : world.course.arrivalPlatformModels) slots.push_back(&slot);
+  for (ModelHandle* ring : {world.rings.mainRing, world.rings.sideRing})
+    for (int k = 0; k < TrackRingSlots; ++k) slots.push_back(&ring[k]);
+  for (ModelHandle* ring : {world.rings.mainPlatformRing, world.rings.sidePlatformRing})
+    for (int k = 0; k < PlatformRingSlots; ++k) slots.push_back(&ring[k]);
+  for (SceneryRecord& record : world.scenery) slots.push_back(&record.model);
+  for (ModelHandle* slot : slots) *slot = kit.copyModel(source);
+  // A loaded model, not a copy, like the stop marker.
+  kit.releaseModel(world.scenery[99].model);
+  world.scenery[99].model = source;
+  ASSERT_EQ(kit.liveModels(), commonModels + static_cast<int>(slots.size()));
+
+  changeScene(game.scene, IdleScene);
+  runTurn(game, kit);
+  for (ModelHandle* slot : slots) EXPECT_EQ(*slot, NoHandle);
+  EXPECT_EQ(kit.liveModels(), commonModels);
+  ASSERT_EQ(commonModels, 5);
+  for (ModelHandle common :
+       {world.common.railModel, world.common.wallLeftModel, world.common.wallRightModel,
+        world.common.wallBothModel, world.common.poleModel})
+    EXPECT_NE(kit.model(common), nullptr);
 }
 
 TEST_F(ReleaseStep, MasterVolumeIsSetOnEverySceneSoundEachTurn) {

@@ -1,5 +1,6 @@
 #include <tuple>
 
+#include "screens/run_setup.h"
 #include "screens_test_support.h"
 
 namespace {
@@ -73,6 +74,15 @@ TEST_F(Inspection, ShowsThePictureUntilTheLeverIsAtItsEnd) {
                        draws[0].y2, draws[0].transparent, draws[0].blend),
               std::tuple(DrawOp::Stretched, BackBuffer, 0, 0, 1366, 768, false, BlendMode::None));
   }
+}
+
+TEST_F(Inspection, ReadsTheStickAgainItself) {
+  turn();
+  // The loop read the lever off its end earlier in this turn; it reached the end meanwhile.
+  game.input.stickY = 0;
+  kit.stickYValue = -1000;
+  runInspection(game, kit);
+  EXPECT_EQ(game.scene.id, SceneId::Driving);
 }
 
 TEST_F(Inspection, OtherControlTypesPassStraightThrough) {
