@@ -1,25 +1,23 @@
 #include "app/save_data.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <map>
+#include <optional>
 
 #include "test_support.h"
 
 namespace {
 
 const std::vector<unsigned char> DefaultBytes = saveBytes({1, 0, 0, 0, 3, 3, 0, 0, 0, 0, 0, 0});
-
-TEST(SaveData, MissingFileIsCreatedWithTheDefaultBytes) {
-  WorkingDirectory folder;
-  SaveData data;
-  data.volumeStep = 5;
-  loadOrCreate(data);
-  EXPECT_EQ(data.screenMode, 3);
-  EXPECT_EQ(data.volumeStep, 3);
-  EXPECT_EQ(data.controlType, ControlType::Keyboard);
-  EXPECT_EQ(readBytes("savedata"), DefaultBytes);
-}
+const std::vector<unsigned char> SavedBytes = saveBytes({1, 0, 0, 0, 1, 3, 0, 0, 0, 0, 0, 0});
 
 TEST(SaveData, ShortEmptyAndLongFilesReplaceOnlyTheBytesTheyHold) {
   struct Case {
@@ -61,39 +59,223 @@ TEST(SaveData, SaveWritesTheRecordWholeKeepingUnreadWords) {
   EXPECT_EQ(readBytes("savedata"), saveBytes(words));
 }
 
-TEST(SaveData, FailedSaveReportsAndLeavesTheOldFile) {
-  WorkingDirectory folder;
-  writeBytes("savedata", DefaultBytes);
-  std::filesystem::create_directory("savedata.new");  // the write cannot be staged
-  SaveData data;
-  data.volumeStep = 0;
-  EXPECT_FALSE(save(data));
-  EXPECT_EQ(readBytes("savedata"), DefaultBytes);
+// A test folder with a known umask, made removable again before it is removed.
+class SaveFolder : public WorkingDirectory {
+ public:
+  SaveFolder() : previousMask_(umask(022)) {}
+  ~SaveFolder() {
+    chmod(path().c_str(), 0700);
+    umask(previousMask_);
+  }
+
+ private:
+  mode_t previousMask_;
+};
+
+void makeFile(const char* path, const std::vector<unsigned char>& bytes, mode_t mode) {
+  writeBytes(path, bytes);
+  chmod(path, mode);
 }
 
-TEST(SaveData, SaveFollowsALinkToTheRealFile) {
-  WorkingDirectory folder;
-  writeBytes("kept/settings", DefaultBytes);
-  std::filesystem::create_symlink("kept/settings", "savedata");
+// The test's own null device where it may make one, so that a fault cannot replace the machine's
+// /dev/null; a player who cannot make one cannot replace /dev/null either.
+void makeNullDevice() {
+  if (mknod("null", S_IFCHR | 0666, makedev(1, 3)) != 0) symlink("/dev/null", "null");
+}
+
+std::string kindOf(const struct stat& status) {
+  if (S_ISREG(status.st_mode)) return "file";
+  if (S_ISDIR(status.st_mode)) return "folder";
+  if (S_ISFIFO(status.st_mode)) return "pipe";
+  if (S_ISCHR(status.st_mode)) return "device";
+  return "something else";
+}
+
+// A folder entry in words: what it is and, for a file, its mode, owner, count of names and bytes.
+// Pipes and devices are never opened.
+std::string describe(const std::filesystem::path& path) {
+  struct stat status {};
+  lstat(path.c_str(), &status);
+  if (S_ISLNK(status.st_mode)) {
+    const std::string link = "link to " + std::filesystem::read_symlink(path).string() + ": ";
+    return link + (stat(path.c_str(), &status) == 0 ? kindOf(status) : "nothing");
+  }
+  if (!S_ISREG(status.st_mode)) return kindOf(status);
+  char mode[8];
+  std::snprintf(mode, sizeof mode, "%04o", status.st_mode & 07777);
+  std::string description = "file " + std::string(mode);
+  if (status.st_uid != geteuid()) description += " of user " + std::to_string(status.st_uid);
+  if (status.st_nlink > 1) description += " (" + std::to_string(status.st_nlink) + " names)";
+  const std::vector<unsigned char> bytes = readBytes(path);
+  if (bytes == DefaultBytes) return description + " [defaults]";
+  if (bytes == SavedBytes) return description + " [saved]";
+  return description + " [" + std::to_string(bytes.size()) + " bytes]";
+}
+
+std::map<std::string, std::string> describeFolder() {
+  std::map<std::string, std::string> entries;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator("."))
+    entries[entry.path().lexically_relative(".").string()] = describe(entry.path());
+  return entries;
+}
+
+ino_t fileNumber(const char* path) {
+  struct stat status {};
+  stat(path, &status);
+  return status.st_ino;
+}
+
+// Root may write anywhere, so a save that must meet a player's permissions runs in a child that
+// has become the unprivileged user nobody. Empty when that cannot be arranged.
+std::optional<bool> saveAsPlayer(const SaveData& data) {
+  if (geteuid() != 0) return save(data);
+  constexpr id_t Nobody = 65534;
+  const pid_t child = fork();
+  if (child == 0) {
+    if (setgroups(0, nullptr) != 0 || setgid(Nobody) != 0 || setuid(Nobody) != 0) _exit(2);
+    _exit(save(data) ? 0 : 1);
+  }
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+      WEXITSTATUS(status) == 2)
+    return std::nullopt;
+  return WEXITSTATUS(status) == 0;
+}
+
+// The settings files a player may have set up, each laid out in the test's folder.
+void ordinaryFile() {
+  makeFile("savedata", DefaultBytes, 0644);
+}
+void ownerOnlyFile() {
+  makeFile("savedata", DefaultBytes, 0600);
+}
+void longerFile() {
+  makeFile("savedata", saveBytes({1, 0, 0, 0, 3, 3, 0, 0, 0, 0, 0, 0, 7}), 0644);
+}
+void readOnlyFile() {
+  makeFile("savedata", DefaultBytes, 0444);
+}
+void namedPipe() {
+  mkfifo("savedata", 0644);
+}
+void folderNamedSavedata() {
+  std::filesystem::create_directory("savedata");
+}
+void noFile() {}
+
+// As root the file becomes nobody's; a player cannot give a file away, so it stays theirs.
+void anotherUsersFile() {
+  ordinaryFile();
+  chown("savedata", 65534, 65534);
+}
+
+void linkToFileElsewhere() {
+  makeFile("kept/settings", DefaultBytes, 0644);
+  symlink("kept/settings", "savedata");
+}
+
+void linkToMissingFile() {
+  std::filesystem::create_directory("kept");
+  symlink("kept/settings", "savedata");
+}
+
+void fileWithSecondName() {
+  ordinaryFile();
+  link("savedata", "second");
+}
+
+void linkToDevice() {
+  makeNullDevice();
+  symlink("null", "savedata");
+}
+
+void temporaryNameTakenByALink() {
+  ordinaryFile();
+  makeFile("elsewhere", DefaultBytes, 0644);
+  symlink("elsewhere", "savedata.new");
+}
+
+// A folder the player cannot write to, holding a file they can.
+void fileInAClosedFolder() {
+  makeFile("savedata", DefaultBytes, 0666);
+  chmod(".", 0555);
+}
+
+enum class Outcome { Replaced, WrittenInPlace, NotWritten };
+
+// Whatever the save meets, the folder afterwards differs from before only in the bytes of the
+// files it wrote: no kind, mode, owner, link or name changes, and nothing left over.
+TEST(SaveData, SaveChangesOnlyTheRecordAndKeepsWhatThePlayerSetUp) {
+  struct Case {
+    const char* name;
+    void (*lay)();
+    Outcome outcome;
+    std::vector<std::string> written;  // the files that then hold the record
+    bool asPlayer = false;  // saved with a player's permissions even when the tests run as root
+  };
+  const Case cases[] = {
+      {"ordinary file", ordinaryFile, Outcome::Replaced, {"savedata"}},
+      {"owner-only file", ownerOnlyFile, Outcome::Replaced, {"savedata"}},
+      {"another user's file", anotherUsersFile, Outcome::Replaced, {"savedata"}},
+      {"longer file", longerFile, Outcome::Replaced, {"savedata"}},
+      {"link to a file elsewhere", linkToFileElsewhere, Outcome::Replaced, {"kept/settings"}},
+      {"second name", fileWithSecondName, Outcome::WrittenInPlace, {"savedata", "second"}},
+      {"link to a device", linkToDevice, Outcome::WrittenInPlace, {}},
+      {"savedata.new a link", temporaryNameTakenByALink, Outcome::WrittenInPlace, {"savedata"}},
+      {"closed folder", fileInAClosedFolder, Outcome::WrittenInPlace, {"savedata"}, true},
+      {"read-only file", readOnlyFile, Outcome::NotWritten, {}, true},
+      {"named pipe nobody reads", namedPipe, Outcome::NotWritten, {}},
+      {"folder", folderNamedSavedata, Outcome::NotWritten, {}},
+  };
   SaveData data;
   data.screenMode = 1;
-  ASSERT_TRUE(save(data));
-  EXPECT_TRUE(std::filesystem::is_symlink("savedata"));
-  EXPECT_EQ(readBytes("kept/settings"), saveBytes({1, 0, 0, 0, 1, 3, 0, 0, 0, 0, 0, 0}));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SaveFolder folder;
+    c.lay();
+    std::map<std::string, std::string> expected = describeFolder();
+    for (const std::string& name : c.written)
+      expected[name] = expected[name].substr(0, expected[name].rfind('[')) + "[saved]";
+    const ino_t before = fileNumber("savedata");
+    const std::optional<bool> saved = c.asPlayer ? saveAsPlayer(data) : save(data);
+    if (!saved) GTEST_SKIP() << "a save cannot be run without root's permissions here";
+    EXPECT_EQ(*saved, c.outcome != Outcome::NotWritten);
+    EXPECT_EQ(fileNumber("savedata") != before, c.outcome == Outcome::Replaced);
+    EXPECT_EQ(describeFolder(), expected);
+  }
 }
 
-TEST(SaveData, UnreadableFileGivesDefaultsAndIsLeftAlone) {
-  WorkingDirectory folder;
-  std::filesystem::create_directory("savedata");  // exists but cannot be read as a file
-  SaveData data;
-  loadOrCreate(data);
-  EXPECT_EQ(data.volumeStep, 3);
-  EXPECT_TRUE(std::filesystem::is_directory("savedata"));
+TEST(SaveData, StartUpNeverWaitsAndCreatesOnlyAMissingFile) {
+  struct Case {
+    const char* name;
+    void (*lay)();
+    std::map<std::string, std::string> changes;  // the folder's entries that start-up changes
+  };
+  const Case cases[] = {
+      {"no file", noFile, {{"savedata", "file 0644 [defaults]"}}},
+      {"link to a missing file",
+       linkToMissingFile,
+       {{"kept/settings", "file 0644 [defaults]"}, {"savedata", "link to kept/settings: file"}}},
+      {"named pipe nobody writes", namedPipe, {}},
+      {"link to a device", linkToDevice, {}},
+      {"folder", folderNamedSavedata, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SaveFolder folder;
+    c.lay();
+    std::map<std::string, std::string> expected = describeFolder();
+    for (const auto& [name, description] : c.changes) expected[name] = description;
+    SaveData data;
+    data.volumeStep = 5;
+    data.controlType = ControlType::Lever;
+    loadOrCreate(data);
+    EXPECT_EQ(data.screenMode, 3);
+    EXPECT_EQ(data.volumeStep, 3);
+    EXPECT_EQ(data.controlType, ControlType::Keyboard);
+    EXPECT_EQ(describeFolder(), expected);
+  }
 }
-
-}  // namespace
-
-namespace {
 
 TEST(SaveData, MasterVolumeOfEveryStepAndOfDamagedOnes) {
   const std::pair<int32_t, int> cases[] = {{0, 0},  {1, 51},  {3, 153},         {5, 255},

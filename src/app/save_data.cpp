@@ -1,12 +1,13 @@
 #include "app/save_data.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 
 namespace {
 
@@ -31,6 +32,53 @@ void fromBytes(const unsigned char* bytes, SaveData& data) {
   std::memcpy(&data, words, SaveDataSize);
 }
 
+bool writeRecord(int file, const unsigned char* bytes) {
+  return write(file, bytes, SaveDataSize) == SaveDataSize;
+}
+
+// Opens the settings file for writing as a plain open would (following links, creating a missing
+// file), except that it neither truncates nor waits for a named pipe to get a reader.
+int openForWriting(const std::string& path) {
+  const int flags = O_WRONLY | O_NONBLOCK | O_CLOEXEC;
+  const int file = open(path.c_str(), flags);
+  if (file >= 0 || errno != ENOENT) return file;
+  return open(path.c_str(), flags | O_CREAT, 0666);
+}
+
+// Writes the record into a fresh file beside the real one, flushed to disk, and renames it over
+// the real one, so that neither a failed write nor a crash leaves a truncated file. False, with
+// nothing changed, when the file is not an ordinary one or no fresh file can be made beside it.
+bool replaceByRename(const std::string& path, const struct stat& original,
+                     const unsigned char* bytes) {
+  // Renaming would split a hard-linked file from its other names.
+  if (!S_ISREG(original.st_mode) || original.st_nlink != 1) return false;
+  char* resolved = realpath(path.c_str(), nullptr);
+  if (resolved == nullptr) return false;
+  const std::string target = resolved;
+  std::free(resolved);
+
+  // An existing name, perhaps a link to somewhere else, is never written through.
+  const std::string temporary = target + ".new";
+  const int file =
+      open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (file < 0) return false;
+  // The owner first, as changing it may clear mode bits; a file we cannot give back its owner is
+  // written in place instead.
+  bool staged = fchown(file, original.st_uid, original.st_gid) == 0 &&
+                fchmod(file, original.st_mode & 07777) == 0 && writeRecord(file, bytes) &&
+                fsync(file) == 0;
+  staged = close(file) == 0 && staged;
+  if (staged && rename(temporary.c_str(), target.c_str()) == 0) return true;
+  unlink(temporary.c_str());
+  return false;
+}
+
+bool writeInPlace(int file, const struct stat& status, const unsigned char* bytes) {
+  if (!writeRecord(file, bytes)) return false;
+  // Cut only after overwriting, so a full disk cannot leave the player with an empty file.
+  return !S_ISREG(status.st_mode) || ftruncate(file, SaveDataSize) == 0;
+}
+
 }  // namespace
 
 int masterVolume(const SaveData& data) {
@@ -40,46 +88,27 @@ int masterVolume(const SaveData& data) {
 
 void loadOrCreate(SaveData& data, const std::string& path) {
   data = SaveData{};
-  std::error_code error;
-  if (!std::filesystem::exists(path, error)) {
-    if (!error) save(data, path);
+  // Never waits: a named pipe without a writer reads as empty.
+  const int file = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (file < 0) {
+    if (errno == ENOENT) save(data, path);
     return;
   }
-  std::ifstream file(path, std::ios::binary);
-  if (!file.is_open()) return;
   // A short file replaces only the bytes it holds; the rest keep their defaults.
   unsigned char bytes[SaveDataSize];
   toBytes(data, bytes);
-  file.read(reinterpret_cast<char*>(bytes), SaveDataSize);
-  fromBytes(bytes, data);
+  if (read(file, bytes, SaveDataSize) > 0) fromBytes(bytes, data);
+  close(file);
 }
 
 bool save(const SaveData& data, const std::string& path) {
-  // Written beside the real file and renamed over it, so that a failed write never leaves the
-  // player with a truncated settings file. A link is followed, and a file the player made
-  // read-only is left alone, as a plain write would.
-  std::error_code error;
-  const std::string target = std::filesystem::weakly_canonical(path, error).string();
-  if (error) return false;
-  if (std::filesystem::exists(target, error) && access(target.c_str(), W_OK) != 0) return false;
-
   unsigned char bytes[SaveDataSize];
   toBytes(data, bytes);
-  const std::string temporary = target + ".new";
-  {
-    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-    if (!file.is_open()) return false;
-    file.write(reinterpret_cast<const char*>(bytes), SaveDataSize);
-    file.flush();
-    if (!file.good()) {
-      file.close();
-      std::remove(temporary.c_str());
-      return false;
-    }
-  }
-  if (std::rename(temporary.c_str(), target.c_str()) != 0) {
-    std::remove(temporary.c_str());
-    return false;
-  }
-  return true;
+  const int file = openForWriting(path);
+  if (file < 0) return false;
+  struct stat status;
+  const bool written = fstat(file, &status) == 0 &&
+                       (replaceByRename(path, status, bytes) || writeInPlace(file, status, bytes));
+  close(file);
+  return written;
 }

@@ -24,8 +24,11 @@ constexpr const char* SaveDataFile = "savedata";
 int masterVolume(const SaveData& data);
 
 // Fills data with the defaults, then with as many leading bytes as the file holds (at most 48).
-// A missing file is created with the defaults; an unreadable one is left alone.
+// A missing file is created with the defaults, through a link whose file is missing too; one that
+// cannot be read is left alone. Never waits, not even on a named pipe.
 void loadOrCreate(SaveData& data, const std::string& path = SaveDataFile);
 
-// Writes the whole record; false when it could not be written (the old file is then untouched).
+// Writes the whole record. An ordinary file is replaced whole where its folder allows; anything
+// else (a device, a pipe, a hard-linked file, a file in a folder we cannot write to) is written in
+// place, as a plain write would. False when nothing was written.
 bool save(const SaveData& data, const std::string& path = SaveDataFile);
