@@ -83,11 +83,15 @@ void runTurn(GameState& game, Kit& kit) {
   if (wait > 0) kit.sleepMilliseconds(wait);
 }
 
+int runGame(Kit& kit, GameState& game) {
+  if (!startUp(game, kit)) return -1;
+  while (continueLoop(game, kit)) runTurn(game, kit);
+  kit.shutdown();
+  return 0;
+}
+
 int runGame(Kit& kit) {
   // Held on the heap: with the world and driving groups the record outgrows a comfortable stack.
   auto game = std::make_unique<GameState>();
-  if (!startUp(*game, kit)) return -1;
-  while (continueLoop(*game, kit)) runTurn(*game, kit);
-  kit.shutdown();
-  return 0;
+  return runGame(kit, *game);
 }

@@ -165,7 +165,7 @@ void handleSettingsInput(GameState& game, Kit& kit) {
   if (pressed(input, Action::Decide)) {
     playSceneSound(game, kit, game.resources.sceneSounds[ConfirmSoundSlot], PlayMode::WaitUntilEnd);
     // The new values hold for this run even when the file cannot be written.
-    save(game.settings.saveData);
+    save(game.settings.saveData, game.settings.saveDataPath);
     changeScene(game.scene, SceneId::Menu);
   }
 }

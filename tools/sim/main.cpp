@@ -1,0 +1,56 @@
+#include <cstdio>
+#include <filesystem>
+
+#include "sim/sim_run.h"
+
+namespace {
+
+// Assets lies beside the executable, as it does beside the game.
+std::string executableFolder() {
+  std::error_code error;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::string() : self.parent_path().string();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  constexpr int UsageStatus = 2;
+  const std::optional<SimOptions> options = parseSimOptions(argc, argv);
+  if (!options) {
+    std::fputs(SimUsage, stderr);
+    return UsageStatus;
+  }
+
+  ParsedScript script;
+  if (!options->scriptPath.empty()) {
+    script = readScriptFile(options->scriptPath);
+    if (!script.error.empty()) {
+      std::fprintf(stderr, "velmarod-sim: %s\n", script.error.c_str());
+      return UsageStatus;
+    }
+  }
+
+  const std::string& tracePath = options->tracePath;
+  std::FILE* trace = nullptr;
+  if (tracePath == "-") {
+    trace = stdout;
+  } else if (!tracePath.empty()) {
+    trace = std::fopen(tracePath.c_str(), "w");
+    if (!trace) {
+      std::fprintf(stderr, "velmarod-sim: %s: cannot write the trace\n", tracePath.c_str());
+      return UsageStatus;
+    }
+  }
+
+  const SimResult result = runSimulation(*options, script.events, trace, executableFolder());
+
+  if (trace) {
+    const bool written = std::fflush(trace) == 0 && !std::ferror(trace);
+    if ((trace != stdout && std::fclose(trace) != 0) || !written) {
+      std::fprintf(stderr, "velmarod-sim: %s: cannot write the trace\n", tracePath.c_str());
+      return UsageStatus;
+    }
+  }
+  return processStatus(result.gameStatus);
+}

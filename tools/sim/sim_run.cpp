@@ -1,0 +1,82 @@
+#include "sim/sim_run.h"
+
+#include <charconv>
+#include <climits>
+#include <memory>
+#include <string_view>
+
+#include "app/game.h"
+#include "sim/sim_trace.h"
+
+std::optional<SimOptions> parseSimOptions(int argc, const char* const* argv) {
+  SimOptions options;
+  for (int at = 1; at < argc; ++at) {
+    const std::string_view option = argv[at];
+    if (option == "--pad") {
+      options.pad = true;
+      continue;
+    }
+    if (at + 1 >= argc) return {};
+    const std::string_view value = argv[++at];
+    if (value.empty()) return {};
+    if (option == "--script") {
+      options.scriptPath = value;
+    } else if (option == "--trace") {
+      options.tracePath = value;
+    } else if (option == "--savedata") {
+      options.saveDataPath = value;
+    } else if (option == "--turns") {
+      int turns = 0;
+      const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), turns);
+      // The window closes before turn N + 1, which must still be a number.
+      if (error != std::errc() || end != value.data() + value.size() || turns < 0 ||
+          turns == INT_MAX)
+        return {};
+      options.turns = turns;
+    } else {
+      return {};
+    }
+  }
+  return options;
+}
+
+int processStatus(int gameStatus) {
+  return gameStatus & 0xFF;
+}
+
+SimResult runSimulation(const SimOptions& options, const std::vector<ScriptEvent>& script,
+                        std::FILE* traceFile, const std::string& assetsParent) {
+  HeadlessKit kit(assetsParent);
+  kit.padCountValue = options.pad ? 1 : 0;
+  // Held on the heap like the game's own: the record is large.
+  auto game = std::make_unique<GameState>();
+  game->settings.saveDataPath = options.saveDataPath;
+
+  Trace trace;
+  trace.file = traceFile;
+  const int lastTurn = options.turns >= 0 ? options.turns : MaxSimTurns;
+  size_t nextEvent = 0;
+  int turnsBegun = 0;
+  int turnsWritten = 0;
+  // Runs at every message pump: after turn - 1 and before turn, which does not run when the
+  // window is closed here or the scene has become Quit.
+  kit.beforeTurn = [&](HeadlessKit& k, int turn) {
+    if (turn > 1) {
+      writeTurnLine(trace, turn - 1, *game, k);
+      turnsWritten = turn - 1;
+    }
+    if (turn > lastTurn) k.windowClosed = true;
+    applyScriptTurn(script, nextEvent, turn, k);
+    if (k.windowClosed || game->scene.id == SceneId::Quit) return;
+    turnsBegun = turn;
+    noteTurnStart(trace, *game, k);
+  };
+
+  SimResult result;
+  result.gameStatus = runGame(kit, *game);
+  result.turns = turnsBegun;
+  // A window closed during a turn's blocking sound ends the loop before the next pump's hook.
+  if (turnsBegun > turnsWritten) writeTurnLine(trace, turnsBegun, *game, kit);
+  writeExitLine(trace, processStatus(result.gameStatus), result.turns);
+  return result;
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/save_data.h"
+#include "sim/sim_script.h"
+
+// Runs the real game loop on the headless kit, in the working directory, on the kit's virtual
+// clock: scripted by turn, traced line by line, with no window and no real sleeping.
+
+constexpr const char* SimUsage =
+    "usage: velmarod-sim [--script FILE] [--turns N] [--trace FILE] [--pad] [--savedata FILE]\n"
+    "  --script FILE    input by loop turn, turn 1 being the first\n"
+    "  --turns N        stop after N turns, with status 0\n"
+    "  --trace FILE     one JSON line per turn; - is standard output\n"
+    "  --pad            a pad is connected at start-up\n"
+    "  --savedata FILE  the settings file instead of ./savedata\n";
+
+// A run without --turns still ends after this many turns, with the game's status.
+constexpr int MaxSimTurns = 2'000'000;
+
+struct SimOptions {
+  std::string scriptPath;  // empty: no input at all
+  std::string tracePath;   // empty: no trace
+  std::string saveDataPath = SaveDataFile;
+  int turns = -1;  // -1: until the game's loop ends
+  bool pad = false;
+};
+
+// Nothing for arguments that do not fit the usage.
+std::optional<SimOptions> parseSimOptions(int argc, const char* const* argv);
+
+// The game's status as a process's: one byte, so the kit's failure -1 reaches the shell as 255.
+int processStatus(int gameStatus);
+
+struct SimResult {
+  int gameStatus = 0;
+  int turns = 0;  // turns that ran
+};
+
+// Runs the game with Assets looked up under assetsParent; trace may be null.
+SimResult runSimulation(const SimOptions& options, const std::vector<ScriptEvent>& script,
+                        std::FILE* trace, const std::string& assetsParent);

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "app/game_state.h"
+#include "platform/headless/headless_kit.h"
+
+// The trace of a run: one JSON object a line, written after each turn as the run goes, so that
+// nothing is kept per turn; then one closing line with the exit status and the number of turns.
+
+// Driving values whose code is not written yet. Until it is, the trace shows the values the
+// course that the run selection points at starts with; each field gives way to the real one as
+// its code arrives.
+struct PendingDrivingFields {
+  int32_t hour, minute, second;
+  double speed;
+  int32_t brakeNotch, powerNotch, distanceToStop, shownPressure, pauseSelection, notchChanges;
+  int32_t positionScore, timeScore, handlingScore, ruleScore;
+};
+PendingDrivingFields pendingDrivingFields(const RunSelection& run);
+
+// The scene's sounds by handle as a turn began: a confirm sound is played and released in the
+// same turn, so the kit no longer knows its name when the turn's line is written.
+struct SceneSoundNames {
+  SoundHandle handles[SceneSoundSlots] = {
+      NoHandle, NoHandle, NoHandle, NoHandle, NoHandle, NoHandle, NoHandle, NoHandle,
+      NoHandle, NoHandle, NoHandle, NoHandle, NoHandle, NoHandle, NoHandle, NoHandle};
+  std::string names[SceneSoundSlots];
+};
+
+struct Trace {
+  std::FILE* file = nullptr;  // nothing is written without one
+  SceneSoundNames sceneSounds;
+};
+
+const char* sceneName(SceneId scene);
+
+// Before a turn runs: remembers the names of the scene's sounds.
+void noteTurnStart(Trace& trace, const GameState& game, const HeadlessKit& kit);
+// After a turn has run, before the next one changes anything.
+void writeTurnLine(Trace& trace, int turn, const GameState& game, HeadlessKit& kit);
+void writeExitLine(Trace& trace, int status, int turns);
