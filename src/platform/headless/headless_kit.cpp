@@ -35,24 +35,20 @@ bool fileExists(const std::string& path) {
 HeadlessKit::HeadlessKit(std::string assetsParent) : assetsParent_(std::move(assetsParent)) {}
 
 const HeadlessImage* HeadlessKit::image(ImageHandle handle) const {
-  auto found = images_.find(handle);
-  return found == images_.end() ? nullptr : &found->second;
+  return images_.find(handle);
 }
 
 const HeadlessModel* HeadlessKit::model(ModelHandle handle) const {
-  auto found = models_.find(handle);
-  return found == models_.end() ? nullptr : &found->second;
+  return models_.find(handle);
 }
 
 const HeadlessSound* HeadlessKit::sound(SoundHandle handle) const {
-  auto found = sounds_.find(handle);
-  return found == sounds_.end() ? nullptr : &found->second;
+  return sounds_.find(handle);
 }
 
-DrawRecord& HeadlessKit::record(DrawOp op, int32_t handle) {
+DrawRecord& HeadlessKit::record(DrawOp op) {
   DrawRecord& draw = currentTurn().draws.emplace_back();
   draw.op = op;
-  draw.handle = handle;
   draw.target = target_;
   draw.blend = blend_;
   draw.opacity = opacity_;
@@ -60,7 +56,7 @@ DrawRecord& HeadlessKit::record(DrawOp op, int32_t handle) {
 }
 
 void HeadlessKit::recordSound(SoundOp op, SoundHandle sound, PlayMode mode, int value) {
-  currentTurn().sounds.push_back({op, sound, mode, value, sounds_.at(sound).volume});
+  currentTurn().sounds.push_back({op, sound, mode, value, sounds_.find(sound)->volume});
 }
 
 int HeadlessKit::start(const WindowSettings& settings) {
@@ -83,7 +79,7 @@ int HeadlessKit::setDrawTarget(ImageHandle target) {
 }
 
 int HeadlessKit::clearDrawTarget() {
-  record(DrawOp::Clear, target_);
+  record(DrawOp::Clear);
   return 0;
 }
 
@@ -115,18 +111,16 @@ ImageHandle HeadlessKit::loadImage(const char* path) {
   HeadlessImage loaded;
   if (!file || !readPngSize(*file, &loaded.width, &loaded.height)) return NoHandle;
   loaded.path = path;
-  images_[nextHandle_] = loaded;
-  return nextHandle_++;
+  return images_.add(loaded);
 }
 
 ImageHandle HeadlessKit::makeScreen(int width, int height, bool withAlpha) {
   if (width <= 0 || height <= 0) return NoHandle;
-  images_[nextHandle_] = HeadlessImage{width, height, true, withAlpha, ""};
-  return nextHandle_++;
+  return images_.add(HeadlessImage{width, height, true, withAlpha, ""});
 }
 
 int HeadlessKit::releaseImage(ImageHandle image) {
-  if (images_.erase(image) == 0) return -1;
+  if (!images_.release(image)) return -1;
   if (target_ == image) target_ = BackBuffer;
   return 0;
 }
@@ -147,7 +141,8 @@ int HeadlessKit::setBlendMode(BlendMode mode, int opacity) {
 
 int HeadlessKit::drawImage(int x, int y, ImageHandle image, bool transparent) {
   if (!imageLive(image)) return -1;
-  DrawRecord& draw = record(DrawOp::Image, image);
+  DrawRecord& draw = record(DrawOp::Image);
+  draw.image = image;
   draw.x1 = x;
   draw.y1 = y;
   draw.transparent = transparent;
@@ -157,7 +152,8 @@ int HeadlessKit::drawImage(int x, int y, ImageHandle image, bool transparent) {
 int HeadlessKit::drawRectImage(int x, int y, int sourceX, int sourceY, int width, int height,
                                ImageHandle image, bool transparent) {
   if (!imageLive(image)) return -1;
-  DrawRecord& draw = record(DrawOp::RectImage, image);
+  DrawRecord& draw = record(DrawOp::RectImage);
+  draw.image = image;
   draw.x1 = x;
   draw.y1 = y;
   draw.sourceX = sourceX;
@@ -171,7 +167,8 @@ int HeadlessKit::drawRectImage(int x, int y, int sourceX, int sourceY, int width
 int HeadlessKit::drawStretched(int x1, int y1, int x2, int y2, ImageHandle image,
                                bool transparent) {
   if (!imageLive(image)) return -1;
-  DrawRecord& draw = record(DrawOp::Stretched, image);
+  DrawRecord& draw = record(DrawOp::Stretched);
+  draw.image = image;
   draw.x1 = x1;
   draw.y1 = y1;
   draw.x2 = x2;
@@ -184,7 +181,8 @@ int HeadlessKit::drawRectRotated(int x, int y, int sourceX, int sourceY, int wid
                                  float pivotX, float pivotY, double scale, double angle,
                                  ImageHandle image, bool transparent) {
   if (!imageLive(image)) return -1;
-  DrawRecord& draw = record(DrawOp::RectRotated, image);
+  DrawRecord& draw = record(DrawOp::RectRotated);
+  draw.image = image;
   draw.x1 = x;
   draw.y1 = y;
   draw.sourceX = sourceX;
@@ -200,7 +198,7 @@ int HeadlessKit::drawRectRotated(int x, int y, int sourceX, int sourceY, int wid
 }
 
 int HeadlessKit::drawBox(int x1, int y1, int x2, int y2, Colour colour, bool filled) {
-  DrawRecord& draw = record(DrawOp::Box, NoHandle);
+  DrawRecord& draw = record(DrawOp::Box);
   draw.x1 = x1;
   draw.y1 = y1;
   draw.x2 = x2;
@@ -212,7 +210,7 @@ int HeadlessKit::drawBox(int x1, int y1, int x2, int y2, Colour colour, bool fil
 
 int HeadlessKit::drawLineAA(float x1, float y1, float x2, float y2, Colour colour,
                             float thickness) {
-  DrawRecord& draw = record(DrawOp::LineAA, NoHandle);
+  DrawRecord& draw = record(DrawOp::LineAA);
   draw.x1 = static_cast<int>(x1);
   draw.y1 = static_cast<int>(y1);
   draw.x2 = static_cast<int>(x2);
@@ -225,7 +223,8 @@ int HeadlessKit::drawLineAA(float x1, float y1, float x2, float y2, Colour colou
 int HeadlessKit::copyBackBuffer(int x1, int y1, int x2, int y2, ImageHandle image) {
   const HeadlessImage* found = this->image(image);
   if (!found || found->width != x2 - x1 || found->height != y2 - y1) return -1;
-  DrawRecord& draw = record(DrawOp::CopyBackBuffer, image);
+  DrawRecord& draw = record(DrawOp::CopyBackBuffer);
+  draw.image = image;
   draw.x1 = x1;
   draw.y1 = y1;
   draw.x2 = x2;
@@ -250,7 +249,7 @@ int HeadlessKit::textWidth(const char* text) {
 }
 
 int HeadlessKit::drawText(int x, int y, const char* text, Colour colour) {
-  DrawRecord& draw = record(DrawOp::Text, NoHandle);
+  DrawRecord& draw = record(DrawOp::Text);
   draw.x1 = x;
   draw.y1 = y;
   draw.text = text;
@@ -261,39 +260,38 @@ int HeadlessKit::drawText(int x, int y, const char* text, Colour colour) {
 ModelHandle HeadlessKit::loadModel(const char* path) {
   auto file = resolveAssetPath(assetsParent_, path);
   if (!file || !fileExists(*file)) return NoHandle;
-  models_[nextHandle_] = HeadlessModel{path, {}, {}};
-  return nextHandle_++;
+  return models_.add(HeadlessModel{path, {}, {}});
 }
 
 ModelHandle HeadlessKit::copyModel(ModelHandle model) {
   const HeadlessModel* source = this->model(model);
   if (!source) return NoHandle;
-  models_[nextHandle_] = HeadlessModel{source->path, {}, {}};
-  return nextHandle_++;
+  return models_.add(HeadlessModel{source->path, {}, {}});
 }
 
 int HeadlessKit::releaseModel(ModelHandle model) {
-  return models_.erase(model) ? 0 : -1;
+  return models_.release(model) ? 0 : -1;
 }
 
 int HeadlessKit::setModelPosition(ModelHandle model, Vec3 position) {
-  auto found = models_.find(model);
-  if (found == models_.end()) return -1;
-  found->second.position = position;
+  HeadlessModel* found = models_.find(model);
+  if (!found) return -1;
+  found->position = position;
   return 0;
 }
 
 int HeadlessKit::setModelRotation(ModelHandle model, Vec3 rotation) {
-  auto found = models_.find(model);
-  if (found == models_.end()) return -1;
-  found->second.rotation = rotation;
+  HeadlessModel* found = models_.find(model);
+  if (!found) return -1;
+  found->rotation = rotation;
   return 0;
 }
 
 int HeadlessKit::drawModel(ModelHandle model) {
   const HeadlessModel* found = this->model(model);
   if (!found) return -1;
-  DrawRecord& draw = record(DrawOp::Model, model);
+  DrawRecord& draw = record(DrawOp::Model);
+  draw.model = model;
   draw.text = found->path;
   draw.position = found->position;
   draw.rotation = found->rotation;
@@ -301,13 +299,13 @@ int HeadlessKit::drawModel(ModelHandle model) {
 }
 
 int HeadlessKit::setClipRange(float nearDistance, float farDistance) {
-  DrawRecord& draw = record(DrawOp::ClipRange, NoHandle);
+  DrawRecord& draw = record(DrawOp::ClipRange);
   draw.position = {nearDistance, farDistance, 0};
   return 0;
 }
 
 int HeadlessKit::setCamera(Vec3 position, float vertical, float horizontal, float twist) {
-  DrawRecord& draw = record(DrawOp::Camera, NoHandle);
+  DrawRecord& draw = record(DrawOp::Camera);
   draw.position = position;
   draw.rotation = {vertical, horizontal, twist};
   return 0;
@@ -325,12 +323,11 @@ SoundHandle HeadlessKit::loadSound(const char* path) {
   loaded.frames = static_cast<int>(info.frames);
   loaded.naturalRate = info.samplerate;
   loaded.frequency = info.samplerate;
-  sounds_[nextHandle_] = loaded;
-  return nextHandle_++;
+  return sounds_.add(loaded);
 }
 
 int HeadlessKit::releaseSound(SoundHandle sound) {
-  return sounds_.erase(sound) ? 0 : -1;
+  return sounds_.release(sound) ? 0 : -1;
 }
 
 int HeadlessKit::soundLengthMilliseconds(const HeadlessSound& sound) const {
@@ -339,10 +336,10 @@ int HeadlessKit::soundLengthMilliseconds(const HeadlessSound& sound) const {
 }
 
 int HeadlessKit::playSound(SoundHandle sound, PlayMode mode) {
-  auto found = sounds_.find(sound);
-  if (found == sounds_.end()) return -1;
+  HeadlessSound* found = sounds_.find(sound);
+  if (!found) return -1;
   recordSound(SoundOp::Play, sound, mode, 0);
-  HeadlessSound& playing = found->second;
+  HeadlessSound& playing = *found;
   playing.looping = mode == PlayMode::Loop;
   playing.playStartedAt = clock;
   if (mode == PlayMode::WaitUntilEnd) {
@@ -360,26 +357,26 @@ int HeadlessKit::playSound(SoundHandle sound, PlayMode mode) {
 }
 
 int HeadlessKit::stopSound(SoundHandle sound) {
-  auto found = sounds_.find(sound);
-  if (found == sounds_.end()) return -1;
+  HeadlessSound* found = sounds_.find(sound);
+  if (!found) return -1;
   recordSound(SoundOp::Stop, sound, PlayMode::Background, 0);
-  found->second.playStartedAt = -1;
-  found->second.looping = false;
+  found->playStartedAt = -1;
+  found->looping = false;
   return 0;
 }
 
 int HeadlessKit::setSoundVolume(SoundHandle sound, int volume) {
-  auto found = sounds_.find(sound);
-  if (found == sounds_.end()) return -1;
-  found->second.volume = std::clamp(volume, 0, 255);
+  HeadlessSound* found = sounds_.find(sound);
+  if (!found) return -1;
+  found->volume = std::clamp(volume, 0, 255);
   recordSound(SoundOp::Volume, sound, PlayMode::Background, volume);
   return 0;
 }
 
 int HeadlessKit::setSoundFrequency(SoundHandle sound, int frequency) {
-  auto found = sounds_.find(sound);
-  if (found == sounds_.end() || frequency <= 0) return -1;
-  found->second.frequency = frequency;
+  HeadlessSound* found = sounds_.find(sound);
+  if (!found || frequency <= 0) return -1;
+  found->frequency = frequency;
   recordSound(SoundOp::Frequency, sound, PlayMode::Background, frequency);
   return 0;
 }

@@ -1,14 +1,15 @@
 #pragma once
 
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "platform/kit.h"
+#include "platform/slot_pool.h"
 
-// A kit without window or devices, for tests and the simulation tool. It keeps real handle
-// tables (picture sizes read from the files, model transforms, sound states), a virtual clock that
+// A kit without window or devices, for tests and the simulation tool. It keeps real objects
+// behind its handles (picture sizes read from the files, model transforms, sound states), a
+// virtual clock that
 // only sleepMilliseconds and sound waits advance, input that the caller sets turn by turn, and a
 // record of what each turn drew and played. A turn begins at every pumpMessages call.
 
@@ -29,7 +30,8 @@ enum class DrawOp {
 
 struct DrawRecord {
   DrawOp op = DrawOp::Clear;
-  int32_t handle = NoHandle;  // the image or model drawn, or the image copied into
+  ImageHandle image = NoHandle;  // the picture drawn, or the screen copied into
+  ModelHandle model = NoHandle;
   ImageHandle target = BackBuffer;
   int x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // destination point or rectangle
   int sourceX = 0, sourceY = 0, width = 0, height = 0;
@@ -40,7 +42,7 @@ struct DrawRecord {
   BlendMode blend = BlendMode::None;
   int opacity = 255;
   Colour colour;
-  std::string text;
+  std::string text;         // the text drawn, or the drawn model's path
   Vec3 position, rotation;  // models and camera
 };
 
@@ -116,9 +118,10 @@ class HeadlessKit final : public Kit {
 
   TurnRecord& currentTurn() { return turns.back(); }
   int turnNumber() const { return static_cast<int>(turns.size()) - 1; }
-  int liveImages() const { return static_cast<int>(images_.size()); }
-  int liveModels() const { return static_cast<int>(models_.size()); }
-  int liveSounds() const { return static_cast<int>(sounds_.size()); }
+  int liveImages() const { return images_.liveCount(); }
+  int liveModels() const { return models_.liveCount(); }
+  int liveSounds() const { return sounds_.liveCount(); }
+  // The object behind a live handle, with the path it was loaded from; null for any other handle.
   const HeadlessImage* image(ImageHandle handle) const;
   const HeadlessModel* model(ModelHandle handle) const;
   const HeadlessSound* sound(SoundHandle handle) const;
@@ -177,16 +180,15 @@ class HeadlessKit final : public Kit {
   int setPadDeadZone(double fraction) override;
 
  private:
-  DrawRecord& record(DrawOp op, int32_t handle);
+  DrawRecord& record(DrawOp op);
   void recordSound(SoundOp op, SoundHandle sound, PlayMode mode, int value);
   int soundLengthMilliseconds(const HeadlessSound& sound) const;
-  bool imageLive(ImageHandle image) const { return images_.count(image) != 0; }
+  bool imageLive(ImageHandle image) const { return images_.find(image) != nullptr; }
 
   std::string assetsParent_;
-  std::map<ImageHandle, HeadlessImage> images_;
-  std::map<ModelHandle, HeadlessModel> models_;
-  std::map<SoundHandle, HeadlessSound> sounds_;
-  int32_t nextHandle_ = 1;
+  SlotPool<ImageHandle, HeadlessImage> images_;
+  SlotPool<ModelHandle, HeadlessModel> models_;
+  SlotPool<SoundHandle, HeadlessSound> sounds_;
   ImageHandle target_ = BackBuffer;
   BlendMode blend_ = BlendMode::None;
   int opacity_ = 255;
