@@ -86,6 +86,7 @@ TEST(GameLoop, KitThatCannotStartEndsWithMinusOne) {
 TEST(GameLoop, ClosingTheWindowEndsTheGameWithStatusZero) {
   WorkingDirectory folder;
   HeadlessKit kit;
+  kit.keepTurns(60);
   kit.beforeTurn = [](HeadlessKit& k, int turn) {
     if (turn == 60) k.windowClosed = true;
   };
@@ -93,7 +94,7 @@ TEST(GameLoop, ClosingTheWindowEndsTheGameWithStatusZero) {
   EXPECT_TRUE(kit.shutDown);
   EXPECT_EQ(kit.turnNumber(), 59) << "the closing pump starts no turn";
   // Each turn presents once itself and once more in the test before the next turn.
-  EXPECT_EQ(kit.turns[1].presents, 2);
+  EXPECT_EQ(kit.turn(1).presents, 2);
   // 59 paced turns: two full windows of 1000 ms minus the last frame of the second.
   EXPECT_EQ(kit.clock, 1000 + 29 * 1000 / 30);
 }
@@ -114,7 +115,7 @@ TEST(GameLoop, ClosingTheWindowDuringAConfirmSoundEndsTheGameAfterThatTurn) {
   EXPECT_EQ(runGame(kit), 0);
   ASSERT_EQ(confirmTurn, 183);
   EXPECT_EQ(kit.turnNumber(), 183) << "no turn after the one whose wait saw the close";
-  const TurnRecord& last = kit.turns[183];
+  const TurnRecord& last = kit.turn(183);
   ASSERT_FALSE(last.sounds.empty());
   EXPECT_EQ(last.sounds.back().op, SoundOp::Play);
   EXPECT_EQ(last.sounds.back().mode, PlayMode::WaitUntilEnd);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <stdexcept>
 
 #include "platform/asset_path.h"
 
@@ -32,7 +33,9 @@ bool fileExists(const std::string& path) {
 
 }  // namespace
 
-HeadlessKit::HeadlessKit(std::string assetsParent) : assetsParent_(std::move(assetsParent)) {}
+HeadlessKit::HeadlessKit(std::string assetsParent) : assetsParent_(std::move(assetsParent)) {
+  keepTurns(DefaultKeptTurns);
+}
 
 const HeadlessImage* HeadlessKit::image(ImageHandle handle) const {
   return images_.find(handle);
@@ -46,7 +49,41 @@ const HeadlessSound* HeadlessKit::sound(SoundHandle handle) const {
   return sounds_.find(handle);
 }
 
+void HeadlessKit::keepTurns(int count) {
+  // Slots that receive no turn say so, so that turn() refuses the turns they never held.
+  TurnRecord none;
+  none.number = -1;
+  std::vector<TurnRecord> kept(static_cast<size_t>(std::max(count, 1)), none);
+  for (int number = std::max(0, turnNumber_ - static_cast<int>(kept.size()) + 1);
+       number <= turnNumber_; ++number) {
+    TurnRecord& old = keptTurns_[slotOfTurn(number)];
+    if (old.number == number) kept[static_cast<size_t>(number) % kept.size()] = std::move(old);
+  }
+  keptTurns_ = std::move(kept);
+}
+
+const TurnRecord& HeadlessKit::turn(int number) const {
+  const TurnRecord* kept = number >= 0 ? &keptTurns_[slotOfTurn(number)] : nullptr;
+  if (!kept || kept->number != number)
+    throw std::out_of_range("turn " + std::to_string(number) + " is not kept");
+  return *kept;
+}
+
+size_t HeadlessKit::recordBytes() const {
+  size_t bytes = keptTurns_.capacity() * sizeof(TurnRecord);
+  for (const TurnRecord& turn : keptTurns_) {
+    bytes += turn.draws.capacity() * sizeof(DrawRecord);
+    bytes += turn.sounds.capacity() * sizeof(SoundRecord);
+    bytes += turn.sleeps.capacity() * sizeof(int);
+    // Short texts live inside the record itself.
+    for (const DrawRecord& draw : turn.draws)
+      if (draw.text.capacity() > std::string().capacity()) bytes += draw.text.capacity() + 1;
+  }
+  return bytes;
+}
+
 DrawRecord& HeadlessKit::record(DrawOp op) {
+  drawCounts_[static_cast<size_t>(op)]++;
   DrawRecord& draw = currentTurn().draws.emplace_back();
   draw.op = op;
   draw.target = target_;
@@ -56,6 +93,7 @@ DrawRecord& HeadlessKit::record(DrawOp op) {
 }
 
 void HeadlessKit::recordSound(SoundOp op, SoundHandle sound, PlayMode mode, int value) {
+  soundCounts_[static_cast<size_t>(op)]++;
   currentTurn().sounds.push_back({op, sound, mode, value, sounds_.find(sound)->volume});
 }
 
@@ -79,12 +117,15 @@ int HeadlessKit::setDrawTarget(ImageHandle target) {
 }
 
 int HeadlessKit::clearDrawTarget() {
+  if (clearDrawTargetFails) return -1;
   record(DrawOp::Clear);
   return 0;
 }
 
 int HeadlessKit::present() {
+  if (presentFails) return -1;
   currentTurn().presents++;
+  presentCount_++;
   return 0;
 }
 
@@ -93,7 +134,12 @@ int HeadlessKit::pumpMessages() {
   clock += millisecondsPerTurn;
   if (beforeTurn) beforeTurn(*this, turnNumber() + 1);
   if (windowClosed) return -1;
-  turns.emplace_back();
+  TurnRecord& next = keptTurns_[slotOfTurn(++turnNumber_)];
+  next.number = turnNumber_;
+  next.draws.clear();
+  next.sounds.clear();
+  next.sleeps.clear();
+  next.presents = 0;
   return 0;
 }
 
@@ -102,7 +148,7 @@ int HeadlessKit::milliseconds() {
 }
 
 void HeadlessKit::sleepMilliseconds(int milliseconds) {
-  sleeps.push_back(milliseconds);
+  currentTurn().sleeps.push_back(milliseconds);
   if (milliseconds > 0) clock += milliseconds;
 }
 
@@ -292,7 +338,6 @@ int HeadlessKit::drawModel(ModelHandle model) {
   if (!found) return -1;
   DrawRecord& draw = record(DrawOp::Model);
   draw.model = model;
-  draw.text = found->path;
   draw.position = found->position;
   draw.rotation = found->rotation;
   return 0;
