@@ -108,8 +108,9 @@ TEST_F(GameLoop, ClosingTheWindowEndsTheGameWithStatusZero) {
   EXPECT_EQ(runGame(kit), 0);
   EXPECT_TRUE(kit.shutDown);
   EXPECT_EQ(kit.turnNumber(), 59) << "the closing pump starts no turn";
-  // Each turn presents once itself and once more in the test before the next turn.
-  EXPECT_EQ(kit.turns[1].presents, 2);
+  // Each turn presents once itself and once more in the test before the next turn; the very
+  // first test presents before any turn.
+  EXPECT_EQ(kit.presentCount(), 1 + 2 * 59);
   // 59 paced turns: two full windows of 1000 ms minus the last frame of the second.
   EXPECT_EQ(kit.clock, 1000 + 29 * 1000 / 30);
 }
@@ -128,7 +129,7 @@ TEST_F(GameLoop, ClosingTheWindowDuringAConfirmSoundEndsTheGameAfterThatTurn) {
   EXPECT_EQ(runGame(kit), 0);
   ASSERT_EQ(confirmTurn, 183);
   EXPECT_EQ(kit.turnNumber(), 183) << "no turn after the one whose wait saw the close";
-  const TurnRecord& last = kit.turns[183];
+  const TurnRecord& last = kit.turn(183);
   ASSERT_FALSE(last.sounds.empty());
   EXPECT_EQ(last.sounds.back().op, SoundOp::Play);
   EXPECT_EQ(last.sounds.back().mode, PlayMode::WaitUntilEnd);

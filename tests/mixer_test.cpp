@@ -38,8 +38,8 @@ float peak(const std::vector<float>& block) {
 
 TEST(Mixer, PlaysAtItsOwnRateSampleExactOnBothChannels) {
   Mixer mixer(Rate);
-  int32_t sound = mixer.add(rampSound(100));
-  ASSERT_GE(sound, 0);
+  SoundHandle sound = mixer.add(rampSound(100));
+  ASSERT_NE(sound, NoHandle);
   mixer.play(sound, false);
   std::vector<float> out = mixFrames(mixer, 120);
   for (int i = 0; i < 100; ++i) {
@@ -63,7 +63,7 @@ TEST(Mixer, StereoSoundKeepsItsChannelsApart) {
 
 TEST(Mixer, FrequencySetsThePlaybackSpeed) {
   Mixer mixer(Rate);
-  int32_t sound = mixer.add(rampSound(100));
+  SoundHandle sound = mixer.add(rampSound(100));
   ASSERT_EQ(mixer.setFrequency(sound, 2 * Rate), 0);
   mixer.play(sound, false);
   std::vector<float> out = mixFrames(mixer, 60);
@@ -82,7 +82,7 @@ TEST(Mixer, FrequencySetsThePlaybackSpeed) {
 
 TEST(Mixer, FrequencyChangeKeepsThePlaceInTheSound) {
   Mixer mixer(Rate);
-  int32_t sound = mixer.add(rampSound(200));
+  SoundHandle sound = mixer.add(rampSound(200));
   mixer.play(sound, true);
   mixFrames(mixer, 10);
   mixer.setFrequency(sound, 2 * Rate);
@@ -94,7 +94,7 @@ TEST(Mixer, FrequencyChangeKeepsThePlaceInTheSound) {
 
 TEST(Mixer, LoopWrapsWithoutAGap) {
   Mixer mixer(Rate);
-  int32_t sound = mixer.add(rampSound(5));
+  SoundHandle sound = mixer.add(rampSound(5));
   mixer.play(sound, true);
   std::vector<float> out = mixFrames(mixer, 12);
   for (int i = 0; i < 12; ++i) ASSERT_EQ(out[2 * i], rampValue(i % 5)) << i;
@@ -102,7 +102,7 @@ TEST(Mixer, LoopWrapsWithoutAGap) {
 
   // Slowed down, the loop interpolates from its last frame into its first.
   Mixer slow(Rate);
-  int32_t slowSound = slow.add(rampSound(5, Rate / 2));
+  SoundHandle slowSound = slow.add(rampSound(5, Rate / 2));
   slow.play(slowSound, true);
   out = mixFrames(slow, 12);
   EXPECT_FLOAT_EQ(out[2 * 9], (rampValue(4) + rampValue(0)) / 2);
@@ -111,7 +111,7 @@ TEST(Mixer, LoopWrapsWithoutAGap) {
 
 TEST(Mixer, ThreeVoicesSumAndAFourthPlayRestartsTheOldest) {
   Mixer mixer(Rate);
-  int32_t sound = mixer.add(rampSound(100));
+  SoundHandle sound = mixer.add(rampSound(100));
   PlayId first = mixer.play(sound, false);
   mixFrames(mixer, 10);
   PlayId second = mixer.play(sound, false);
@@ -133,7 +133,7 @@ TEST(Mixer, MixIsClampedToFullScale) {
   loud->channels = 1;
   loud->samples = {0.8f, -0.8f};
   Mixer mixer(Rate);
-  int32_t sound = mixer.add(loud);
+  SoundHandle sound = mixer.add(loud);
   mixer.play(sound, false);
   mixer.play(sound, false);
   std::vector<float> out = mixFrames(mixer, 2);
@@ -153,7 +153,7 @@ TEST(Mixer, VolumeStepsAreEvenInDecibelsFromSilenceToFullScale) {
 
 TEST(Mixer, VolumeAppliesToPlaysAndToAPlayAlreadyRunning) {
   Mixer mixer(Rate);
-  int32_t sound = mixer.add(rampSound(4 * Block));
+  SoundHandle sound = mixer.add(rampSound(4 * Block));
   mixer.setVolume(sound, 0);
   mixer.play(sound, true);
   EXPECT_EQ(peak(mixFrames(mixer, Block)), 0.0f);
@@ -166,7 +166,7 @@ TEST(Mixer, VolumeAppliesToPlaysAndToAPlayAlreadyRunning) {
 
 TEST(Mixer, StopSilencesEveryVoiceByTheNextBlock) {
   Mixer mixer(Rate);
-  int32_t sound = mixer.add(rampSound(4 * Block));
+  SoundHandle sound = mixer.add(rampSound(4 * Block));
   mixer.play(sound, true);
   mixer.play(sound, false);
   mixFrames(mixer, 10);
@@ -189,14 +189,14 @@ TEST(Mixer, StopSilencesEveryVoiceByTheNextBlock) {
 
 TEST(Mixer, ReleaseWhilePlayingIsSafeAndTheHandleStaysDead) {
   Mixer mixer(Rate);
-  int32_t sound = mixer.add(rampSound(4 * Block));
+  SoundHandle sound = mixer.add(rampSound(4 * Block));
   mixer.play(sound, true);
   mixFrames(mixer, 10);
   ASSERT_EQ(mixer.release(sound), 0);
   EXPECT_EQ(peak(mixFrames(mixer, Block)), 0.0f);
 
   // The slot is used again, but the old handle must not reach the new sound.
-  int32_t next = mixer.add(rampSound(10));
+  SoundHandle next = mixer.add(rampSound(10));
   EXPECT_NE(next, sound);
   EXPECT_EQ(mixer.play(sound, false), NoPlay);
   EXPECT_EQ(mixer.isPlaying(next), 0);
@@ -204,8 +204,9 @@ TEST(Mixer, ReleaseWhilePlayingIsSafeAndTheHandleStaysDead) {
 
 TEST(Mixer, InvalidHandlesDoNothing) {
   Mixer mixer(Rate);
-  int32_t sound = mixer.add(rampSound(10));
-  for (int32_t handle : {-1, sound + 1, sound + (1 << 16), 0x7FFFFFFF}) {
+  SoundHandle sound = mixer.add(rampSound(10));
+  for (SoundHandle handle :
+       {SoundHandle{NoHandle}, SoundHandle{sound.value + 1}, SoundHandle{0x7FFFFFFF}}) {
     EXPECT_EQ(mixer.play(handle, false), NoPlay) << handle;
     EXPECT_EQ(mixer.stop(handle), -1) << handle;
     EXPECT_EQ(mixer.setVolume(handle, 100), -1) << handle;
@@ -214,7 +215,7 @@ TEST(Mixer, InvalidHandlesDoNothing) {
     EXPECT_EQ(mixer.release(handle), -1) << handle;
   }
   EXPECT_EQ(mixer.setFrequency(sound, 0), -1);
-  EXPECT_EQ(mixer.add(std::make_shared<SoundData>(SoundData{Rate, 1, {}})), -1);
+  EXPECT_EQ(mixer.add(std::make_shared<SoundData>(SoundData{Rate, 1, {}})), NoHandle);
   EXPECT_EQ(mixer.isPlaying(sound), 0);
 }
 

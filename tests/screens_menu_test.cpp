@@ -42,7 +42,7 @@ TEST_F(Menu, LoadFrameStartsTheThemeAndKeepsThePreviousPicture) {
   const std::vector<DrawRecord> draws = drawsOfLastTurn();
   ASSERT_EQ(draws.size(), 1u) << "nothing new is composed";
   EXPECT_EQ(draws[0].op, DrawOp::Stretched);
-  EXPECT_EQ(draws[0].handle, game.screens.compositionScreen);
+  EXPECT_EQ(draws[0].image, game.screens.compositionScreen);
   EXPECT_EQ(std::tie(draws[0].target, draws[0].x2, draws[0].y2, draws[0].transparent),
             std::tuple(BackBuffer, 1366, 768, false));
 
@@ -65,12 +65,12 @@ TEST_F(Menu, EachFrameComposesPictureAndHighlightThenShowsThem) {
     turn();
     const std::vector<DrawRecord> draws = drawsOfLastTurn();
     ASSERT_EQ(draws.size(), 3u);
-    EXPECT_EQ(std::tie(draws[0].op, draws[0].handle, draws[0].target, draws[0].transparent),
+    EXPECT_EQ(std::tie(draws[0].op, draws[0].image, draws[0].target, draws[0].transparent),
               std::tuple(DrawOp::Image, game.resources.sceneImages[0],
                          game.screens.compositionScreen, false));
     const DrawRecord& highlight = draws[1];
     const Highlight& h = highlights[entry];
-    EXPECT_EQ(highlight.handle, game.resources.sheetImages[0]);
+    EXPECT_EQ(highlight.image, game.resources.sheetImages[0]);
     EXPECT_EQ(std::tie(highlight.x1, highlight.y1, highlight.sourceX, highlight.sourceY,
                        highlight.width, highlight.height, highlight.transparent),
               std::tuple(h.x, h.y, h.sourceX, h.sourceY, h.width, h.height, true))

@@ -74,7 +74,7 @@ TEST_F(Settings, HeaderSlidesInWhileInputWaits) {
     turn({KeyCode::Down});
     const std::vector<DrawRecord> draws = drawsOfLastTurn();
     ASSERT_GE(draws.size(), 2u);
-    EXPECT_EQ(std::tie(draws[0].handle, draws[0].target, draws[0].transparent),
+    EXPECT_EQ(std::tie(draws[0].image, draws[0].target, draws[0].transparent),
               std::tuple(game.resources.sceneImages[0], game.screens.compositionScreen, false));
     const std::vector<DrawRecord> sheet = drawsOf(game.resources.sheetImages[0]);
     ASSERT_EQ(sheet.empty(), !c.header) << c.frame;
@@ -83,7 +83,7 @@ TEST_F(Settings, HeaderSlidesInWhileInputWaits) {
       EXPECT_EQ(std::tie(sheet[0].blend, sheet[0].opacity), std::tie(c.blend, c.opacity));
     }
     const DrawRecord& shown = draws.back();
-    EXPECT_EQ(std::tie(shown.op, shown.handle, shown.target, shown.blend, shown.transparent),
+    EXPECT_EQ(std::tie(shown.op, shown.image, shown.target, shown.blend, shown.transparent),
               std::tuple(DrawOp::Stretched, game.screens.compositionScreen, BackBuffer,
                          BlendMode::None, false));
     EXPECT_EQ(game.cursors.settingsCursor, c.frame < 25 ? 0 : 1) << c.frame;
@@ -110,7 +110,7 @@ TEST_F(Settings, SettledScreenDrawsEveryPieceInOrder) {
   };
   EXPECT_EQ(piecesOfLastTurn(), expected);
   const std::vector<DrawRecord> draws = drawsOfLastTurn();
-  EXPECT_EQ(std::tie(draws[0].handle, draws[0].transparent, draws[0].blend),
+  EXPECT_EQ(std::tie(draws[0].image, draws[0].transparent, draws[0].blend),
             std::tuple(game.resources.sceneImages[0], false, BlendMode::None));
   for (const DrawRecord& draw : draws) EXPECT_EQ(draw.blend, BlendMode::None);
 }

@@ -119,12 +119,12 @@ TEST_F(Title, LoadFrameComposesThePictureStripAndVersionAndShowsBlack) {
     for (const DrawRecord& draw : draws) EXPECT_EQ(draw.target, composition);
 
     EXPECT_EQ(draws[0].op, DrawOp::Image);
-    EXPECT_EQ(draws[0].handle, game.resources.sceneImages[0]);
+    EXPECT_EQ(draws[0].image, game.resources.sceneImages[0]);
     EXPECT_EQ(std::tie(draws[0].x1, draws[0].y1, draws[0].transparent), std::tuple(0, 0, false));
     EXPECT_EQ(draws[0].blend, BlendMode::None);
 
     EXPECT_EQ(draws[1].op, DrawOp::RectImage);
-    EXPECT_EQ(draws[1].handle, game.resources.sheetImages[0]);
+    EXPECT_EQ(draws[1].image, game.resources.sheetImages[0]);
     EXPECT_EQ(std::tie(draws[1].x1, draws[1].y1, draws[1].sourceX, draws[1].sourceY, draws[1].width,
                        draws[1].height, draws[1].transparent),
               std::tuple(360, 600, 0, c.stripSourceY, 1200, 100, true));
@@ -147,7 +147,7 @@ TEST_F(Title, LaterFramesStretchTheCompositionOverTheWindow) {
   const std::vector<DrawRecord> draws = drawsOfLastTurn();
   ASSERT_EQ(draws.size(), 1u) << "composed once, on the load frame";
   EXPECT_EQ(draws[0].op, DrawOp::Stretched);
-  EXPECT_EQ(draws[0].handle, game.screens.compositionScreen);
+  EXPECT_EQ(draws[0].image, game.screens.compositionScreen);
   EXPECT_EQ(draws[0].target, BackBuffer);
   EXPECT_EQ(std::tie(draws[0].x1, draws[0].y1, draws[0].x2, draws[0].y2),
             std::tuple(0, 0, 1366, 768));

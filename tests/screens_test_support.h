@@ -77,7 +77,7 @@ class FrontEndTest : public ::testing::Test {
   std::vector<DrawRecord> drawsOf(ImageHandle image) {
     std::vector<DrawRecord> draws;
     for (const DrawRecord& draw : lastTurn().draws)
-      if (draw.handle == image && draw.op != DrawOp::Clear) draws.push_back(draw);
+      if (draw.image == image && draw.op != DrawOp::Clear) draws.push_back(draw);
     return draws;
   }
 

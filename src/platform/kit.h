@@ -1,19 +1,60 @@
 #pragma once
 
 #include <cstdint>
+#include <ostream>
+#include <type_traits>
 
 // The one interface through which the game reaches the window, pictures, models, sound and
-// input. Handles are 32-bit integers; NoHandle is never returned for a loaded object, and every
-// operation on NoHandle or on a released handle does nothing (and returns -1 where it returns).
-// Paths are written with backslashes under "Assets" and resolved beside the executable.
+// input. Every loaded object is named by a handle of its kind: an ImageHandle, ModelHandle or
+// SoundHandle, four bytes each, and one kind is never accepted where another is expected. Each
+// kit hands them out from a generational SlotPool, so a released handle stays dead even once its
+// slot holds a new object. NoHandle (value -1) names nothing of any kind and is never returned for
+// a loaded object; every operation on NoHandle or on a released handle does nothing (and returns
+// -1 where it returns). Paths are written with backslashes under "Assets" and resolved beside the
+// executable.
 
-using ImageHandle = int32_t;
-using ModelHandle = int32_t;
-using SoundHandle = int32_t;
+// Names no object; it converts to a handle of every kind whose value is -1.
+struct NoHandleType {};
+constexpr NoHandleType NoHandle{};
 
-constexpr int32_t NoHandle = -1;
+template <class Kind>
+struct KitHandle {
+  int32_t value = -1;  // kits give out only non-negative values; -2 is BackBuffer
+
+  constexpr KitHandle() = default;
+  constexpr explicit KitHandle(int32_t handleValue) : value(handleValue) {}
+  // NoHandle fits every kind, so that empty slots of any kind are written the same way.
+  constexpr KitHandle(NoHandleType) {}
+  bool operator==(const KitHandle&) const = default;
+};
+
+struct ImageKind {
+  static constexpr const char* name = "image";
+};
+struct ModelKind {
+  static constexpr const char* name = "model";
+};
+struct SoundKind {
+  static constexpr const char* name = "sound";
+};
+
+using ImageHandle = KitHandle<ImageKind>;
+using ModelHandle = KitHandle<ModelKind>;
+using SoundHandle = KitHandle<SoundKind>;
+static_assert(sizeof(ImageHandle) == 4 && std::is_trivially_copyable_v<ImageHandle>);
+
 // Draw target meaning the window's back buffer rather than an off-screen screen.
-constexpr ImageHandle BackBuffer = -2;
+constexpr ImageHandle BackBuffer{-2};
+
+// Readable test failures: "image 3", "no model".
+template <class Kind>
+std::ostream& operator<<(std::ostream& out, KitHandle<Kind> handle) {
+  if (handle.value == -1) return out << "no " << Kind::name;
+  return out << Kind::name << ' ' << handle.value;
+}
+inline std::ostream& operator<<(std::ostream& out, NoHandleType) {
+  return out << "NoHandle";
+}
 
 struct Colour {
   uint8_t red = 0;

@@ -5,12 +5,6 @@
 
 namespace {
 
-// A handle is the slot index in the low 16 bits and the slot's generation above them, so a
-// released handle never reaches the sound loaded into its slot later.
-constexpr int SlotBits = 16;
-constexpr int32_t SlotMask = (1 << SlotBits) - 1;
-constexpr uint16_t GenerationMask = 0x7FFF;
-
 constexpr float VolumeRangeDecibels = 40;
 constexpr int VolumeRampMilliseconds = 5;
 constexpr int StopFadeMilliseconds = 3;
@@ -34,55 +28,29 @@ Mixer::Mixer(int outputRate)
       gainStepPerFrame_(1000.0f / (static_cast<float>(outputRate) * VolumeRampMilliseconds)),
       stopFadeFrames_(std::max(1, outputRate * StopFadeMilliseconds / 1000)) {}
 
-Mixer::Slot* Mixer::find(int32_t sound) {
-  return const_cast<Slot*>(static_cast<const Mixer*>(this)->find(sound));
+SoundHandle Mixer::add(std::shared_ptr<const SoundData> data) {
+  if (!data || data->channels < 1 || data->channels > 2 || data->frameCount() == 0) return NoHandle;
+  Sound sound;
+  sound.frequency = data->sampleRate;
+  sound.data = std::move(data);
+  return sounds_.add(std::move(sound));
 }
 
-const Mixer::Slot* Mixer::find(int32_t sound) const {
-  if (sound < 0) return nullptr;
-  size_t index = static_cast<size_t>(sound & SlotMask);
-  if (index >= slots_.size()) return nullptr;
-  const Slot& slot = slots_[index];
-  if (!slot.data || slot.generation != (sound >> SlotBits)) return nullptr;
-  return &slot;
+int Mixer::release(SoundHandle sound) {
+  return sounds_.release(sound) ? 0 : -1;
 }
 
-int32_t Mixer::add(std::shared_ptr<const SoundData> sound) {
-  if (!sound || sound->channels < 1 || sound->channels > 2 || sound->frameCount() == 0) return -1;
-  auto free = std::find_if(slots_.begin(), slots_.end(), [](const Slot& s) { return !s.data; });
-  if (free == slots_.end()) {
-    if (slots_.size() > static_cast<size_t>(SlotMask)) return -1;
-    free = slots_.insert(slots_.end(), Slot{});
-  }
-  Slot& slot = *free;
-  uint16_t generation = slot.generation;
-  slot = Slot{};
-  slot.generation = generation;
-  slot.frequency = sound->sampleRate;
-  slot.data = std::move(sound);
-  return (static_cast<int32_t>(generation) << SlotBits) |
-         static_cast<int32_t>(free - slots_.begin());
-}
-
-int Mixer::release(int32_t sound) {
-  Slot* slot = find(sound);
-  if (slot == nullptr) return -1;
-  slot->data.reset();
-  slot->generation = (slot->generation + 1) & GenerationMask;
-  return 0;
-}
-
-PlayId Mixer::play(int32_t sound, bool loop) {
-  Slot* slot = find(sound);
-  if (slot == nullptr) return NoPlay;
-  bool anyAudible = std::any_of(slot->voices.begin(), slot->voices.end(),
+PlayId Mixer::play(SoundHandle sound, bool loop) {
+  Sound* found = sounds_.find(sound);
+  if (found == nullptr) return NoPlay;
+  bool anyAudible = std::any_of(found->voices.begin(), found->voices.end(),
                                 [](const Voice& v) { return v.state != VoiceState::Idle; });
   // A sound that starts from silence starts at its volume rather than gliding to it.
-  if (!anyAudible) slot->gain = slot->targetGain;
+  if (!anyAudible) found->gain = found->targetGain;
   // An idle voice first, then one fading out after a stop, then the oldest play.
   auto busyness = [](const Voice& v) { return static_cast<int>(v.state); };
-  Voice* chosen = &slot->voices[0];
-  for (Voice& voice : slot->voices) {
+  Voice* chosen = &found->voices[0];
+  for (Voice& voice : found->voices) {
     if (busyness(voice) < busyness(*chosen) ||
         (busyness(voice) == busyness(*chosen) && voice.play < chosen->play))
       chosen = &voice;
@@ -91,18 +59,18 @@ PlayId Mixer::play(int32_t sound, bool loop) {
   return chosen->play;
 }
 
-bool Mixer::isPlayRunning(int32_t sound, PlayId play) const {
-  const Slot* slot = find(sound);
-  if (slot == nullptr) return false;
-  return std::any_of(slot->voices.begin(), slot->voices.end(), [play](const Voice& v) {
+bool Mixer::isPlayRunning(SoundHandle sound, PlayId play) const {
+  const Sound* found = sounds_.find(sound);
+  if (found == nullptr) return false;
+  return std::any_of(found->voices.begin(), found->voices.end(), [play](const Voice& v) {
     return v.play == play && v.state == VoiceState::Playing;
   });
 }
 
-int Mixer::stop(int32_t sound) {
-  Slot* slot = find(sound);
-  if (slot == nullptr) return -1;
-  for (Voice& voice : slot->voices) {
+int Mixer::stop(SoundHandle sound) {
+  Sound* found = sounds_.find(sound);
+  if (found == nullptr) return -1;
+  for (Voice& voice : found->voices) {
     if (voice.state != VoiceState::Playing) continue;
     voice.state = VoiceState::Fading;
     voice.fadeFramesLeft = stopFadeFrames_;
@@ -110,37 +78,37 @@ int Mixer::stop(int32_t sound) {
   return 0;
 }
 
-int Mixer::setVolume(int32_t sound, int volume) {
-  Slot* slot = find(sound);
-  if (slot == nullptr) return -1;
-  slot->targetGain = gainForVolume(volume);
+int Mixer::setVolume(SoundHandle sound, int volume) {
+  Sound* found = sounds_.find(sound);
+  if (found == nullptr) return -1;
+  found->targetGain = gainForVolume(volume);
   return 0;
 }
 
-int Mixer::setFrequency(int32_t sound, int frequency) {
-  Slot* slot = find(sound);
-  if (slot == nullptr || frequency <= 0) return -1;
-  slot->frequency = frequency;
+int Mixer::setFrequency(SoundHandle sound, int frequency) {
+  Sound* found = sounds_.find(sound);
+  if (found == nullptr || frequency <= 0) return -1;
+  found->frequency = frequency;
   return 0;
 }
 
-int Mixer::isPlaying(int32_t sound) const {
-  const Slot* slot = find(sound);
-  if (slot == nullptr) return -1;
-  return std::any_of(slot->voices.begin(), slot->voices.end(),
+int Mixer::isPlaying(SoundHandle sound) const {
+  const Sound* found = sounds_.find(sound);
+  if (found == nullptr) return -1;
+  return std::any_of(found->voices.begin(), found->voices.end(),
                      [](const Voice& v) { return v.state == VoiceState::Playing; })
              ? 1
              : 0;
 }
 
-void Mixer::addVoice(Voice& voice, const Slot& slot, float* out, int frames) const {
-  const SoundData& data = *slot.data;
+void Mixer::addVoice(Voice& voice, const Sound& sound, float* out, int frames) const {
+  const SoundData& data = *sound.data;
   const float* samples = data.samples.data();
   const int channels = data.channels;
   const int64_t length = data.frameCount();
-  const double step = static_cast<double>(slot.frequency) / outputRate_;
+  const double step = static_cast<double>(sound.frequency) / outputRate_;
   for (int i = 0; i < frames; ++i) {
-    float gain = rampedGain(slot.gain, slot.targetGain, i + 1, gainStepPerFrame_);
+    float gain = rampedGain(sound.gain, sound.targetGain, i + 1, gainStepPerFrame_);
     if (voice.state == VoiceState::Fading) {
       if (voice.fadeFramesLeft == 0) {
         voice.state = VoiceState::Idle;
@@ -171,11 +139,10 @@ void Mixer::addVoice(Voice& voice, const Slot& slot, float* out, int frames) con
 
 void Mixer::mix(float* out, int frames) {
   std::fill(out, out + 2 * frames, 0.0f);
-  for (Slot& slot : slots_) {
-    if (!slot.data) continue;
-    for (Voice& voice : slot.voices)
-      if (voice.state != VoiceState::Idle) addVoice(voice, slot, out, frames);
-    slot.gain = rampedGain(slot.gain, slot.targetGain, frames, gainStepPerFrame_);
-  }
+  sounds_.forEach([&](Sound& sound) {
+    for (Voice& voice : sound.voices)
+      if (voice.state != VoiceState::Idle) addVoice(voice, sound, out, frames);
+    sound.gain = rampedGain(sound.gain, sound.targetGain, frames, gainStepPerFrame_);
+  });
   for (int i = 0; i < 2 * frames; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }

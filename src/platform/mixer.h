@@ -3,8 +3,9 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <vector>
 
+#include "platform/kit.h"
+#include "platform/slot_pool.h"
 #include "platform/sound_data.h"
 
 // Serial number of one play of a sound; NoPlay when nothing was started.
@@ -18,27 +19,28 @@ float gainForVolume(int volume);
 // Software mixer: every sound has three voices, each played from the sound's memory at the
 // sound's playback frequency with linear interpolation, mixed into float stereo at the output
 // rate. Not thread-safe: the owner serialises control calls with mix(). mix() never allocates
-// and never frees sample data.
+// and never frees sample data. Sounds live in a SlotPool, so a released handle never reaches a
+// sound added later.
 class Mixer {
  public:
   static constexpr int VoicesPerSound = 3;
 
   explicit Mixer(int outputRate);
 
-  // Returns the sound's handle (never negative), or -1 for an empty sound.
-  int32_t add(std::shared_ptr<const SoundData> sound);
+  // Returns the sound's handle, or NoHandle for an empty sound.
+  SoundHandle add(std::shared_ptr<const SoundData> sound);
   // The handle stays invalid afterwards, even when its slot is used again.
-  int release(int32_t sound);
+  int release(SoundHandle sound);
   // Starts the sound from its beginning on a free voice, or on its oldest voice when all play.
-  PlayId play(int32_t sound, bool loop);
-  bool isPlayRunning(int32_t sound, PlayId play) const;
+  PlayId play(SoundHandle sound, bool loop);
+  bool isPlayRunning(SoundHandle sound, PlayId play) const;
   // Silences every voice of the sound within a few milliseconds.
-  int stop(int32_t sound);
-  int setVolume(int32_t sound, int volume);
+  int stop(SoundHandle sound);
+  int setVolume(SoundHandle sound, int volume);
   // Playback rate in Hz; the sound's own sample rate plays it at its natural pitch.
-  int setFrequency(int32_t sound, int frequency);
+  int setFrequency(SoundHandle sound, int frequency);
   // 1 while any voice plays, 0 when none does, -1 for an invalid handle.
-  int isPlaying(int32_t sound) const;
+  int isPlaying(SoundHandle sound) const;
 
   // Overwrites out with frames of interleaved left/right samples, clamped to -1..1.
   void mix(float* out, int frames);
@@ -54,22 +56,19 @@ class Mixer {
     int fadeFramesLeft = 0;
   };
 
-  struct Slot {
-    std::shared_ptr<const SoundData> data;  // null while the slot is free
-    uint16_t generation = 0;
+  struct Sound {
+    std::shared_ptr<const SoundData> data;
     int frequency = 0;
     float gain = 1;  // where the volume ramp stands
     float targetGain = 1;
     std::array<Voice, VoicesPerSound> voices;
   };
 
-  Slot* find(int32_t sound);
-  const Slot* find(int32_t sound) const;
-  void addVoice(Voice& voice, const Slot& slot, float* out, int frames) const;
+  void addVoice(Voice& voice, const Sound& sound, float* out, int frames) const;
 
   int outputRate_;
   float gainStepPerFrame_;  // volume changes glide so that they do not click
   int stopFadeFrames_;
-  std::vector<Slot> slots_;
+  SlotPool<SoundHandle, Sound> sounds_;
   PlayId lastPlay_ = NoPlay;
 };

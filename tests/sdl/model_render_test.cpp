@@ -270,7 +270,7 @@ TEST_F(ModelRenderTest, CopiesOutliveTheirSourceAndReleasedHandlesStayDead) {
   // The freed slot goes to a new copy, yet the released handle must not reach it.
   ModelHandle second = kit->copyModel(copy);
   ASSERT_NE(second, NoHandle);
-  for (ModelHandle dead : {source, NoHandle}) {
+  for (ModelHandle dead : {source, ModelHandle{NoHandle}}) {
     EXPECT_EQ(kit->copyModel(dead), NoHandle);
     EXPECT_EQ(kit->releaseModel(dead), -1);
     EXPECT_EQ(kit->setModelPosition(dead, {1, 2, 3}), -1);

@@ -271,7 +271,7 @@ TEST_F(SdlKitTest, NoHandleAndReleasedHandlesDoNothing) {
   ImageHandle screen = kit->makeScreen(8, 8, true);
   ASSERT_NE(screen, NoHandle);
   EXPECT_EQ(kit->releaseImage(screen), 0);
-  for (ImageHandle handle : {NoHandle, screen}) {
+  for (ImageHandle handle : {ImageHandle{NoHandle}, screen}) {
     int width = 7;
     EXPECT_EQ(kit->releaseImage(handle), -1);
     EXPECT_EQ(kit->imageSize(handle, &width, nullptr), -1);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <stdexcept>
 
 #include "platform/asset_path.h"
 
@@ -32,27 +33,59 @@ bool fileExists(const std::string& path) {
 
 }  // namespace
 
-HeadlessKit::HeadlessKit(std::string assetsParent) : assetsParent_(std::move(assetsParent)) {}
+HeadlessKit::HeadlessKit(std::string assetsParent) : assetsParent_(std::move(assetsParent)) {
+  keepTurns(DefaultKeptTurns);
+}
 
 const HeadlessImage* HeadlessKit::image(ImageHandle handle) const {
-  auto found = images_.find(handle);
-  return found == images_.end() ? nullptr : &found->second;
+  return images_.find(handle);
 }
 
 const HeadlessModel* HeadlessKit::model(ModelHandle handle) const {
-  auto found = models_.find(handle);
-  return found == models_.end() ? nullptr : &found->second;
+  return models_.find(handle);
 }
 
 const HeadlessSound* HeadlessKit::sound(SoundHandle handle) const {
-  auto found = sounds_.find(handle);
-  return found == sounds_.end() ? nullptr : &found->second;
+  return sounds_.find(handle);
 }
 
-DrawRecord& HeadlessKit::record(DrawOp op, int32_t handle) {
+void HeadlessKit::keepTurns(int count) {
+  // Slots that receive no turn say so, so that turn() refuses the turns they never held.
+  TurnRecord none;
+  none.number = -1;
+  std::vector<TurnRecord> kept(static_cast<size_t>(std::max(count, 1)), none);
+  for (int number = std::max(0, turnNumber_ - static_cast<int>(kept.size()) + 1);
+       number <= turnNumber_; ++number) {
+    TurnRecord& old = keptTurns_[slotOfTurn(number)];
+    if (old.number == number) kept[static_cast<size_t>(number) % kept.size()] = std::move(old);
+  }
+  keptTurns_ = std::move(kept);
+}
+
+const TurnRecord& HeadlessKit::turn(int number) const {
+  const TurnRecord* kept = number >= 0 ? &keptTurns_[slotOfTurn(number)] : nullptr;
+  if (!kept || kept->number != number)
+    throw std::out_of_range("turn " + std::to_string(number) + " is not kept");
+  return *kept;
+}
+
+size_t HeadlessKit::recordBytes() const {
+  size_t bytes = keptTurns_.capacity() * sizeof(TurnRecord);
+  for (const TurnRecord& turn : keptTurns_) {
+    bytes += turn.draws.capacity() * sizeof(DrawRecord);
+    bytes += turn.sounds.capacity() * sizeof(SoundRecord);
+    bytes += turn.sleeps.capacity() * sizeof(int);
+    // Short texts live inside the record itself.
+    for (const DrawRecord& draw : turn.draws)
+      if (draw.text.capacity() > std::string().capacity()) bytes += draw.text.capacity() + 1;
+  }
+  return bytes;
+}
+
+DrawRecord& HeadlessKit::record(DrawOp op) {
+  drawCounts_[static_cast<size_t>(op)]++;
   DrawRecord& draw = currentTurn().draws.emplace_back();
   draw.op = op;
-  draw.handle = handle;
   draw.target = target_;
   draw.blend = blend_;
   draw.opacity = opacity_;
@@ -60,7 +93,8 @@ DrawRecord& HeadlessKit::record(DrawOp op, int32_t handle) {
 }
 
 void HeadlessKit::recordSound(SoundOp op, SoundHandle sound, PlayMode mode, int value) {
-  currentTurn().sounds.push_back({op, sound, mode, value, sounds_.at(sound).volume});
+  soundCounts_[static_cast<size_t>(op)]++;
+  currentTurn().sounds.push_back({op, sound, mode, value, sounds_.find(sound)->volume});
 }
 
 int HeadlessKit::start(const WindowSettings& settings) {
@@ -83,12 +117,15 @@ int HeadlessKit::setDrawTarget(ImageHandle target) {
 }
 
 int HeadlessKit::clearDrawTarget() {
-  record(DrawOp::Clear, target_);
+  if (clearDrawTargetFails) return -1;
+  record(DrawOp::Clear);
   return 0;
 }
 
 int HeadlessKit::present() {
+  if (presentFails) return -1;
   currentTurn().presents++;
+  presentCount_++;
   return 0;
 }
 
@@ -97,7 +134,12 @@ int HeadlessKit::pumpMessages() {
   clock += millisecondsPerTurn;
   if (beforeTurn) beforeTurn(*this, turnNumber() + 1);
   if (windowClosed) return -1;
-  turns.emplace_back();
+  TurnRecord& next = keptTurns_[slotOfTurn(++turnNumber_)];
+  next.number = turnNumber_;
+  next.draws.clear();
+  next.sounds.clear();
+  next.sleeps.clear();
+  next.presents = 0;
   return 0;
 }
 
@@ -106,7 +148,7 @@ int HeadlessKit::milliseconds() {
 }
 
 void HeadlessKit::sleepMilliseconds(int milliseconds) {
-  sleeps.push_back(milliseconds);
+  currentTurn().sleeps.push_back(milliseconds);
   if (milliseconds > 0) clock += milliseconds;
 }
 
@@ -115,18 +157,16 @@ ImageHandle HeadlessKit::loadImage(const char* path) {
   HeadlessImage loaded;
   if (!file || !readPngSize(*file, &loaded.width, &loaded.height)) return NoHandle;
   loaded.path = path;
-  images_[nextHandle_] = loaded;
-  return nextHandle_++;
+  return images_.add(loaded);
 }
 
 ImageHandle HeadlessKit::makeScreen(int width, int height, bool withAlpha) {
   if (width <= 0 || height <= 0) return NoHandle;
-  images_[nextHandle_] = HeadlessImage{width, height, true, withAlpha, ""};
-  return nextHandle_++;
+  return images_.add(HeadlessImage{width, height, true, withAlpha, ""});
 }
 
 int HeadlessKit::releaseImage(ImageHandle image) {
-  if (images_.erase(image) == 0) return -1;
+  if (!images_.release(image)) return -1;
   if (target_ == image) target_ = BackBuffer;
   return 0;
 }
@@ -147,7 +187,8 @@ int HeadlessKit::setBlendMode(BlendMode mode, int opacity) {
 
 int HeadlessKit::drawImage(int x, int y, ImageHandle image, bool transparent) {
   if (!imageLive(image)) return -1;
-  DrawRecord& draw = record(DrawOp::Image, image);
+  DrawRecord& draw = record(DrawOp::Image);
+  draw.image = image;
   draw.x1 = x;
   draw.y1 = y;
   draw.transparent = transparent;
@@ -157,7 +198,8 @@ int HeadlessKit::drawImage(int x, int y, ImageHandle image, bool transparent) {
 int HeadlessKit::drawRectImage(int x, int y, int sourceX, int sourceY, int width, int height,
                                ImageHandle image, bool transparent) {
   if (!imageLive(image)) return -1;
-  DrawRecord& draw = record(DrawOp::RectImage, image);
+  DrawRecord& draw = record(DrawOp::RectImage);
+  draw.image = image;
   draw.x1 = x;
   draw.y1 = y;
   draw.sourceX = sourceX;
@@ -171,7 +213,8 @@ int HeadlessKit::drawRectImage(int x, int y, int sourceX, int sourceY, int width
 int HeadlessKit::drawStretched(int x1, int y1, int x2, int y2, ImageHandle image,
                                bool transparent) {
   if (!imageLive(image)) return -1;
-  DrawRecord& draw = record(DrawOp::Stretched, image);
+  DrawRecord& draw = record(DrawOp::Stretched);
+  draw.image = image;
   draw.x1 = x1;
   draw.y1 = y1;
   draw.x2 = x2;
@@ -184,7 +227,8 @@ int HeadlessKit::drawRectRotated(int x, int y, int sourceX, int sourceY, int wid
                                  float pivotX, float pivotY, double scale, double angle,
                                  ImageHandle image, bool transparent) {
   if (!imageLive(image)) return -1;
-  DrawRecord& draw = record(DrawOp::RectRotated, image);
+  DrawRecord& draw = record(DrawOp::RectRotated);
+  draw.image = image;
   draw.x1 = x;
   draw.y1 = y;
   draw.sourceX = sourceX;
@@ -200,7 +244,7 @@ int HeadlessKit::drawRectRotated(int x, int y, int sourceX, int sourceY, int wid
 }
 
 int HeadlessKit::drawBox(int x1, int y1, int x2, int y2, Colour colour, bool filled) {
-  DrawRecord& draw = record(DrawOp::Box, NoHandle);
+  DrawRecord& draw = record(DrawOp::Box);
   draw.x1 = x1;
   draw.y1 = y1;
   draw.x2 = x2;
@@ -212,7 +256,7 @@ int HeadlessKit::drawBox(int x1, int y1, int x2, int y2, Colour colour, bool fil
 
 int HeadlessKit::drawLineAA(float x1, float y1, float x2, float y2, Colour colour,
                             float thickness) {
-  DrawRecord& draw = record(DrawOp::LineAA, NoHandle);
+  DrawRecord& draw = record(DrawOp::LineAA);
   draw.x1 = static_cast<int>(x1);
   draw.y1 = static_cast<int>(y1);
   draw.x2 = static_cast<int>(x2);
@@ -225,7 +269,8 @@ int HeadlessKit::drawLineAA(float x1, float y1, float x2, float y2, Colour colou
 int HeadlessKit::copyBackBuffer(int x1, int y1, int x2, int y2, ImageHandle image) {
   const HeadlessImage* found = this->image(image);
   if (!found || found->width != x2 - x1 || found->height != y2 - y1) return -1;
-  DrawRecord& draw = record(DrawOp::CopyBackBuffer, image);
+  DrawRecord& draw = record(DrawOp::CopyBackBuffer);
+  draw.image = image;
   draw.x1 = x1;
   draw.y1 = y1;
   draw.x2 = x2;
@@ -250,7 +295,7 @@ int HeadlessKit::textWidth(const char* text) {
 }
 
 int HeadlessKit::drawText(int x, int y, const char* text, Colour colour) {
-  DrawRecord& draw = record(DrawOp::Text, NoHandle);
+  DrawRecord& draw = record(DrawOp::Text);
   draw.x1 = x;
   draw.y1 = y;
   draw.text = text;
@@ -261,53 +306,51 @@ int HeadlessKit::drawText(int x, int y, const char* text, Colour colour) {
 ModelHandle HeadlessKit::loadModel(const char* path) {
   auto file = resolveAssetPath(assetsParent_, path);
   if (!file || !fileExists(*file)) return NoHandle;
-  models_[nextHandle_] = HeadlessModel{path, {}, {}};
-  return nextHandle_++;
+  return models_.add(HeadlessModel{path, {}, {}});
 }
 
 ModelHandle HeadlessKit::copyModel(ModelHandle model) {
   const HeadlessModel* source = this->model(model);
   if (!source) return NoHandle;
-  models_[nextHandle_] = HeadlessModel{source->path, {}, {}};
-  return nextHandle_++;
+  return models_.add(HeadlessModel{source->path, {}, {}});
 }
 
 int HeadlessKit::releaseModel(ModelHandle model) {
-  return models_.erase(model) ? 0 : -1;
+  return models_.release(model) ? 0 : -1;
 }
 
 int HeadlessKit::setModelPosition(ModelHandle model, Vec3 position) {
-  auto found = models_.find(model);
-  if (found == models_.end()) return -1;
-  found->second.position = position;
+  HeadlessModel* found = models_.find(model);
+  if (!found) return -1;
+  found->position = position;
   return 0;
 }
 
 int HeadlessKit::setModelRotation(ModelHandle model, Vec3 rotation) {
-  auto found = models_.find(model);
-  if (found == models_.end()) return -1;
-  found->second.rotation = rotation;
+  HeadlessModel* found = models_.find(model);
+  if (!found) return -1;
+  found->rotation = rotation;
   return 0;
 }
 
 int HeadlessKit::drawModel(ModelHandle model) {
   const HeadlessModel* found = this->model(model);
   if (!found) return -1;
-  DrawRecord& draw = record(DrawOp::Model, model);
-  draw.text = found->path;
+  DrawRecord& draw = record(DrawOp::Model);
+  draw.model = model;
   draw.position = found->position;
   draw.rotation = found->rotation;
   return 0;
 }
 
 int HeadlessKit::setClipRange(float nearDistance, float farDistance) {
-  DrawRecord& draw = record(DrawOp::ClipRange, NoHandle);
+  DrawRecord& draw = record(DrawOp::ClipRange);
   draw.position = {nearDistance, farDistance, 0};
   return 0;
 }
 
 int HeadlessKit::setCamera(Vec3 position, float vertical, float horizontal, float twist) {
-  DrawRecord& draw = record(DrawOp::Camera, NoHandle);
+  DrawRecord& draw = record(DrawOp::Camera);
   draw.position = position;
   draw.rotation = {vertical, horizontal, twist};
   return 0;
@@ -325,12 +368,11 @@ SoundHandle HeadlessKit::loadSound(const char* path) {
   loaded.frames = static_cast<int>(info.frames);
   loaded.naturalRate = info.samplerate;
   loaded.frequency = info.samplerate;
-  sounds_[nextHandle_] = loaded;
-  return nextHandle_++;
+  return sounds_.add(loaded);
 }
 
 int HeadlessKit::releaseSound(SoundHandle sound) {
-  return sounds_.erase(sound) ? 0 : -1;
+  return sounds_.release(sound) ? 0 : -1;
 }
 
 int HeadlessKit::soundLengthMilliseconds(const HeadlessSound& sound) const {
@@ -339,10 +381,10 @@ int HeadlessKit::soundLengthMilliseconds(const HeadlessSound& sound) const {
 }
 
 int HeadlessKit::playSound(SoundHandle sound, PlayMode mode) {
-  auto found = sounds_.find(sound);
-  if (found == sounds_.end()) return -1;
+  HeadlessSound* found = sounds_.find(sound);
+  if (!found) return -1;
   recordSound(SoundOp::Play, sound, mode, 0);
-  HeadlessSound& playing = found->second;
+  HeadlessSound& playing = *found;
   playing.looping = mode == PlayMode::Loop;
   playing.playStartedAt = clock;
   if (mode == PlayMode::WaitUntilEnd) {
@@ -360,26 +402,26 @@ int HeadlessKit::playSound(SoundHandle sound, PlayMode mode) {
 }
 
 int HeadlessKit::stopSound(SoundHandle sound) {
-  auto found = sounds_.find(sound);
-  if (found == sounds_.end()) return -1;
+  HeadlessSound* found = sounds_.find(sound);
+  if (!found) return -1;
   recordSound(SoundOp::Stop, sound, PlayMode::Background, 0);
-  found->second.playStartedAt = -1;
-  found->second.looping = false;
+  found->playStartedAt = -1;
+  found->looping = false;
   return 0;
 }
 
 int HeadlessKit::setSoundVolume(SoundHandle sound, int volume) {
-  auto found = sounds_.find(sound);
-  if (found == sounds_.end()) return -1;
-  found->second.volume = std::clamp(volume, 0, 255);
+  HeadlessSound* found = sounds_.find(sound);
+  if (!found) return -1;
+  found->volume = std::clamp(volume, 0, 255);
   recordSound(SoundOp::Volume, sound, PlayMode::Background, volume);
   return 0;
 }
 
 int HeadlessKit::setSoundFrequency(SoundHandle sound, int frequency) {
-  auto found = sounds_.find(sound);
-  if (found == sounds_.end() || frequency <= 0) return -1;
-  found->second.frequency = frequency;
+  HeadlessSound* found = sounds_.find(sound);
+  if (!found || frequency <= 0) return -1;
+  found->frequency = frequency;
   recordSound(SoundOp::Frequency, sound, PlayMode::Background, frequency);
   return 0;
 }

@@ -1,16 +1,21 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "platform/kit.h"
+#include "platform/slot_pool.h"
 
-// A kit without window or devices, for tests and the simulation tool. It keeps real handle
-// tables (picture sizes read from the files, model transforms, sound states), a virtual clock that
-// only sleepMilliseconds and sound waits advance, input that the caller sets turn by turn, and a
-// record of what each turn drew and played. A turn begins at every pumpMessages call.
+// A kit without window or devices, for tests and the simulation tool. It keeps real objects
+// behind its handles (picture sizes read from the files, model transforms, sound states), a
+// virtual clock that only sleepMilliseconds and sound waits advance, input that the caller sets
+// turn by turn, and a record of what the latest turns drew and played. A turn begins at every
+// pumpMessages call. Only the last few turns' records are kept, plus counts over the whole run, so
+// that a run of any length stays flat in memory.
 
 enum class DrawOp {
   Clear,
@@ -26,10 +31,12 @@ enum class DrawOp {
   Camera,
   ClipRange,
 };
+constexpr int DrawOpCount = static_cast<int>(DrawOp::ClipRange) + 1;
 
 struct DrawRecord {
   DrawOp op = DrawOp::Clear;
-  int32_t handle = NoHandle;  // the image or model drawn, or the image copied into
+  ImageHandle image = NoHandle;  // the picture drawn, or the screen copied into
+  ModelHandle model = NoHandle;
   ImageHandle target = BackBuffer;
   int x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // destination point or rectangle
   int sourceX = 0, sourceY = 0, width = 0, height = 0;
@@ -40,11 +47,12 @@ struct DrawRecord {
   BlendMode blend = BlendMode::None;
   int opacity = 255;
   Colour colour;
-  std::string text;
+  std::string text;         // text draws only
   Vec3 position, rotation;  // models and camera
 };
 
 enum class SoundOp { Play, Stop, Volume, Frequency };
+constexpr int SoundOpCount = static_cast<int>(SoundOp::Frequency) + 1;
 
 struct SoundRecord {
   SoundOp op = SoundOp::Play;
@@ -55,8 +63,10 @@ struct SoundRecord {
 };
 
 struct TurnRecord {
+  int number = 0;  // turn 0 holds what happened before the first pumpMessages
   std::vector<DrawRecord> draws;
   std::vector<SoundRecord> sounds;
+  std::vector<int> sleeps;
   int presents = 0;
 };
 
@@ -99,11 +109,11 @@ class HeadlessKit final : public Kit {
   bool windowClosed = false;
   int closeWindowAt = -1;  // virtual milliseconds at which a sound wait sees the window close
   bool startFails = false;
-  int millisecondsPerTurn = 0;  // work a turn takes, added to the clock at each pumpMessages
+  bool presentFails = false;          // present returns -1 and presents nothing
+  bool clearDrawTargetFails = false;  // clearDrawTarget returns -1 and clears nothing
+  int millisecondsPerTurn = 0;        // work a turn takes, added to the clock at each pumpMessages
 
   // What the kit saw.
-  std::vector<TurnRecord> turns{1};  // turns[0] holds what happened before the first turn
-  std::vector<int> sleeps;
   WindowSettings window;
   bool started = false;
   bool shutDown = false;
@@ -114,11 +124,25 @@ class HeadlessKit final : public Kit {
   FontType fontType = FontType::Plain;
   int clock = 0;
 
-  TurnRecord& currentTurn() { return turns.back(); }
-  int turnNumber() const { return static_cast<int>(turns.size()) - 1; }
-  int liveImages() const { return static_cast<int>(images_.size()); }
-  int liveModels() const { return static_cast<int>(models_.size()); }
-  int liveSounds() const { return static_cast<int>(sounds_.size()); }
+  // How many of the latest turns keep their records, the current one included (at least 1).
+  static constexpr int DefaultKeptTurns = 4;
+  void keepTurns(int count);
+  int keptTurns() const { return static_cast<int>(keptTurns_.size()); }
+  TurnRecord& currentTurn() { return keptTurns_[slotOfTurn(turnNumber_)]; }
+  // The record of a kept turn; throws std::out_of_range for a turn not kept or not yet begun.
+  const TurnRecord& turn(int number) const;
+  int turnNumber() const { return turnNumber_; }
+  // Counts over the whole run, kept turns or not.
+  int64_t drawCount(DrawOp op) const { return drawCounts_[static_cast<size_t>(op)]; }
+  int64_t soundCount(SoundOp op) const { return soundCounts_[static_cast<size_t>(op)]; }
+  int64_t presentCount() const { return presentCount_; }
+  // Bytes the kept records hold, their vectors' spare capacity included.
+  size_t recordBytes() const;
+
+  int liveImages() const { return images_.liveCount(); }
+  int liveModels() const { return models_.liveCount(); }
+  int liveSounds() const { return sounds_.liveCount(); }
+  // The object behind a live handle, with the path it was loaded from; null for any other handle.
   const HeadlessImage* image(ImageHandle handle) const;
   const HeadlessModel* model(ModelHandle handle) const;
   const HeadlessSound* sound(SoundHandle handle) const;
@@ -177,16 +201,23 @@ class HeadlessKit final : public Kit {
   int setPadDeadZone(double fraction) override;
 
  private:
-  DrawRecord& record(DrawOp op, int32_t handle);
+  DrawRecord& record(DrawOp op);
   void recordSound(SoundOp op, SoundHandle sound, PlayMode mode, int value);
   int soundLengthMilliseconds(const HeadlessSound& sound) const;
-  bool imageLive(ImageHandle image) const { return images_.count(image) != 0; }
+  bool imageLive(ImageHandle image) const { return images_.find(image) != nullptr; }
+  size_t slotOfTurn(int number) const { return static_cast<size_t>(number) % keptTurns_.size(); }
 
   std::string assetsParent_;
-  std::map<ImageHandle, HeadlessImage> images_;
-  std::map<ModelHandle, HeadlessModel> models_;
-  std::map<SoundHandle, HeadlessSound> sounds_;
-  int32_t nextHandle_ = 1;
+  SlotPool<ImageHandle, HeadlessImage> images_;
+  SlotPool<ModelHandle, HeadlessModel> models_;
+  SlotPool<SoundHandle, HeadlessSound> sounds_;
+  // A ring of the latest turns: turn n lives at slotOfTurn(n). A slot taken by a new turn keeps
+  // its vectors' capacity, so a steady run stops allocating for records after its first turns.
+  std::vector<TurnRecord> keptTurns_{1};
+  int turnNumber_ = 0;
+  std::array<int64_t, DrawOpCount> drawCounts_ = {};
+  std::array<int64_t, SoundOpCount> soundCounts_ = {};
+  int64_t presentCount_ = 0;
   ImageHandle target_ = BackBuffer;
   BlendMode blend_ = BlendMode::None;
   int opacity_ = 255;

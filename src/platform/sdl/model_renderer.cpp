@@ -63,12 +63,6 @@ constexpr float TowardLight[3] = {0.26726f, 0.89087f, -0.36690f};
 
 constexpr float VerticalFieldOfView = 1.0471976f;  // 60 degrees
 
-// A model handle holds its slot + 1 in the low bits and the slot's generation above them.
-constexpr int SlotBits = 20;
-constexpr uint32_t SlotMask = (1u << SlotBits) - 1;
-constexpr uint32_t GenerationMask = (1u << (31 - SlotBits)) - 1;
-constexpr size_t MinFreeSlotsBeforeReuse = 1024;
-
 // Model files beyond this are not models the game could draw in time.
 constexpr std::streamoff LargestModelFile = 64 << 20;
 
@@ -149,38 +143,14 @@ void ModelRenderer::destroy() {
   meshByPath_.clear();
   textures_.clear();
   models_.clear();
-  freeModelSlots_.clear();
-}
-
-ModelRenderer::Model* ModelRenderer::findModel(ModelHandle model) {
-  if (model <= 0) return nullptr;
-  uint32_t bits = static_cast<uint32_t>(model);
-  uint32_t slot = (bits & SlotMask) - 1;
-  if (slot >= models_.size()) return nullptr;
-  Model& found = models_[slot];
-  if (found.mesh < 0 || found.generation != bits >> SlotBits) return nullptr;
-  return &found;
 }
 
 ModelHandle ModelRenderer::addModel(int mesh) {
-  uint32_t slot;
-  // Released slots wait in line behind many others, so a slot's generation turns over only
-  // after millions of releases and a stale handle never finds a new model.
-  if (freeModelSlots_.size() >= MinFreeSlotsBeforeReuse) {
-    slot = static_cast<uint32_t>(freeModelSlots_.front());
-    freeModelSlots_.pop_front();
-  } else {
-    if (models_.size() >= SlotMask) return NoHandle;
-    slot = static_cast<uint32_t>(models_.size());
-    models_.emplace_back();
-  }
-  Model& model = models_[slot];
-  uint32_t generation = model.generation;
-  model = Model{};
+  Model model;
   model.mesh = mesh;
-  model.generation = generation;
-  ++meshes_[mesh].users;
-  return static_cast<ModelHandle>(generation << SlotBits | (slot + 1));
+  ModelHandle handle = models_.add(model);
+  if (handle != NoHandle) ++meshes_[mesh].users;
+  return handle;
 }
 
 unsigned ModelRenderer::useTexture(const std::string& filePath, bool* hasTransparency) {
@@ -354,24 +324,22 @@ ModelHandle ModelRenderer::load(const std::string& assetsParent, const char* pat
 }
 
 ModelHandle ModelRenderer::copy(ModelHandle model) {
-  Model* source = findModel(model);
+  const Model* source = models_.find(model);
   if (source == nullptr) return NoHandle;
   return addModel(source->mesh);
 }
 
 int ModelRenderer::release(ModelHandle model) {
-  Model* found = findModel(model);
+  const Model* found = models_.find(model);
   if (found == nullptr) return -1;
   int mesh = found->mesh;
-  found->mesh = -1;
-  found->generation = (found->generation + 1) & GenerationMask;
-  freeModelSlots_.push_back(static_cast<int>(found - models_.data()));
+  models_.release(model);
   releaseMesh(mesh);
   return 0;
 }
 
 int ModelRenderer::setPosition(ModelHandle model, Vec3 position) {
-  Model* found = findModel(model);
+  Model* found = models_.find(model);
   if (found == nullptr || !finite(position)) return -1;
   found->position[0] = position.x;
   found->position[1] = position.y;
@@ -380,7 +348,7 @@ int ModelRenderer::setPosition(ModelHandle model, Vec3 position) {
 }
 
 int ModelRenderer::setRotation(ModelHandle model, Vec3 rotation) {
-  Model* found = findModel(model);
+  Model* found = models_.find(model);
   if (found == nullptr || !finite(rotation)) return -1;
   float sx = std::sin(rotation.x), cx = std::cos(rotation.x);
   float sy = std::sin(rotation.y), cy = std::cos(rotation.y);
@@ -457,7 +425,7 @@ void ModelRenderer::updateViewProjection(int targetWidth, int targetHeight) {
 }
 
 int ModelRenderer::draw(ModelHandle handle, int targetWidth, int targetHeight) {
-  Model* model = findModel(handle);
+  const Model* model = models_.find(handle);
   if (model == nullptr || targetWidth <= 0 || targetHeight <= 0) return -1;
   const LoadedMesh& mesh = meshes_[model->mesh];
   if (mesh.batches.empty()) return 0;

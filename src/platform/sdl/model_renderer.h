@@ -1,12 +1,11 @@
 #pragma once
 
-#include <cstdint>
-#include <deque>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "platform/kit.h"
+#include "platform/slot_pool.h"
 
 // Models in GL: meshes parsed once and uploaded once, copies that share them, the camera and
 // the light. SdlKit's model operations forward here.
@@ -65,16 +64,13 @@ class ModelRenderer {
     std::vector<std::string> texturePaths;  // each texture it holds a use of, once
     int users = 0;                          // models that draw it
   };
-  // A model: one mesh placed and turned. A released slot has mesh -1; its generation changes so
-  // that the old handle stays dead when the slot is taken again.
+  // A model: one mesh placed and turned.
   struct Model {
     int mesh = -1;
-    uint32_t generation = 0;
     float position[3] = {0, 0, 0};
     float rotation[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};  // row-major
   };
 
-  Model* findModel(ModelHandle model);
   int loadMesh(const std::string& assetsParent, const std::string& filePath,
                const std::string& modelPath);
   unsigned useTexture(const std::string& filePath, bool* hasTransparency);
@@ -89,8 +85,7 @@ class ModelRenderer {
   std::vector<LoadedMesh> meshes_;
   std::map<std::string, int> meshByPath_;  // live meshes by file path
   std::map<std::string, Texture> textures_;
-  std::vector<Model> models_;
-  std::deque<int> freeModelSlots_;
+  SlotPool<ModelHandle, Model> models_;
 
   float cameraPosition_[3] = {0, 0, 0};
   float cameraAxes_[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};  // rows: right, up, forward

@@ -173,12 +173,12 @@ void SdlKit::shutdown() {
   if (context_ != nullptr) {
     models_.destroy();
     releaseTextCache();
-    for (Picture& picture : pictures_) {
+    pictures_.forEach([](Picture& picture) {
       if (picture.framebuffer != 0) glDeleteFramebuffers(1, &picture.framebuffer);
       if (picture.depthBuffer != 0) glDeleteRenderbuffers(1, &picture.depthBuffer);
-      if (picture.texture != 0) glDeleteTextures(1, &picture.texture);
-      picture = Picture{};
-    }
+      glDeleteTextures(1, &picture.texture);
+    });
+    pictures_.clear();
     if (backFramebuffer_ != 0) glDeleteFramebuffers(1, &backFramebuffer_);
     if (backColourBuffer_ != 0) glDeleteTextures(1, &backColourBuffer_);
     if (backDepthBuffer_ != 0) glDeleteRenderbuffers(1, &backDepthBuffer_);
@@ -199,7 +199,7 @@ void SdlKit::shutdown() {
 }
 
 void SdlKit::bindDrawTarget() {
-  if (const Picture* screen = findPicture(drawTarget_)) {
+  if (const Picture* screen = pictures_.find(drawTarget_)) {
     glBindFramebuffer(GL_FRAMEBUFFER, screen->framebuffer);
     glViewport(0, 0, screen->width, screen->height);
   } else {
@@ -210,17 +210,17 @@ void SdlKit::bindDrawTarget() {
 }
 
 int SdlKit::targetWidth() const {
-  return drawTarget_ == BackBuffer ? backWidth_ : pictures_[drawTarget_ - 1].width;
+  return drawTarget_ == BackBuffer ? backWidth_ : pictures_.find(drawTarget_)->width;
 }
 
 int SdlKit::targetHeight() const {
-  return drawTarget_ == BackBuffer ? backHeight_ : pictures_[drawTarget_ - 1].height;
+  return drawTarget_ == BackBuffer ? backHeight_ : pictures_.find(drawTarget_)->height;
 }
 
 int SdlKit::setDrawTarget(ImageHandle target) {
   if (!started_) return -1;
   if (target != BackBuffer) {
-    const Picture* screen = findPicture(target);
+    const Picture* screen = pictures_.find(target);
     if (screen == nullptr || screen->framebuffer == 0) return -1;
   }
   drawTarget_ = target;
@@ -231,7 +231,7 @@ int SdlKit::setDrawTarget(ImageHandle target) {
 
 int SdlKit::clearDrawTarget() {
   if (!started_) return -1;
-  bool transparent = drawTarget_ != BackBuffer && pictures_[drawTarget_ - 1].hasAlpha;
+  bool transparent = drawTarget_ != BackBuffer && pictures_.find(drawTarget_)->hasAlpha;
   drawnSincePresent_ = true;
   glDisable(GL_SCISSOR_TEST);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);

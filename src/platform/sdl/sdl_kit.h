@@ -10,6 +10,7 @@
 #include "platform/sdl/audio_device.h"
 #include "platform/sdl/model_renderer.h"
 #include "platform/sdl/sprite_renderer.h"
+#include "platform/slot_pool.h"
 
 // The real kit: an SDL2 window with an OpenGL 3.3 core context, the keyboard, one game pad and
 // the audio device. Pictures and models live in GL objects; sound goes through AudioDevice.
@@ -73,8 +74,8 @@ class SdlKit final : public Kit {
   int setPadDeadZone(double fraction) override;
 
  private:
-  // A loaded picture, an off-screen screen or a released slot (texture 0). Every texture holds
-  // its rows bottom first, as GL framebuffers do, so that copies between them need no flip.
+  // A loaded picture or an off-screen screen. Every texture holds its rows bottom first, as GL
+  // framebuffers do, so that copies between them need no flip.
   struct Picture {
     unsigned texture = 0;
     unsigned framebuffer = 0;  // screens only
@@ -102,8 +103,6 @@ class SdlKit final : public Kit {
     uint64_t lastUse = 0;
   };
 
-  Picture* findPicture(ImageHandle image);
-  ImageHandle addPicture(const Picture& picture);
   void bindDrawTarget();
   int targetWidth() const;
   int targetHeight() const;
@@ -139,7 +138,7 @@ class SdlKit final : public Kit {
   bool drawnSincePresent_ = true;
   ImageHandle drawTarget_ = BackBuffer;
 
-  std::vector<Picture> pictures_;  // handle h lives at index h - 1; slots are never reused
+  SlotPool<ImageHandle, Picture> pictures_;
   BlendMode blendMode_ = BlendMode::None;
   int opacity_ = 255;
 

@@ -8,17 +8,6 @@
 #include "platform/sdl/picture_upload.h"
 #include "platform/sdl/sdl_kit.h"
 
-SdlKit::Picture* SdlKit::findPicture(ImageHandle image) {
-  if (image < 1 || image > static_cast<ImageHandle>(pictures_.size())) return nullptr;
-  Picture& picture = pictures_[image - 1];
-  return picture.texture != 0 ? &picture : nullptr;
-}
-
-ImageHandle SdlKit::addPicture(const Picture& picture) {
-  pictures_.push_back(picture);
-  return static_cast<ImageHandle>(pictures_.size());
-}
-
 ImageHandle SdlKit::loadImage(const char* path) {
   if (!started_) return NoHandle;
   auto file = resolveAssetPath(assetsParent_, path);
@@ -29,7 +18,9 @@ ImageHandle SdlKit::loadImage(const char* path) {
   picture.texture = uploadSurface(surface, &picture.width, &picture.height);
   SDL_FreeSurface(surface);
   if (picture.texture == 0) return NoHandle;
-  return addPicture(picture);
+  ImageHandle handle = pictures_.add(picture);
+  if (handle == NoHandle) glDeleteTextures(1, &picture.texture);
+  return handle;
 }
 
 ImageHandle SdlKit::makeScreen(int width, int height, bool withAlpha) {
@@ -48,14 +39,15 @@ ImageHandle SdlKit::makeScreen(int width, int height, bool withAlpha) {
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, screen.texture, 0);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
                             screen.depthBuffer);
-  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+  bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  ImageHandle handle = complete ? pictures_.add(screen) : ImageHandle{NoHandle};
+  if (handle == NoHandle) {
     glDeleteFramebuffers(1, &screen.framebuffer);
     glDeleteRenderbuffers(1, &screen.depthBuffer);
     glDeleteTextures(1, &screen.texture);
     bindDrawTarget();
     return NoHandle;
   }
-  ImageHandle handle = addPicture(screen);
   ImageHandle previousTarget = drawTarget_;
   drawTarget_ = handle;
   bindDrawTarget();
@@ -66,12 +58,12 @@ ImageHandle SdlKit::makeScreen(int width, int height, bool withAlpha) {
 }
 
 int SdlKit::releaseImage(ImageHandle image) {
-  Picture* picture = findPicture(image);
+  Picture* picture = pictures_.find(image);
   if (picture == nullptr) return -1;
   if (picture->framebuffer != 0) glDeleteFramebuffers(1, &picture->framebuffer);
   if (picture->depthBuffer != 0) glDeleteRenderbuffers(1, &picture->depthBuffer);
   glDeleteTextures(1, &picture->texture);
-  *picture = Picture{};
+  pictures_.release(image);
   if (drawTarget_ == image) {
     drawTarget_ = BackBuffer;
     bindDrawTarget();
@@ -80,7 +72,7 @@ int SdlKit::releaseImage(ImageHandle image) {
 }
 
 int SdlKit::imageSize(ImageHandle image, int* width, int* height) {
-  const Picture* picture = findPicture(image);
+  const Picture* picture = pictures_.find(image);
   if (picture == nullptr) return -1;
   if (width != nullptr) *width = picture->width;
   if (height != nullptr) *height = picture->height;
@@ -138,14 +130,14 @@ void rectangleCorners(float x1, float y1, float x2, float y2, int sourceX, int s
 }  // namespace
 
 int SdlKit::drawImage(int x, int y, ImageHandle image, bool transparent) {
-  Picture* picture = findPicture(image);
+  Picture* picture = pictures_.find(image);
   if (picture == nullptr) return -1;
   return drawRectImage(x, y, 0, 0, picture->width, picture->height, image, transparent);
 }
 
 int SdlKit::drawRectImage(int x, int y, int sourceX, int sourceY, int width, int height,
                           ImageHandle image, bool transparent) {
-  Picture* picture = findPicture(image);
+  Picture* picture = pictures_.find(image);
   if (picture == nullptr) return -1;
   QuadCorner corners[4];
   rectangleCorners(x, y, x + width, y + height, sourceX, sourceY, width, height, picture->width,
@@ -155,7 +147,7 @@ int SdlKit::drawRectImage(int x, int y, int sourceX, int sourceY, int width, int
 }
 
 int SdlKit::drawStretched(int x1, int y1, int x2, int y2, ImageHandle image, bool transparent) {
-  Picture* picture = findPicture(image);
+  Picture* picture = pictures_.find(image);
   if (picture == nullptr) return -1;
   QuadCorner corners[4];
   rectangleCorners(x1, y1, x2, y2, 0, 0, picture->width, picture->height, picture->width,
@@ -168,7 +160,7 @@ int SdlKit::drawStretched(int x1, int y1, int x2, int y2, ImageHandle image, boo
 int SdlKit::drawRectRotated(int x, int y, int sourceX, int sourceY, int width, int height,
                             float pivotX, float pivotY, double scale, double angle,
                             ImageHandle image, bool transparent) {
-  Picture* picture = findPicture(image);
+  Picture* picture = pictures_.find(image);
   if (picture == nullptr) return -1;
   QuadCorner corners[4];
   rectangleCorners(0, 0, width, height, sourceX, sourceY, width, height, picture->width,
@@ -249,7 +241,7 @@ int SdlKit::drawLineAA(float x1, float y1, float x2, float y2, Colour colour, fl
 }
 
 int SdlKit::copyBackBuffer(int x1, int y1, int x2, int y2, ImageHandle image) {
-  Picture* picture = findPicture(image);
+  Picture* picture = pictures_.find(image);
   if (picture == nullptr) return -1;
   int width = x2 - x1;
   int height = y2 - y1;
