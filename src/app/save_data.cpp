@@ -35,7 +35,7 @@ void fromBytes(const unsigned char* bytes, SaveData& data) {
 
 int masterVolume(const SaveData& data) {
   constexpr int VolumePerStep = 51;
-  return std::clamp(data.volumeStep, 0, 5) * VolumePerStep;
+  return std::clamp(data.volumeStep, 0, MaxVolumeStep) * VolumePerStep;
 }
 
 void loadOrCreate(SaveData& data, const std::string& path) {
