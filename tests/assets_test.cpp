@@ -11,9 +11,13 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "layouts/menu_sheet.h"
+#include "layouts/settings_sheet.h"
+#include "layouts/title_sheet.h"
 #include "platform/model_file.h"
 #include "platform/sound_data.h"
 #include "test_support.h"
@@ -202,6 +206,18 @@ void expectRegionsVisible(const char* file, const std::vector<Region>& regions) 
   }
 }
 
+Region sheetPiece(const Sprite& sprite) {
+  return {sprite.sourceX, sprite.sourceY, sprite.width, sprite.height};
+}
+
+// The sheet pieces of every sprite of the given layout tables.
+std::vector<Region> sheetPieces(std::initializer_list<std::span<const Sprite>> tables) {
+  std::vector<Region> pieces;
+  for (std::span<const Sprite> table : tables)
+    for (const Sprite& sprite : table) pieces.push_back(sheetPiece(sprite));
+  return pieces;
+}
+
 std::vector<Region> digitRow(int y, int step, int w, int h) {
   std::vector<Region> row;
   for (int d = 0; d < 10; ++d) row.push_back({step * d, y, w, h});
@@ -209,20 +225,15 @@ std::vector<Region> digitRow(int y, int step, int w, int h) {
 }
 
 TEST(Assets, EverySpriteRectangleHoldsVisiblePixels) {
-  expectRegionsVisible("Image/TitleMap.png", {{0, 0, 1200, 100}, {0, 100, 1200, 100}});
-  expectRegionsVisible(
-      "Image/MenuMap.png",
-      {{0, 0, 1400, 190}, {0, 200, 1400, 190}, {0, 400, 690, 100}, {700, 400, 690, 100}});
+  expectRegionsVisible("Image/TitleMap.png", sheetPieces({TitlePromptStrips}));
+  expectRegionsVisible("Image/MenuMap.png", sheetPieces({MenuHighlights}));
 
-  std::vector<Region> settings = {{0, 0, 925, 165},     {15, 165, 1710, 130}, {12, 302, 1716, 136},
-                                  {30, 450, 1680, 100}, {20, 565, 600, 70},   {20, 635, 600, 70},
-                                  {20, 705, 600, 70}};
-  for (int m = 0; m < 5; ++m) settings.push_back({675, 563 + 70 * m, 495, 70});
-  for (int x : {676, 746, 816, 886}) settings.push_back({x, 925, 70, 70});
-  settings.push_back({956, 925, 140, 70});
-  for (int t = 0; t < 3; ++t) settings.push_back({1195, 563 + 70 * t, 560, 70});
-  settings.push_back({0, 1005, 1200, 45});
-  settings.push_back({0, 1050, 1200, 45});
+  std::vector<Region> settings = sheetPieces(
+      {std::span(&SettingsHeader, 1), SettingsRowFrames, SettingsCursorFrames, SettingsRowInsides,
+       SettingsLabels, ScreenModeValues, ControlTypeValues, SettingsHelpLines});
+  for (const VolumeValue& volume : VolumeValues)
+    for (int i = 0; i < volume.wordCount; ++i)
+      settings.push_back(sheetPiece(volumeWordSprite(volume.words[i])));
   expectRegionsVisible("Image/SettingsMap.png", settings);
 
   std::vector<Region> cab = digitRow(0, 30, 30, 42);

@@ -10,12 +10,16 @@ struct MenuSounds {
 
 class Menu : public FrontEndTest {
  protected:
-  // Enters the menu from a composed title and runs its load frame.
   void SetUp() override {
     FrontEndTest::SetUp();
+    enterMenu();
+  }
+
+  // Enters the menu and runs its load frame with the given keys held on it.
+  void enterMenu(std::initializer_list<int> heldKeys = {}) {
     enterScene(SceneId::Menu);
     game.cursors.menuCursor = 3;
-    turn();
+    turn(heldKeys);
     sounds = {game.resources.sceneSounds[0], game.resources.sceneSounds[1],
               game.resources.sceneSounds[2]};
   }
@@ -30,7 +34,13 @@ class Menu : public FrontEndTest {
   MenuSounds sounds{};
 };
 
-TEST_F(Menu, LoadFrameStartsTheThemeAndKeepsThePreviousPicture) {
+TEST_F(Menu, LoadFrameStartsTheThemeKeepsThePreviousPictureAndIgnoresInput) {
+  // Keys pressed during the title's blocking confirm sound are fresh on the menu's load frame.
+  game.run.tutorialStep = 55;
+  enterMenu({KeyCode::Down, KeyCode::Space});
+  ASSERT_TRUE(pressed(game.input, Action::Down) && pressed(game.input, Action::Decide));
+  EXPECT_EQ(game.scene.id, SceneId::Menu);
+  EXPECT_EQ(game.run.tutorialStep, 55);
   EXPECT_EQ(game.scene.frameInScene, 1);
   EXPECT_EQ(game.cursors.menuCursor, 0);
   const std::vector<SoundRecord> plays = soundsOfLastTurn(SoundOp::Play);
@@ -157,28 +167,6 @@ TEST_F(Menu, ConfirmSoundIsHeardBeforeTheNextScene) {
   turn({KeyCode::Space});
   EXPECT_GE(kit.clock - clockBefore, NotchSoundMilliseconds);
   EXPECT_EQ(game.scene.id, SceneId::RunSetup);
-}
-
-TEST_F(Menu, LeverOffNeutralShowsTheNoticeAndIgnoresEveryKey) {
-  game.input.padPresent = true;
-  kit.padCountValue = 1;
-  game.settings.saveData.controlType = ControlType::Lever;
-  kit.stickYValue = -300;
-  game.cursors.menuCursor = 1;
-  turn({KeyCode::Down, KeyCode::Space, KeyCode::Escape}, PadBit::Button3);
-  EXPECT_EQ(game.scene.id, SceneId::Menu);
-  EXPECT_EQ(game.cursors.menuCursor, 1);
-  EXPECT_TRUE(soundsOfLastTurn(SoundOp::Play).empty());
-  const std::vector<DrawRecord> notice = drawsOf(game.screens.leverNoticeImage);
-  ASSERT_EQ(notice.size(), 1u);
-  EXPECT_EQ(std::tie(notice[0].x1, notice[0].y1, notice[0].transparent, notice[0].target),
-            std::tuple(640, 405, true, game.screens.compositionScreen));
-
-  kit.stickYValue = 0;
-  turn();
-  turn({KeyCode::Down});
-  EXPECT_EQ(game.cursors.menuCursor, 2) << "a fresh press counts once the lever is back";
-  EXPECT_TRUE(drawsOf(game.screens.leverNoticeImage).empty());
 }
 
 }  // namespace

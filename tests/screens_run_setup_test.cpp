@@ -100,8 +100,7 @@ TEST_F(RunSetup, KeyboardReachesTheDrivingSceneThroughTheFrontEnd) {
   turn();
   turn({KeyCode::Space});
   ASSERT_EQ(game.scene.id, SceneId::Menu);
-  turn({KeyCode::Space});
-  EXPECT_EQ(game.scene.id, SceneId::Menu) << "the menu's load frame reads no input";
+  turn();  // the menu's load frame
   turn({KeyCode::Down});
   turn({KeyCode::Space});
   ASSERT_EQ(game.scene.id, SceneId::RunSetup);

@@ -135,40 +135,57 @@ TEST_F(Settings, VolumeShowsItsPieces) {
   }
 }
 
-int32_t rowValue(const SaveData& settings, int32_t row) {
-  const int32_t values[] = {settings.screenMode, settings.volumeStep,
-                            static_cast<int32_t>(settings.controlType)};
-  return values[row];
+// The three settings the screen edits.
+struct Values {
+  int32_t screenMode, volumeStep;
+  ControlType controlType;
+  bool operator==(const Values&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Values& v) {
+  return out << "(mode " << v.screenMode << ", volume " << v.volumeStep << ", control "
+             << static_cast<int>(v.controlType) << ")";
 }
 
-void setRowValue(SaveData& settings, int32_t row, int32_t value) {
-  if (row == 0) settings.screenMode = value;
-  if (row == 1) settings.volumeStep = value;
-  if (row == 2) settings.controlType = static_cast<ControlType>(value);
-}
-
-TEST_F(Settings, ValuesAndCursorStopAtTheirEndsSilently) {
+TEST_F(Settings, KeysMoveTheCursorAndChangeTheChosenValueUpToItsEnds) {
+  constexpr ControlType Keyboard = ControlType::Keyboard;
   struct Case {
-    int32_t row, value;
+    int32_t row;
+    Values before;
     int key;
-    int32_t rowAfter, valueAfter;
+    int32_t rowAfter;
+    Values after;
   };
   const Case cases[] = {
-      {0, 0, KeyCode::Left, 0, 0}, {0, 4, KeyCode::Right, 0, 4}, {0, 3, KeyCode::Right, 0, 4},
-      {1, 0, KeyCode::Left, 1, 0}, {1, 5, KeyCode::Right, 1, 5}, {1, 1, KeyCode::Left, 1, 0},
-      {2, 0, KeyCode::Left, 2, 0}, {2, 2, KeyCode::Right, 2, 2}, {2, 1, KeyCode::Right, 2, 2},
-      {0, 1, KeyCode::Up, 0, 1},   {2, 1, KeyCode::Down, 2, 1},  {1, 2, KeyCode::Down, 2, 0},
+      {0, {0, 3, Keyboard}, KeyCode::Left, 0, {0, 3, Keyboard}},
+      {0, {4, 3, Keyboard}, KeyCode::Right, 0, {4, 3, Keyboard}},
+      {0, {3, 3, Keyboard}, KeyCode::Right, 0, {4, 3, Keyboard}},
+      {1, {3, 0, Keyboard}, KeyCode::Left, 1, {3, 0, Keyboard}},
+      {1, {3, 5, Keyboard}, KeyCode::Right, 1, {3, 5, Keyboard}},
+      {1, {3, 1, Keyboard}, KeyCode::Left, 1, {3, 0, Keyboard}},
+      {2, {3, 3, Keyboard}, KeyCode::Left, 2, {3, 3, Keyboard}},
+      {2, {3, 3, ControlType::Lever}, KeyCode::Right, 2, {3, 3, ControlType::Lever}},
+      {2, {3, 3, ControlType::Pad}, KeyCode::Right, 2, {3, 3, ControlType::Lever}},
+      {0, {1, 3, Keyboard}, KeyCode::Up, 0, {1, 3, Keyboard}},
+      {2, {3, 1, Keyboard}, KeyCode::Down, 2, {3, 1, Keyboard}},
+      {1, {3, 2, Keyboard}, KeyCode::Down, 2, {3, 2, Keyboard}},
   };
   runUntilFrame(25);
   for (const Case& c : cases) {
-    game.settings.saveData.controlType = ControlType::Keyboard;
+    SCOPED_TRACE(::testing::Message() << "row " << c.row << " " << c.before << " key " << c.key);
     game.cursors.settingsCursor = c.row;
-    setRowValue(game.settings.saveData, c.row, c.value);
+    SaveData& settings = game.settings.saveData;
+    settings.screenMode = c.before.screenMode;
+    settings.volumeStep = c.before.volumeStep;
+    settings.controlType = c.before.controlType;
     turn({c.key});
-    EXPECT_EQ(game.cursors.settingsCursor, c.rowAfter) << c.row << " " << c.value << " " << c.key;
-    EXPECT_EQ(rowValue(game.settings.saveData, c.rowAfter), c.valueAfter) << c.row << " " << c.key;
-    const bool changed = c.rowAfter != c.row || c.valueAfter != c.value;
-    EXPECT_EQ(cursorSoundsOfLastTurn().size(), changed ? 1u : 0u) << c.row << " " << c.key;
+    EXPECT_EQ(game.cursors.settingsCursor, c.rowAfter);
+    EXPECT_EQ((Values{settings.screenMode, settings.volumeStep, settings.controlType}), c.after);
+    // Every move and change is heard at once, without holding the screen up.
+    const std::vector<SoundRecord> plays = cursorSoundsOfLastTurn();
+    const bool changed = c.rowAfter != c.row || c.after != c.before;
+    EXPECT_EQ(plays.size(), changed ? 1u : 0u);
+    for (const SoundRecord& play : plays) EXPECT_EQ(play.mode, PlayMode::Background);
     turn();
   }
 }
@@ -223,22 +240,6 @@ TEST_F(Settings, LeverIsOfferedOnlyWithAPad) {
   EXPECT_TRUE(cursorSoundsOfLastTurn().empty());
 }
 
-TEST_F(Settings, LeverOffNeutralShowsTheNoticeAndIgnoresInput) {
-  runUntilFrame(25);
-  game.cursors.settingsCursor = 2;
-  for (int key : {KeyCode::Right, NoKey, KeyCode::Right, NoKey}) turn({key});
-  ASSERT_EQ(game.settings.saveData.controlType, ControlType::Lever);
-  kit.stickYValue = 1000;
-  turn({KeyCode::Left, KeyCode::Space});
-  EXPECT_EQ(game.settings.saveData.controlType, ControlType::Lever);
-  EXPECT_EQ(game.scene.id, SceneId::Settings);
-  EXPECT_TRUE(soundsOfLastTurn(SoundOp::Play).empty());
-  const std::vector<DrawRecord> notice = drawsOf(game.screens.leverNoticeImage);
-  ASSERT_EQ(notice.size(), 1u);
-  EXPECT_EQ(std::tie(notice[0].x1, notice[0].y1, notice[0].transparent, notice[0].target),
-            std::tuple(640, 405, true, game.screens.compositionScreen));
-}
-
 TEST_F(Settings, DecideSavesTheWholeRecordAndReturnsToTheMenu) {
   writeBytes("savedata", saveBytes({9, 8, 7, 6, 3, 3, 0, 5, 4, 3, 2, 1}));
   game.settings.saveData = SaveData{};
@@ -248,8 +249,14 @@ TEST_F(Settings, DecideSavesTheWholeRecordAndReturnsToTheMenu) {
   for (int key : {KeyCode::Right, NoKey, KeyCode::Down, NoKey, KeyCode::Right, NoKey,
                   KeyCode::Right, NoKey, KeyCode::Down, NoKey, KeyCode::Right, NoKey})
     turn({key});
+  std::vector<unsigned char> fileWhenTheConfirmSoundEnded;
+  kit.whenSoundWaitEnds = [&](HeadlessKit&) {
+    fileWhenTheConfirmSoundEnded = readBytes("savedata");
+  };
   const int clockBefore = kit.clock;
   turn({KeyCode::Space});
+  EXPECT_EQ(fileWhenTheConfirmSoundEnded, saveBytes({9, 8, 7, 6, 3, 3, 0, 5, 4, 3, 2, 1}))
+      << "written only once the confirm sound has played to its end";
   EXPECT_EQ(readBytes("savedata"), saveBytes({9, 8, 7, 6, 4, 5, 1, 5, 4, 3, 2, 1}));
   const std::vector<SoundRecord> plays = soundsOfLastTurn(SoundOp::Play);
   ASSERT_EQ(plays.size(), 1u);

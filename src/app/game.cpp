@@ -19,11 +19,11 @@ constexpr WindowMode WindowModes[] = {
     {1920, 1080, true}, {1920, 1080, false}, {1600, 900, false},
     {1366, 768, false}, {1280, 720, false},
 };
+static_assert(std::size(WindowModes) == MaxScreenMode + 1, "one window mode per screen mode");
 constexpr int FallbackScreenMode = 3;  // for a damaged or foreign settings file
 
 WindowMode windowModeFor(int32_t screenMode) {
-  if (screenMode < 0 || screenMode >= static_cast<int32_t>(std::size(WindowModes)))
-    return WindowModes[FallbackScreenMode];
+  if (screenMode < 0 || screenMode > MaxScreenMode) return WindowModes[FallbackScreenMode];
   return WindowModes[screenMode];
 }
 

@@ -83,7 +83,7 @@ bool writeInPlace(int file, const struct stat& status, const unsigned char* byte
 
 int masterVolume(const SaveData& data) {
   constexpr int VolumePerStep = 51;
-  return std::clamp(data.volumeStep, 0, 5) * VolumePerStep;
+  return std::clamp(data.volumeStep, 0, MaxVolumeStep) * VolumePerStep;
 }
 
 void loadOrCreate(SaveData& data, const std::string& path) {

@@ -5,6 +5,11 @@
 
 enum class ControlType : int32_t { Keyboard = 0, Pad = 1, Lever = 2 };
 
+// The largest value of each setting; every setting starts at 0.
+constexpr int32_t MaxScreenMode = 4;
+constexpr int32_t MaxVolumeStep = 5;
+constexpr ControlType MaxControlType = ControlType::Lever;
+
 // The player's settings, stored as the 48-byte file "savedata": twelve little-endian 32-bit words.
 // Words that the game does not read are carried through unchanged.
 struct SaveData {

@@ -1,5 +1,8 @@
 #include "screens/menu.h"
 
+#include <iterator>
+
+#include "layouts/menu_sheet.h"
 #include "scene/composition.h"
 #include "scene/scene_sound.h"
 #include "scene/sprite.h"
@@ -18,14 +21,7 @@ constexpr int CursorSoundSlot = 1;
 constexpr int ThemeSlot = 2;
 
 enum MenuEntry { TutorialRun = 0, NormalRun = 1, SettingsEntry = 2, BackToSplash = 3 };
-
-// The highlight drawn over the chosen entry; the captions are part of the menu picture.
-constexpr Sprite Highlights[] = {
-    {260, 335, 0, 0, 1400, 190},     // tutorial run
-    {260, 535, 0, 200, 1400, 190},   // normal run
-    {260, 740, 0, 400, 690, 100},    // settings
-    {970, 740, 700, 400, 690, 100},  // back to the splash
-};
+static_assert(std::size(MenuHighlights) == BackToSplash + 1, "one highlight per entry");
 
 void loadMenu(GameState& game, Kit& kit) {
   SceneResources& resources = game.resources;
@@ -92,7 +88,7 @@ void runMenu(GameState& game, Kit& kit) {
   kit.setDrawTarget(game.screens.compositionScreen);
   kit.setBlendMode(BlendMode::None, 255);
   kit.drawImage(0, 0, game.resources.sceneImages[0], false);
-  drawSprite(kit, game.resources.sheetImages[0], Highlights[game.cursors.menuCursor]);
+  drawSprite(kit, game.resources.sheetImages[0], MenuHighlights[game.cursors.menuCursor]);
   if (game.input.controlsFree)
     handleMenuInput(game, kit);
   else

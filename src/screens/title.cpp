@@ -1,5 +1,6 @@
 #include "screens/title.h"
 
+#include "layouts/title_sheet.h"
 #include "scene/composition.h"
 #include "scene/scene_sound.h"
 #include "scene/sprite.h"
@@ -9,12 +10,6 @@ namespace {
 constexpr const char* TitlePicturePath = "Assets\\Image\\Title.png";
 constexpr const char* StripSheetPath = "Assets\\Image\\TitleMap.png";
 constexpr const char* ConfirmSoundPath = "Assets\\Sound\\Decide.wav";
-
-// The start prompt, which names the keys or the pad buttons.
-constexpr Sprite PromptStrips[] = {
-    {360, 600, 0, 0, 1200, 100},    // keyboard
-    {360, 600, 0, 100, 1200, 100},  // pad and lever
-};
 
 constexpr const char* VersionText = "Version 2.0.0";
 constexpr const char* VersionFontFace = "ＭＳ ゴシック";
@@ -35,7 +30,7 @@ void composeTitle(GameState& game, Kit& kit) {
   kit.setBlendMode(BlendMode::None, 255);
   kit.drawImage(0, 0, resources.sceneImages[0], false);
   const bool keyboard = game.settings.saveData.controlType == ControlType::Keyboard;
-  drawSprite(kit, resources.sheetImages[0], PromptStrips[keyboard ? 0 : 1]);
+  drawSprite(kit, resources.sheetImages[0], TitlePromptStrips[keyboard ? 0 : 1]);
 
   kit.setBlendMode(BlendMode::None, 255);
   kit.setFont(VersionFontFace, VersionFontSize, VersionFontThickness, FontType::AntiAliased8x8);

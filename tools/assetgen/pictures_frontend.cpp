@@ -1,10 +1,14 @@
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "assetgen.h"
 #include "drawing.h"
+#include "layouts/menu_sheet.h"
+#include "layouts/settings_sheet.h"
+#include "layouts/title_sheet.h"
 
 namespace {
 
@@ -12,53 +16,47 @@ struct Rect {
   int x, y, w, h;
 };
 
-// Menu entries: where the highlight lands on screen and where it sits in the sheet.
-struct MenuEntry {
-  Rect screen;
-  int sheetX, sheetY;
+// Where a sprite's piece lies in its sheet.
+constexpr Rect sheetRect(const Sprite& sprite) {
+  return {sprite.sourceX, sprite.sourceY, sprite.width, sprite.height};
+}
+
+// Where a sprite is drawn on screen.
+constexpr Rect screenRect(const Sprite& sprite) {
+  return {sprite.x, sprite.y, sprite.width, sprite.height};
+}
+
+// Menu captions, in menuCursor order.
+struct MenuCaption {
   const char* caption;
   const char* detail;
 };
-constexpr MenuEntry MenuEntries[] = {
-    {{260, 335, 1400, 190}, 0, 0, "Tutorial", "An unscored guided trip from Kestrin to Dovrel"},
-    {{260, 535, 1400, 190}, 0, 200, "Drive", "Kestrin \u2192 Dovrel \u2192 Vantry \u00b7 scored"},
-    {{260, 740, 690, 100}, 0, 400, "Settings", ""},
-    {{970, 740, 690, 100}, 700, 400, "Title", ""},
+constexpr MenuCaption MenuCaptions[] = {
+    {"Tutorial", "An unscored guided trip from Kestrin to Dovrel"},
+    {"Drive", "Kestrin \u2192 Dovrel \u2192 Vantry \u00b7 scored"},
+    {"Settings", ""},
+    {"Title", ""},
 };
+static_assert(std::size(MenuCaptions) == std::size(MenuHighlights));
 
-// Settings sheet pieces, in the order the settings screen draws them.
-constexpr Rect SettingsHeader = {0, 0, 925, 165};
-constexpr Rect SettingsRowFrame = {15, 165, 1710, 130};
-constexpr Rect SettingsCursorFrame = {12, 302, 1716, 136};
-constexpr Rect SettingsRowInside = {30, 450, 1680, 100};
-constexpr Rect SettingsLabels[] = {
-    {20, 565, 600, 70},
-    {20, 635, 600, 70},
-    {20, 705, 600, 70},
-};
 constexpr const char* SettingsLabelTexts[] = {"Screen mode", "Volume", "Controls"};
-constexpr int ScreenModeX = 675, ScreenModeY = 563, ScreenModeW = 495, ValueH = 70;
+static_assert(std::size(SettingsLabelTexts) == std::size(SettingsLabels));
 constexpr const char* ScreenModeTexts[] = {"Full screen", "Window 1920 \u00d7 1080",
                                            "Window 1600 \u00d7 900", "Window 1366 \u00d7 768",
                                            "Window 1280 \u00d7 720"};
-struct VolumePiece {
-  int x, w;
+static_assert(std::size(ScreenModeTexts) == std::size(ScreenModeValues));
+// The volume words in the order of their pieces; "Very" leans on the word after it.
+struct VolumeWordText {
   const char* word;
   Align align;
 };
-constexpr int VolumeY = 925;
-constexpr VolumePiece VolumePieces[] = {
-    {676, 70, "Very", Align::Right},    {746, 70, "Low", Align::Centre},
-    {816, 70, "Medium", Align::Centre}, {886, 70, "High", Align::Centre},
-    {956, 140, "Off", Align::Centre},
+constexpr VolumeWordText VolumeWordTexts[] = {
+    {"Very", Align::Right},  {"Low", Align::Centre}, {"Medium", Align::Centre},
+    {"High", Align::Centre}, {"Off", Align::Centre},
 };
-constexpr int ControlX = 1195, ControlY = 563, ControlW = 560;
+static_assert(std::size(VolumeWordTexts) == std::size(VolumeWordPieces));
 constexpr const char* ControlTexts[] = {"Keyboard", "Game pad", "Master controller"};
-constexpr Rect SettingsHelpKeyboard = {0, 1005, 1200, 45};
-constexpr Rect SettingsHelpPad = {0, 1050, 1200, 45};
-
-constexpr Rect TitleKeyboardStrip = {0, 0, 1200, 100};
-constexpr Rect TitlePadStrip = {0, 100, 1200, 100};
+static_assert(std::size(ControlTexts) == std::size(ControlTypeValues));
 
 void fillNavyBackdrop(cairo_t* cr, int w, int h) {
   cairo_rectangle(cr, 0, 0, w, h);
@@ -372,7 +370,7 @@ void drawStrip(cairo_t* cr, Rect r, const std::vector<HintItem>& items) {
 
 bool writeTitleMap(const std::string& dir) {
   Picture p = makePicture(1200, 200);
-  drawStrip(p.cr, TitleKeyboardStrip,
+  drawStrip(p.cr, sheetRect(TitlePromptStrips[0]),
             {{HintKind::Words, "Press"},
              {HintKind::Key, "Space"},
              {HintKind::Words, "to start"},
@@ -381,7 +379,7 @@ bool writeTitleMap(const std::string& dir) {
              {HintKind::Gap, ""},
              {HintKind::Key, "Esc"},
              {HintKind::Words, "to quit"}});
-  drawStrip(p.cr, TitlePadStrip,
+  drawStrip(p.cr, sheetRect(TitlePromptStrips[1]),
             {{HintKind::Words, "Press"},
              {HintKind::PadSouth, ""},
              {HintKind::Words, "to start"},
@@ -431,9 +429,9 @@ bool writeMenu(const std::string& dir) {
   drawText(cr, "VELMAROD", brand, 262, 96, 600, 40, Align::Left);
   drawText(cr, "Main menu", style(84, 700, palette::White), 258, 140, 900, 110, Align::Left);
   drawRouteDiagram(cr, 1160, 200, 440, 0, 2, 1.0);
-  for (int i = 0; i < 4; ++i) {
-    const MenuEntry& e = MenuEntries[i];
-    Rect r = e.screen;
+  for (int i = 0; i < std::ssize(MenuHighlights); ++i) {
+    const MenuCaption& e = MenuCaptions[i];
+    Rect r = screenRect(MenuHighlights[i]);
     drawPanel(cr, r.x + 8, r.y + 8, r.w - 16, r.h - 16, 16, palette::NavyLight, palette::Navy, 12);
     bool wide = r.h > 150;
     if (wide) {
@@ -467,8 +465,9 @@ bool writeMenu(const std::string& dir) {
 bool writeMenuMap(const std::string& dir) {
   Picture p = makePicture(1400, 500);
   cairo_t* cr = p.cr;
-  for (const MenuEntry& e : MenuEntries) {
-    double x = e.sheetX, y = e.sheetY, w = e.screen.w, h = e.screen.h;
+  for (const Sprite& highlight : MenuHighlights) {
+    Rect r = sheetRect(highlight);
+    double x = r.x, y = r.y, w = r.w, h = r.h;
     // A warm wash light enough that the caption underneath still reads, with a solid rim.
     roundedRect(cr, x + 4, y + 4, w - 8, h - 8, 18);
     cairo_pattern_t* wash = cairo_pattern_create_linear(x, 0, x + w, 0);
@@ -525,9 +524,10 @@ bool writeSettings(const std::string& dir) {
 bool writeSettingsMap(const std::string& dir) {
   Picture p = makePicture(1760, 1100);
   cairo_t* cr = p.cr;
-  drawBanner(cr, SettingsHeader.x, SettingsHeader.y, "Settings");
+  drawBanner(cr, SettingsHeader.sourceX, SettingsHeader.sourceY, "Settings");
 
-  Rect f = SettingsRowFrame;
+  // The rows share one frame, one cursor and one inside, so each is drawn once.
+  Rect f = sheetRect(SettingsRowFrames[0]);
   roundedRect(cr, f.x + 2, f.y + 2, f.w - 4, f.h - 4, 18);
   verticalGradient(cr, f.y, f.y + f.h, palette::NavyLight, rgb(26, 44, 78));
   cairo_fill_preserve(cr);
@@ -535,7 +535,7 @@ bool writeSettingsMap(const std::string& dir) {
   cairo_set_line_width(cr, 2);
   cairo_stroke(cr);
 
-  Rect c = SettingsCursorFrame;
+  Rect c = sheetRect(SettingsCursorFrames[0]);
   roundedRect(cr, c.x + 4, c.y + 4, c.w - 8, c.h - 8, 20);
   setColour(cr, withAlpha(palette::Accent, 0.35));
   cairo_set_line_width(cr, 8);
@@ -545,7 +545,7 @@ bool writeSettingsMap(const std::string& dir) {
   cairo_set_line_width(cr, 4);
   cairo_stroke(cr);
 
-  Rect in = SettingsRowInside;
+  Rect in = sheetRect(SettingsRowInsides[0]);
   roundedRect(cr, in.x, in.y, in.w, in.h, 12);
   verticalGradient(cr, in.y, in.y + in.h, rgb(16, 28, 52), rgb(22, 38, 68));
   cairo_fill(cr);
@@ -565,29 +565,36 @@ bool writeSettingsMap(const std::string& dir) {
     cairo_fill(cr);
   }
 
-  for (int r = 0; r < 3; ++r) {
-    Rect l = SettingsLabels[r];
+  for (int r = 0; r < SettingsRowCount; ++r) {
+    Rect l = sheetRect(SettingsLabels[r]);
     roundedRect(cr, l.x + 4, l.y + 22, 8, 26, 3);
     setColour(cr, palette::Line);
     cairo_fill(cr);
     drawText(cr, SettingsLabelTexts[r], style(42, 700, palette::White), l.x + 30, l.y, l.w - 40,
              l.h, Align::Left);
   }
-  for (int m = 0; m < 5; ++m)
-    drawText(cr, ScreenModeTexts[m], style(40, 400, palette::White), ScreenModeX + 10,
-             ScreenModeY + ValueH * m, ScreenModeW - 20, ValueH, Align::Centre);
+  for (size_t m = 0; m < std::size(ScreenModeValues); ++m) {
+    Rect v = sheetRect(ScreenModeValues[m]);
+    drawText(cr, ScreenModeTexts[m], style(40, 400, palette::White), v.x + 10, v.y, v.w - 20, v.h,
+             Align::Centre);
+  }
   // Narrow type so that the words fit their 70-pixel pieces; a longer word shrinks to fit.
   TextStyle volume = style(36, 700, palette::White);
   volume.family = "Liberation Sans Narrow";
-  for (const VolumePiece& v : VolumePieces) {
-    double pad = v.align == Align::Right ? 3 : 2;
-    drawText(cr, v.word, volume, v.x + 2, VolumeY, v.w - pad - 2, ValueH, v.align, true);
+  for (size_t w = 0; w < std::size(VolumeWordPieces); ++w) {
+    const VolumeWordPiece& piece = VolumeWordPieces[w];
+    const VolumeWordText& text = VolumeWordTexts[w];
+    double pad = text.align == Align::Right ? 3 : 2;
+    drawText(cr, text.word, volume, piece.sourceX + 2, VolumeStripY, piece.width - pad - 2,
+             VolumeStripHeight, text.align, true);
   }
-  for (int t = 0; t < 3; ++t)
-    drawText(cr, ControlTexts[t], style(40, 400, palette::White), ControlX + 10,
-             ControlY + ValueH * t, ControlW - 20, ValueH, Align::Centre);
+  for (size_t t = 0; t < std::size(ControlTypeValues); ++t) {
+    Rect v = sheetRect(ControlTypeValues[t]);
+    drawText(cr, ControlTexts[t], style(40, 400, palette::White), v.x + 10, v.y, v.w - 20, v.h,
+             Align::Centre);
+  }
 
-  Rect hk = SettingsHelpKeyboard;
+  Rect hk = sheetRect(SettingsHelpLines[0]);
   drawHintLine(cr,
                {{HintKind::Key, "\u2191"},
                 {HintKind::Key, "\u2193"},
@@ -600,7 +607,7 @@ bool writeSettingsMap(const std::string& dir) {
                 {HintKind::Key, "Space"},
                 {HintKind::Words, "Save and return"}},
                hk.x + 10, hk.y, hk.w - 20, hk.h, Align::Left);
-  Rect hp = SettingsHelpPad;
+  Rect hp = sheetRect(SettingsHelpLines[1]);
   drawHintLine(cr,
                {{HintKind::PadDpad, ""},
                 {HintKind::Words, "Choose a setting and change it"},

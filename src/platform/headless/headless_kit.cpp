@@ -397,6 +397,7 @@ int HeadlessKit::playSound(SoundHandle sound, PlayMode mode) {
       clock = end;
     }
     playing.playStartedAt = -1;
+    if (whenSoundWaitEnds) whenSoundWaitEnds(*this);
   }
   return 0;
 }

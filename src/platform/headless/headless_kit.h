@@ -101,6 +101,8 @@ class HeadlessKit final : public Kit {
   // What the caller scripts.
   // Runs at each pumpMessages with the number of the turn about to begin; it may close the window.
   std::function<void(HeadlessKit&, int turn)> beforeTurn;
+  // Runs inside every blocking play as its wait ends, before the play returns to the caller.
+  std::function<void(HeadlessKit&)> whenSoundWaitEnds;
   bool keys[256] = {};
   int padMaskValue = 0;
   int padCountValue = 0;
