@@ -115,6 +115,22 @@ TEST_F(GameLoop, ClosingTheWindowEndsTheGameWithStatusZero) {
   EXPECT_EQ(kit.clock, 1000 + 29 * 1000 / 30);
 }
 
+TEST(GameLoopEnd, AFailingPresentOrClearEndsTheGameWithStatusZero) {
+  for (bool failPresent : {true, false}) {
+    FreshGame run;
+    run.kit.beforeTurn = [&](HeadlessKit& k, int turn) {
+      k.presentFails = turn >= 10 && failPresent;
+      k.clearDrawTargetFails = turn >= 10 && !failPresent;
+      k.windowClosed = turn == 20;  // a loop that ignored the failure ends here
+    };
+    EXPECT_EQ(runGame(run.kit, run.game), 0);
+    EXPECT_TRUE(run.kit.shutDown);
+    // The clear follows the pump that would begin turn 10, so that turn never runs; a failing
+    // present lets turn 10 run and stops the test before the next pump.
+    EXPECT_EQ(run.game.scene.frameInScene, failPresent ? 10 : 9) << failPresent;
+  }
+}
+
 TEST_F(GameLoop, ClosingTheWindowDuringAConfirmSoundEndsTheGameAfterThatTurn) {
   writeTestWav("Assets/Sound/Decide.wav", 44100);  // one second
   int confirmTurn = -1;
