@@ -59,7 +59,7 @@ bool makeBackBuffer(int width, int height, unsigned* framebuffer, unsigned* colo
 
 }  // namespace
 
-SdlKit::SdlKit() = default;
+SdlKit::SdlKit(const SdlKitOptions& options) : options_(options) {}
 
 SdlKit::~SdlKit() {
   shutdown();
@@ -245,7 +245,12 @@ int SdlKit::clearDrawTarget() {
 
 int SdlKit::present() {
   if (!started_) return -1;
-  if (!drawnSincePresent_) return 0;
+  if (drawnSincePresent_) showBackBuffer();
+  if (options_.presentWaitsForDrawing) glFinish();
+  return 0;
+}
+
+void SdlKit::showBackBuffer() {
   drawnSincePresent_ = false;
   int windowWidth = 0, windowHeight = 0;
   SDL_GL_GetDrawableSize(window_, &windowWidth, &windowHeight);
@@ -284,7 +289,6 @@ int SdlKit::present() {
   drawQuad(sprites_, windowWidth, windowHeight, corners, paint);
   SDL_GL_SwapWindow(window_);
   bindDrawTarget();
-  return 0;
 }
 
 void SdlKit::handleEvent(const SDL_Event& event) {

@@ -9,13 +9,14 @@
 #include "platform/kit.h"
 #include "platform/sdl/audio_device.h"
 #include "platform/sdl/model_renderer.h"
+#include "platform/sdl/sdl_kit_factory.h"
 #include "platform/sdl/sprite_renderer.h"
 
 // The real kit: an SDL2 window with an OpenGL 3.3 core context, the keyboard, one game pad and
 // the audio device. Pictures and models live in GL objects; sound goes through AudioDevice.
 class SdlKit final : public Kit {
  public:
-  SdlKit();
+  explicit SdlKit(const SdlKitOptions& options = {});
   ~SdlKit() override;
 
   int start(const WindowSettings& settings) override;
@@ -117,7 +118,10 @@ class SdlKit final : public Kit {
   void openPad(int deviceIndex);
   void closePad();
   void readStick(int* x, int* y);
+  // Draws the back buffer over the window and swaps: present's work when something was drawn.
+  void showBackBuffer();
 
+  SdlKitOptions options_;
   std::string assetsParent_;  // the executable's folder, which holds Assets
   AudioDevice audio_;
   ModelRenderer models_;
