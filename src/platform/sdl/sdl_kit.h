@@ -120,6 +120,12 @@ class SdlKit final : public Kit {
   void readStick(int* x, int* y);
   // Draws the back buffer over the window and swaps: present's work when something was drawn.
   void showBackBuffer();
+  // The steps of start, in their order; a step that fails has said why.
+  bool openDisplay();
+  bool openWindow(const WindowSettings& settings);
+  void setWindowIcon(const char* iconPath);
+  bool makeBackBufferAndRenderers(int width, int height);
+  void startDrawingOnBackBuffer();
 
   SdlKitOptions options_;
   std::string assetsParent_;  // the executable's folder, which holds Assets
