@@ -3,7 +3,6 @@
 // is 1366x768. Every timed frame waits for the rasteriser to finish, so the numbers are honest.
 
 #include <benchmark/benchmark.h>
-#include <epoxy/gl.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,7 +16,8 @@
 #include "app/game.h"
 #include "app/game_state.h"
 #include "app/save_data.h"
-#include "platform/sdl/sdl_kit.h"
+#include "platform/forwarding_kit.h"
+#include "platform/sdl/sdl_kit_factory.h"
 
 namespace {
 
@@ -27,120 +27,22 @@ struct WindowSize {
 };
 
 WindowSize window;
-SdlKit* realKit = nullptr;
+Kit* realKit = nullptr;  // made to wait for the rasteriser at every present
 
 // The rasteriser compiles its shader variants on the first frames that need them.
 constexpr int WarmUpFrames = 30;
 
-// The drawing is queued on the rasteriser's threads; a frame is only done when they are.
+// The real kit's present waits until the drawing is done, so a frame ends with it.
 void finishFrame(Kit& kit) {
   kit.present();
   kit.pumpMessages();
-  glFinish();
 }
 
-// Forwards every call to the real kit, except that it never sleeps, so that a turn is timed
-// without the pacer's wait, and that present waits for the drawing, so that its cost lands in
-// the turn that caused it.
-class UnpacedKit final : public Kit {
+// The real kit that never sleeps, so that a turn is timed without the pacer's wait.
+class UnpacedKit final : public ForwardingKit {
  public:
-  explicit UnpacedKit(Kit& kit) : kit_(kit) {}
-
-  int start(const WindowSettings& settings) override { return kit_.start(settings); }
-  void shutdown() override { kit_.shutdown(); }
-  int setDrawTarget(ImageHandle target) override { return kit_.setDrawTarget(target); }
-  int clearDrawTarget() override { return kit_.clearDrawTarget(); }
-  int present() override {
-    int result = kit_.present();
-    glFinish();
-    return result;
-  }
-  int pumpMessages() override { return kit_.pumpMessages(); }
-  int milliseconds() override { return kit_.milliseconds(); }
+  using ForwardingKit::ForwardingKit;
   void sleepMilliseconds(int) override {}
-
-  ImageHandle loadImage(const char* path) override { return kit_.loadImage(path); }
-  ImageHandle makeScreen(int width, int height, bool withAlpha) override {
-    return kit_.makeScreen(width, height, withAlpha);
-  }
-  int releaseImage(ImageHandle image) override { return kit_.releaseImage(image); }
-  int imageSize(ImageHandle image, int* width, int* height) override {
-    return kit_.imageSize(image, width, height);
-  }
-  int setBlendMode(BlendMode mode, int opacity) override {
-    return kit_.setBlendMode(mode, opacity);
-  }
-  int drawImage(int x, int y, ImageHandle image, bool transparent) override {
-    return kit_.drawImage(x, y, image, transparent);
-  }
-  int drawRectImage(int x, int y, int sourceX, int sourceY, int width, int height,
-                    ImageHandle image, bool transparent) override {
-    return kit_.drawRectImage(x, y, sourceX, sourceY, width, height, image, transparent);
-  }
-  int drawStretched(int x1, int y1, int x2, int y2, ImageHandle image, bool transparent) override {
-    return kit_.drawStretched(x1, y1, x2, y2, image, transparent);
-  }
-  int drawRectRotated(int x, int y, int sourceX, int sourceY, int width, int height, float pivotX,
-                      float pivotY, double scale, double angle, ImageHandle image,
-                      bool transparent) override {
-    return kit_.drawRectRotated(x, y, sourceX, sourceY, width, height, pivotX, pivotY, scale, angle,
-                                image, transparent);
-  }
-  int drawBox(int x1, int y1, int x2, int y2, Colour colour, bool filled) override {
-    return kit_.drawBox(x1, y1, x2, y2, colour, filled);
-  }
-  int drawLineAA(float x1, float y1, float x2, float y2, Colour colour, float thickness) override {
-    return kit_.drawLineAA(x1, y1, x2, y2, colour, thickness);
-  }
-  int copyBackBuffer(int x1, int y1, int x2, int y2, ImageHandle image) override {
-    return kit_.copyBackBuffer(x1, y1, x2, y2, image);
-  }
-
-  int setFont(const char* face, int size, int thickness, FontType type) override {
-    return kit_.setFont(face, size, thickness, type);
-  }
-  int textWidth(const char* text) override { return kit_.textWidth(text); }
-  int drawText(int x, int y, const char* text, Colour colour) override {
-    return kit_.drawText(x, y, text, colour);
-  }
-
-  ModelHandle loadModel(const char* path) override { return kit_.loadModel(path); }
-  ModelHandle copyModel(ModelHandle model) override { return kit_.copyModel(model); }
-  int releaseModel(ModelHandle model) override { return kit_.releaseModel(model); }
-  int setModelPosition(ModelHandle model, Vec3 position) override {
-    return kit_.setModelPosition(model, position);
-  }
-  int setModelRotation(ModelHandle model, Vec3 rotation) override {
-    return kit_.setModelRotation(model, rotation);
-  }
-  int drawModel(ModelHandle model) override { return kit_.drawModel(model); }
-  int setClipRange(float nearDistance, float farDistance) override {
-    return kit_.setClipRange(nearDistance, farDistance);
-  }
-  int setCamera(Vec3 position, float vertical, float horizontal, float twist) override {
-    return kit_.setCamera(position, vertical, horizontal, twist);
-  }
-
-  SoundHandle loadSound(const char* path) override { return kit_.loadSound(path); }
-  int releaseSound(SoundHandle sound) override { return kit_.releaseSound(sound); }
-  int playSound(SoundHandle sound, PlayMode mode) override { return kit_.playSound(sound, mode); }
-  int stopSound(SoundHandle sound) override { return kit_.stopSound(sound); }
-  int setSoundVolume(SoundHandle sound, int volume) override {
-    return kit_.setSoundVolume(sound, volume);
-  }
-  int setSoundFrequency(SoundHandle sound, int frequency) override {
-    return kit_.setSoundFrequency(sound, frequency);
-  }
-  int isSoundPlaying(SoundHandle sound) override { return kit_.isSoundPlaying(sound); }
-
-  int keyDown(int code) override { return kit_.keyDown(code); }
-  int padMask() override { return kit_.padMask(); }
-  int padCount() override { return kit_.padCount(); }
-  int padStick(int* x, int* y) override { return kit_.padStick(x, y); }
-  int setPadDeadZone(double fraction) override { return kit_.setPadDeadZone(fraction); }
-
- private:
-  Kit& kit_;
 };
 
 // ---- Front end -----------------------------------------------------------------------------
@@ -499,7 +401,9 @@ int main(int argc, char** argv) {
   const std::filesystem::path callerDirectory = std::filesystem::current_path();
   std::filesystem::current_path(workTemplate);
 
-  auto kit = std::make_unique<SdlKit>();
+  SdlKitOptions options;
+  options.presentWaitsForDrawing = true;
+  std::unique_ptr<Kit> kit = makeSdlKit(options);
   WindowSettings settings;
   settings.width = window.width;
   settings.height = window.height;

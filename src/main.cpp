@@ -1,7 +1,7 @@
 #include "app/game.h"
-#include "platform/sdl/sdl_kit.h"
+#include "platform/sdl/sdl_kit_factory.h"
 
 int main() {
-  SdlKit kit;
-  return runGame(kit);
+  std::unique_ptr<Kit> kit = makeSdlKit();
+  return runGame(*kit);
 }

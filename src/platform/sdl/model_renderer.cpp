@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <utility>
 
 #include "platform/asset_path.h"
 #include "platform/model_file.h"
@@ -66,16 +67,6 @@ constexpr float VerticalFieldOfView = 1.0471976f;  // 60 degrees
 // Model files beyond this are not models the game could draw in time.
 constexpr std::streamoff LargestModelFile = 64 << 20;
 
-// A vertex as uploaded: the material rides along, so that one draw covers all the plain
-// materials of a mesh.
-struct DrawVertex {
-  float position[3];
-  float normal[3];
-  float uv[2];
-  uint8_t colour[4];
-  uint8_t factors[4];  // diffuse, ambient, emissive, 255 when textured
-};
-
 uint8_t toByte(float unit) {
   return static_cast<uint8_t>(std::lround(unit * 255));
 }
@@ -89,6 +80,21 @@ std::optional<std::string> readFile(const std::string& path) {
   file.seekg(0);
   if (!file.read(bytes.data(), size)) return std::nullopt;
   return bytes;
+}
+
+// The model file parsed; a file that is there but malformed is worth a warning.
+std::optional<Mesh> readModel(const std::string& filePath, const std::string& modelPath) {
+  std::optional<std::string> bytes = readFile(filePath);
+  if (!bytes) return std::nullopt;
+  std::string error;
+  std::optional<Mesh> parsed = parseModelFile(*bytes, modelPath, &error);
+  if (!parsed) SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "%s: %s", filePath.c_str(), error.c_str());
+  return parsed;
+}
+
+const MeshMaterial& materialOf(const Mesh& mesh, const MeshBatch& batch) {
+  static const MeshMaterial DefaultMaterial;
+  return batch.material < 0 ? DefaultMaterial : mesh.materials[batch.material];
 }
 
 // The path inside Assets ("Model/Rail.mqo") of a game path ("Assets\Model\Rail.mqo").
@@ -116,6 +122,16 @@ bool finite(Vec3 v) {
 }
 
 }  // namespace
+
+// A vertex as uploaded: the material rides along, so that one draw covers all the plain
+// materials of a mesh.
+struct ModelRenderer::DrawVertex {
+  float position[3];
+  float normal[3];
+  float uv[2];
+  uint8_t colour[4];
+  uint8_t factors[4];  // diffuse, ambient, emissive, 255 when textured
+};
 
 bool ModelRenderer::initialise() {
   std::string error;
@@ -201,28 +217,23 @@ unsigned ModelRenderer::useTexture(const std::string& filePath, bool* hasTranspa
 
 int ModelRenderer::loadMesh(const std::string& assetsParent, const std::string& filePath,
                             const std::string& modelPath) {
-  std::optional<std::string> bytes = readFile(filePath);
-  if (!bytes) return -1;
-  std::string error;
-  std::optional<Mesh> parsed = parseModelFile(*bytes, modelPath, &error);
-  if (!parsed) {
-    SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "%s: %s", filePath.c_str(), error.c_str());
-    return -1;
-  }
-
-  int index = 0;
-  while (index < static_cast<int>(meshes_.size()) && meshes_[index].users > 0) ++index;
-  if (index == static_cast<int>(meshes_.size())) meshes_.emplace_back();
-  LoadedMesh& mesh = meshes_[index];
-  mesh = LoadedMesh{};
+  std::optional<Mesh> parsed = readModel(filePath, modelPath);
+  if (!parsed) return -1;
+  LoadedMesh mesh;
   mesh.filePath = filePath;
+  const std::vector<GroupedBatch> grouped = groupBatches(assetsParent, *parsed, mesh.texturePaths);
+  const std::vector<DrawVertex> vertices = buildVertices(*parsed, grouped, mesh.batches);
+  if (!vertices.empty()) uploadVertices(vertices, mesh);
+  return registerMesh(std::move(mesh));
+}
 
-  // Opaque faces go first, blended ones last, so that what blends lies over the opaque parts.
-  const MeshMaterial defaultMaterial;
-  std::vector<std::pair<DrawGroup, const MeshBatch*>> sources;
-  for (const MeshBatch& source : parsed->batches) {
-    const MeshMaterial& material =
-        source.material < 0 ? defaultMaterial : parsed->materials[source.material];
+// The file's batches with the texture and blending their materials ask for, opaque ones first and
+// blended ones last, so that what blends lies over the opaque parts.
+std::vector<ModelRenderer::GroupedBatch> ModelRenderer::groupBatches(
+    const std::string& assetsParent, const Mesh& parsed, std::vector<std::string>& texturePaths) {
+  std::vector<GroupedBatch> grouped;
+  for (const MeshBatch& source : parsed.batches) {
+    const MeshMaterial& material = materialOf(parsed, source);
     DrawGroup group;
     bool textureTransparent = false;
     if (!material.texturePath.empty()) {
@@ -231,28 +242,31 @@ int ModelRenderer::loadMesh(const std::string& assetsParent, const std::string& 
       // A missing picture leaves the material's plain colour.
       if (texturePath) group.texture = useTexture(*texturePath, &textureTransparent);
       if (group.texture != 0) {
-        if (std::find(mesh.texturePaths.begin(), mesh.texturePaths.end(), *texturePath) ==
-            mesh.texturePaths.end())
-          mesh.texturePaths.push_back(*texturePath);
+        if (std::find(texturePaths.begin(), texturePaths.end(), *texturePath) == texturePaths.end())
+          texturePaths.push_back(*texturePath);
         else
           --textures_[*texturePath].users;
       }
     }
     group.blended = material.colour[3] < 1 || textureTransparent;
-    sources.emplace_back(group, &source);
+    grouped.push_back({group, &source});
   }
-  std::stable_sort(sources.begin(), sources.end(), [](const auto& a, const auto& b) {
-    if (a.first.blended != b.first.blended) return b.first.blended;
-    return a.first.texture < b.first.texture;
+  std::stable_sort(grouped.begin(), grouped.end(), [](const auto& a, const auto& b) {
+    if (a.group.blended != b.group.blended) return b.group.blended;
+    return a.group.texture < b.group.texture;
   });
+  return grouped;
+}
 
+// One batch per run of batches that share a draw group, so that each run is one draw.
+std::vector<ModelRenderer::DrawVertex> ModelRenderer::buildVertices(
+    const Mesh& parsed, const std::vector<GroupedBatch>& grouped, std::vector<Batch>& batches) {
   std::vector<DrawVertex> vertices;
-  for (const auto& [group, source] : sources) {
-    const MeshMaterial& material =
-        source->material < 0 ? defaultMaterial : parsed->materials[source->material];
-    if (mesh.batches.empty() || !(mesh.batches.back().group == group))
-      mesh.batches.push_back({static_cast<int>(vertices.size()), 0, group});
-    mesh.batches.back().count += static_cast<int>(source->vertices.size());
+  for (const auto& [group, source] : grouped) {
+    const MeshMaterial& material = materialOf(parsed, *source);
+    if (batches.empty() || !(batches.back().group == group))
+      batches.push_back({static_cast<int>(vertices.size()), 0, group});
+    batches.back().count += static_cast<int>(source->vertices.size());
     DrawVertex vertex;
     for (int i = 0; i < 4; ++i) vertex.colour[i] = toByte(material.colour[i]);
     vertex.factors[0] = toByte(material.diffuse);
@@ -266,27 +280,36 @@ int ModelRenderer::loadMesh(const std::string& assetsParent, const std::string& 
       vertices.push_back(vertex);
     }
   }
+  return vertices;
+}
 
-  if (!vertices.empty()) {
-    glGenVertexArrays(1, &mesh.vertexArray);
-    glGenBuffers(1, &mesh.vertexBuffer);
-    glBindVertexArray(mesh.vertexArray);
-    glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(DrawVertex)),
-                 vertices.data(), GL_STATIC_DRAW);
-    auto attribute = [](GLuint location, GLint size, GLenum type, size_t offset) {
-      glEnableVertexAttribArray(location);
-      glVertexAttribPointer(location, size, type, type == GL_UNSIGNED_BYTE, sizeof(DrawVertex),
-                            reinterpret_cast<const void*>(offset));
-    };
-    attribute(0, 3, GL_FLOAT, offsetof(DrawVertex, position));
-    attribute(1, 3, GL_FLOAT, offsetof(DrawVertex, normal));
-    attribute(2, 2, GL_FLOAT, offsetof(DrawVertex, uv));
-    attribute(3, 4, GL_UNSIGNED_BYTE, offsetof(DrawVertex, colour));
-    attribute(4, 4, GL_UNSIGNED_BYTE, offsetof(DrawVertex, factors));
-    glBindVertexArray(0);
-  }
-  meshByPath_[filePath] = index;
+void ModelRenderer::uploadVertices(const std::vector<DrawVertex>& vertices, LoadedMesh& mesh) {
+  glGenVertexArrays(1, &mesh.vertexArray);
+  glGenBuffers(1, &mesh.vertexBuffer);
+  glBindVertexArray(mesh.vertexArray);
+  glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(DrawVertex)),
+               vertices.data(), GL_STATIC_DRAW);
+  auto attribute = [](GLuint location, GLint size, GLenum type, size_t offset) {
+    glEnableVertexAttribArray(location);
+    glVertexAttribPointer(location, size, type, type == GL_UNSIGNED_BYTE, sizeof(DrawVertex),
+                          reinterpret_cast<const void*>(offset));
+  };
+  attribute(0, 3, GL_FLOAT, offsetof(DrawVertex, position));
+  attribute(1, 3, GL_FLOAT, offsetof(DrawVertex, normal));
+  attribute(2, 2, GL_FLOAT, offsetof(DrawVertex, uv));
+  attribute(3, 4, GL_UNSIGNED_BYTE, offsetof(DrawVertex, colour));
+  attribute(4, 4, GL_UNSIGNED_BYTE, offsetof(DrawVertex, factors));
+  glBindVertexArray(0);
+}
+
+// The mesh takes the first slot that no model uses, and its path finds it from now on.
+int ModelRenderer::registerMesh(LoadedMesh&& mesh) {
+  int index = 0;
+  while (index < static_cast<int>(meshes_.size()) && meshes_[index].users > 0) ++index;
+  if (index == static_cast<int>(meshes_.size())) meshes_.emplace_back();
+  meshByPath_[mesh.filePath] = index;
+  meshes_[index] = std::move(mesh);
   return index;
 }
 

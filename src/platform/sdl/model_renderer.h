@@ -7,6 +7,9 @@
 #include "platform/kit.h"
 #include "platform/slot_pool.h"
 
+struct Mesh;
+struct MeshBatch;
+
 // Models in GL: meshes parsed once and uploaded once, copies that share them, the camera and
 // the light. SdlKit's model operations forward here.
 //
@@ -55,6 +58,12 @@ class ModelRenderer {
     int count = 0;
     DrawGroup group;
   };
+  // A batch of the parsed file and the draw group its material puts it in.
+  struct GroupedBatch {
+    DrawGroup group;
+    const MeshBatch* source = nullptr;
+  };
+  struct DrawVertex;  // as uploaded, defined beside the code that fills it
   // A released mesh keeps its slot with users 0 until a new load takes it.
   struct LoadedMesh {
     std::string filePath;
@@ -73,6 +82,14 @@ class ModelRenderer {
 
   int loadMesh(const std::string& assetsParent, const std::string& filePath,
                const std::string& modelPath);
+  // The steps of loadMesh once the file is parsed.
+  std::vector<GroupedBatch> groupBatches(const std::string& assetsParent, const Mesh& parsed,
+                                         std::vector<std::string>& texturePaths);
+  static std::vector<DrawVertex> buildVertices(const Mesh& parsed,
+                                               const std::vector<GroupedBatch>& grouped,
+                                               std::vector<Batch>& batches);
+  static void uploadVertices(const std::vector<DrawVertex>& vertices, LoadedMesh& mesh);
+  int registerMesh(LoadedMesh&& mesh);
   unsigned useTexture(const std::string& filePath, bool* hasTransparency);
   void releaseMesh(int mesh);
   ModelHandle addModel(int mesh);

@@ -59,7 +59,7 @@ bool makeBackBuffer(int width, int height, unsigned* framebuffer, unsigned* colo
 
 }  // namespace
 
-SdlKit::SdlKit() = default;
+SdlKit::SdlKit(const SdlKitOptions& options) : options_(options) {}
 
 SdlKit::~SdlKit() {
   shutdown();
@@ -67,13 +67,37 @@ SdlKit::~SdlKit() {
 
 int SdlKit::start(const WindowSettings& settings) {
   if (started_) return 0;
+  if (!openDisplay()) return -1;
+  started_ = true;
+  closed_ = false;
+  focusLost_ = false;
+  if (char* base = SDL_GetBasePath()) {
+    assetsParent_ = base;
+    SDL_free(base);
+  }
+  audio_.open();
+  if (!openWindow(settings)) {
+    shutdown();
+    return -1;
+  }
+  setWindowIcon(settings.iconPath);
+  if (!makeBackBufferAndRenderers(settings.width, settings.height)) {
+    shutdown();
+    return -1;
+  }
+  startDrawingOnBackBuffer();
+  if (SDL_NumJoysticks() > 0) openPad(0);
+  return 0;
+}
+
+bool SdlKit::openDisplay() {
   // The game stands still while it has lost focus anyway; a window that never got focus (a
   // virtual display) must still read the pad.
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER | SDL_INIT_JOYSTICK) !=
       0) {
     reportStartFailure("cannot open a display", SDL_GetError());
-    return -1;
+    return false;
   }
   // SDL falls back to an invisible driver when there is no display; only run on one when asked.
   const char* driver = SDL_GetCurrentVideoDriver();
@@ -83,19 +107,14 @@ int SdlKit::start(const WindowSettings& settings) {
   if (invisible && (askedDriver == nullptr || askedDriver[0] == '\0')) {
     reportStartFailure("cannot open a display", "no display server answered");
     SDL_Quit();
-    return -1;
+    return false;
   }
   // No audio driver at all is no reason to stop: the game then runs silent.
   SDL_InitSubSystem(SDL_INIT_AUDIO);
-  started_ = true;
-  closed_ = false;
-  focusLost_ = false;
-  if (char* base = SDL_GetBasePath()) {
-    assetsParent_ = base;
-    SDL_free(base);
-  }
-  audio_.open();
+  return true;
+}
 
+bool SdlKit::openWindow(const WindowSettings& settings) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -118,52 +137,54 @@ int SdlKit::start(const WindowSettings& settings) {
                        SDL_WINDOWPOS_CENTERED, windowWidth, windowHeight, flags);
   if (window_ == nullptr) {
     reportStartFailure("cannot open a window", SDL_GetError());
-    shutdown();
-    return -1;
+    return false;
   }
   context_ = SDL_GL_CreateContext(window_);
   if (context_ == nullptr) {
     reportStartFailure("cannot create an OpenGL 3.3 context", SDL_GetError());
-    shutdown();
-    return -1;
+    return false;
   }
   SDL_GL_SetSwapInterval(0);
+  return true;
+}
 
+void SdlKit::setWindowIcon(const char* iconPath) {
   IMG_Init(IMG_INIT_PNG);
   SDL_Surface* icon = nullptr;
-  if (auto iconFile = resolveAssetPath(assetsParent_, settings.iconPath))
-    icon = IMG_Load(iconFile->c_str());
+  if (auto iconFile = resolveAssetPath(assetsParent_, iconPath)) icon = IMG_Load(iconFile->c_str());
   if (icon == nullptr) icon = makeDefaultIcon();
   if (icon != nullptr) {
     SDL_SetWindowIcon(window_, icon);
     SDL_FreeSurface(icon);
   }
+}
 
-  backWidth_ = settings.width;
-  backHeight_ = settings.height;
+// The back buffer has the size the game asked for, whatever size the window got.
+bool SdlKit::makeBackBufferAndRenderers(int width, int height) {
+  backWidth_ = width;
+  backHeight_ = height;
   backBufferLinear_ = false;
   std::string error;
   if (!createSpriteRenderer(sprites_, &error)) {
     reportStartFailure("cannot draw", error.c_str());
-    shutdown();
-    return -1;
+    return false;
   }
   if (!makeBackBuffer(backWidth_, backHeight_, &backFramebuffer_, &backColourBuffer_,
                       &backDepthBuffer_)) {
     reportStartFailure("cannot draw", "the back buffer is incomplete");
-    shutdown();
-    return -1;
+    return false;
   }
   if (TTF_Init() != 0) reportStartFailure("text is not available", TTF_GetError());
   models_.initialise();
+  return true;
+}
 
+void SdlKit::startDrawingOnBackBuffer() {
   blendMode_ = BlendMode::None;
   opacity_ = 255;
   drawTarget_ = BackBuffer;
   bindDrawTarget();
   clearDrawTarget();
-  if (SDL_NumJoysticks() > 0) openPad(0);
-  return 0;
 }
 
 void SdlKit::shutdown() {
@@ -245,7 +266,12 @@ int SdlKit::clearDrawTarget() {
 
 int SdlKit::present() {
   if (!started_) return -1;
-  if (!drawnSincePresent_) return 0;
+  if (drawnSincePresent_) showBackBuffer();
+  if (options_.presentWaitsForDrawing) glFinish();
+  return 0;
+}
+
+void SdlKit::showBackBuffer() {
   drawnSincePresent_ = false;
   int windowWidth = 0, windowHeight = 0;
   SDL_GL_GetDrawableSize(window_, &windowWidth, &windowHeight);
@@ -284,7 +310,6 @@ int SdlKit::present() {
   drawQuad(sprites_, windowWidth, windowHeight, corners, paint);
   SDL_GL_SwapWindow(window_);
   bindDrawTarget();
-  return 0;
 }
 
 void SdlKit::handleEvent(const SDL_Event& event) {

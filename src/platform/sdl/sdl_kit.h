@@ -9,6 +9,7 @@
 #include "platform/kit.h"
 #include "platform/sdl/audio_device.h"
 #include "platform/sdl/model_renderer.h"
+#include "platform/sdl/sdl_kit_factory.h"
 #include "platform/sdl/sprite_renderer.h"
 #include "platform/slot_pool.h"
 
@@ -16,7 +17,7 @@
 // the audio device. Pictures and models live in GL objects; sound goes through AudioDevice.
 class SdlKit final : public Kit {
  public:
-  SdlKit();
+  explicit SdlKit(const SdlKitOptions& options = {});
   ~SdlKit() override;
 
   int start(const WindowSettings& settings) override;
@@ -116,7 +117,16 @@ class SdlKit final : public Kit {
   void openPad(int deviceIndex);
   void closePad();
   void readStick(int* x, int* y);
+  // Draws the back buffer over the window and swaps: present's work when something was drawn.
+  void showBackBuffer();
+  // The steps of start, in their order; a step that fails has said why.
+  bool openDisplay();
+  bool openWindow(const WindowSettings& settings);
+  void setWindowIcon(const char* iconPath);
+  bool makeBackBufferAndRenderers(int width, int height);
+  void startDrawingOnBackBuffer();
 
+  SdlKitOptions options_;
   std::string assetsParent_;  // the executable's folder, which holds Assets
   AudioDevice audio_;
   ModelRenderer models_;

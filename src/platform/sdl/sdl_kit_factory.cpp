@@ -1,0 +1,7 @@
+#include "platform/sdl/sdl_kit_factory.h"
+
+#include "platform/sdl/sdl_kit.h"
+
+std::unique_ptr<Kit> makeSdlKit(const SdlKitOptions& options) {
+  return std::make_unique<SdlKit>(options);
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/kit.h"
+
+// What a caller may ask of the real kit beyond the Kit operations.
+struct SdlKitOptions {
+  // present returns only once the rasteriser has finished the frame. A software rasteriser draws
+  // on threads of its own, so a timed frame needs this to include its drawing; the game does not.
+  bool presentWaitsForDrawing = false;
+};
+
+// The real kit, behind Kit, so that its users compile without any SDL or GL header.
+std::unique_ptr<Kit> makeSdlKit(const SdlKitOptions& options = {});
