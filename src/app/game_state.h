@@ -36,15 +36,11 @@ struct SharedScreens {
 };
 
 // Pictures and sounds of the current scene, loaded on its first turn and all released when the
-// scene is left.
+// scene is left. Every slot starts empty, as a handle does.
 struct SceneResources {
-  ImageHandle sceneImages[SceneImageSlots] = {NoHandle, NoHandle};
-  ImageHandle sheetImages[SheetImageSlots] = {
-      NoHandle, NoHandle, NoHandle, NoHandle, NoHandle, NoHandle, NoHandle, NoHandle,
-      NoHandle, NoHandle, NoHandle, NoHandle, NoHandle, NoHandle, NoHandle, NoHandle};
-  SoundHandle sceneSounds[SceneSoundSlots] = {
-      NoHandle, NoHandle, NoHandle, NoHandle, NoHandle, NoHandle, NoHandle, NoHandle,
-      NoHandle, NoHandle, NoHandle, NoHandle, NoHandle, NoHandle, NoHandle, NoHandle};
+  ImageHandle sceneImages[SceneImageSlots];
+  ImageHandle sheetImages[SheetImageSlots];
+  SoundHandle sceneSounds[SceneSoundSlots];
 };
 
 struct FrontEndCursors {

@@ -1,8 +1,5 @@
 #include "world/world_state.h"
 
-#include <algorithm>
-#include <iterator>
-
 namespace {
 
 void releaseModelSlot(ModelHandle& slot, Kit& kit) {
@@ -12,12 +9,6 @@ void releaseModelSlot(ModelHandle& slot, Kit& kit) {
 }
 
 }  // namespace
-
-SegmentRings::SegmentRings() {
-  for (ModelHandle* ring : {mainRing, sideRing}) std::fill(ring, ring + TrackRingSlots, NoHandle);
-  for (ModelHandle* ring : {mainPlatformRing, sidePlatformRing})
-    std::fill(ring, ring + PlatformRingSlots, NoHandle);
-}
 
 void loadCommonTrackModels(CommonTrackModels& models, Kit& kit) {
   models.railModel = kit.loadModel("Assets\\Model\\Rail.mqo");

@@ -19,16 +19,16 @@ constexpr int BackgroundModelCount = 3;
 constexpr int ArrivalPlatformModelCount = 2;
 
 // Models loaded for one course; the release step frees them all when the driving scene is left.
+// Every handle starts as no handle.
 struct CourseModels {
-  ModelHandle backgroundModels[BackgroundModelCount] = {NoHandle, NoHandle, NoHandle};
+  ModelHandle backgroundModels[BackgroundModelCount];
   ModelHandle floorModel = NoHandle;
   ModelHandle departurePlatformModel = NoHandle;
-  ModelHandle arrivalPlatformModels[ArrivalPlatformModelCount] = {NoHandle, NoHandle};
+  ModelHandle arrivalPlatformModels[ArrivalPlatformModelCount];
 };
 
 // Copies of the track and platform models laid along the line, one slot per segment in turn.
 struct SegmentRings {
-  SegmentRings();
   ModelHandle mainRing[TrackRingSlots];
   ModelHandle sideRing[TrackRingSlots];
   ModelHandle mainPlatformRing[PlatformRingSlots];
