@@ -24,9 +24,7 @@ PendingDrivingFields pendingDrivingFields(const RunSelection& run);
 // The scene's sounds by handle as a turn began: a confirm sound is played and released in the
 // same turn, so the kit no longer knows its name when the turn's line is written.
 struct SceneSoundNames {
-  SoundHandle handles[SceneSoundSlots] = {
-      NoHandle, NoHandle, NoHandle, NoHandle, NoHandle, NoHandle, NoHandle, NoHandle,
-      NoHandle, NoHandle, NoHandle, NoHandle, NoHandle, NoHandle, NoHandle, NoHandle};
+  SoundHandle handles[SceneSoundSlots];
   std::string names[SceneSoundSlots];
 };
 
