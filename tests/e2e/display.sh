@@ -5,24 +5,32 @@ fail() {
   exit 1
 }
 
+# Starts a private virtual X display and exports DISPLAY for it. The server picks a free display
+# number itself and writes it once it takes connections (-displayfd), so tests of two checkouts
+# never race for a number and no client has to poll it. -noreset keeps the server from resetting
+# whenever its last client leaves: it refuses connections while it resets, and the game, started
+# just after a short-lived xdotool, then found no display.
 start_display() {
-  for number in $(seq 90 140); do
-    [[ -e /tmp/.X11-unix/X$number || -e /tmp/.X$number-lock ]] && continue
-    # -r turns key auto-repeat off, so held keys read as held, not as repeated presses.
-    Xvfb ":$number" -screen 0 1920x1080x24 -r -nolisten tcp >/dev/null 2>&1 &
-    display_pid=$!
-    export DISPLAY=":$number"
-    for _ in $(seq 50); do
-      xdotool getmouselocation >/dev/null 2>&1 && return 0
-      kill -0 "$display_pid" 2>/dev/null || break
-      sleep 0.1
-    done
-  done
-  fail "no virtual display could be started"
+  local number=
+  # -r turns key auto-repeat off, so held keys read as held, not as repeated presses.
+  exec {display_number_fd}< <(
+    exec Xvfb -displayfd 1 -screen 0 1920x1080x24 -r -noreset -nolisten tcp 2>/dev/null
+  )
+  display_pid=$!
+  read -r -t 20 -u "$display_number_fd" number || true
+  [[ "$number" =~ ^[0-9]+$ ]] || fail "no virtual display could be started"
+  export DISPLAY=":$number"
 }
 
+# The stop functions end with a plain assignment and never let a command fail: they run in the
+# EXIT trap under set -e, where a failing kill of a program that has already ended would skip the
+# rest of the cleanup and leave the display running.
 stop_display() {
-  [[ -n "${display_pid:-}" ]] && kill "$display_pid" 2>/dev/null && wait "$display_pid" 2>/dev/null
+  if [[ -n "${display_pid:-}" ]]; then
+    kill "$display_pid" 2>/dev/null || true
+    wait "$display_pid" 2>/dev/null || true
+    exec {display_number_fd}<&-
+  fi
   display_pid=
 }
 
@@ -32,7 +40,10 @@ start_game() {
 }
 
 stop_game() {
-  [[ -n "${game_pid:-}" ]] && kill -9 "$game_pid" 2>/dev/null
+  if [[ -n "${game_pid:-}" ]]; then
+    kill -9 "$game_pid" 2>/dev/null || true
+    wait "$game_pid" 2>/dev/null || true
+  fi
   game_pid=
 }
 

@@ -7,11 +7,11 @@ game=$1
 close_window=$2
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/display.sh"
-start_display
 
 folder=$(mktemp -d)
 trap 'stop_game; stop_display; rm -rf "$folder"' EXIT
 cd "$folder"
+start_display
 
 # Colours of the 1366 × 768 window at a few known places of the pictures.
 sky_blue() { (($3 > 120 && $3 > $1 + 40)); }

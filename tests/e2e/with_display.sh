@@ -7,7 +7,9 @@ if [ "$#" -lt 1 ]; then
   exit 2
 fi
 if command -v xvfb-run >/dev/null 2>&1; then
-  exec xvfb-run -a -s "-screen 0 1920x1080x24 -r" "$@"
+  # -noreset: the server otherwise resets each time its last client leaves and refuses the
+  # connections that arrive meanwhile, such as the next kit a test program starts.
+  exec xvfb-run -a -s "-screen 0 1920x1080x24 -r -noreset" "$@"
 fi
 export SDL_VIDEODRIVER=offscreen
 exec "$@"
