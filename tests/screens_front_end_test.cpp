@@ -4,14 +4,7 @@
 
 namespace {
 
-class LeverNotice : public FrontEndTest {
- protected:
-  void SetUp() override {
-    FrontEndTest::SetUp();
-    game.input.padPresent = true;
-    kit.padCountValue = 1;
-  }
-};
+class LeverNotice : public FrontEndWithPadTest {};
 
 TEST_F(LeverNotice, MenuAndSettingsShowItAndIgnoreEveryKeyUntilTheLeverIsBack) {
   struct Case {

@@ -5,14 +5,7 @@
 
 namespace {
 
-class RunSetup : public FrontEndTest {
- protected:
-  void SetUp() override {
-    FrontEndTest::SetUp();
-    game.input.padPresent = true;
-    kit.padCountValue = 1;
-  }
-};
+class RunSetup : public FrontEndWithPadTest {};
 
 TEST_F(RunSetup, OneBlackTurnChoosesInspectionOnlyForTheLever) {
   struct Case {

@@ -15,12 +15,10 @@ std::ostream& operator<<(std::ostream& out, const Piece& p) {
              << p.width << "x" << p.height << ")";
 }
 
-class Settings : public FrontEndTest {
+class Settings : public FrontEndWithPadTest {
  protected:
   void SetUp() override {
-    FrontEndTest::SetUp();
-    game.input.padPresent = true;
-    kit.padCountValue = 1;
+    FrontEndWithPadTest::SetUp();
     enterScene(SceneId::Settings);
     turn();
     cursorSound = game.resources.sceneSounds[1];

@@ -92,3 +92,13 @@ class FrontEndTest : public ::testing::Test {
   HeadlessKit kit;
   GameState game;
 };
+
+// The same with a pad connected at start-up, as a pad or lever player has it.
+class FrontEndWithPadTest : public FrontEndTest {
+ protected:
+  void SetUp() override {
+    FrontEndTest::SetUp();
+    game.input.padPresent = true;
+    kit.padCountValue = 1;
+  }
+};
