@@ -6,6 +6,7 @@
 #include "app/input.h"
 #include "app/save_data.h"
 #include "app/scene_control.h"
+#include "drive/train.h"
 #include "platform/kit.h"
 #include "world/world_state.h"
 
@@ -58,8 +59,7 @@ struct RunSelection {
 };
 
 // All state of the game, owned by runGame for the life of the process; each group belongs to the
-// code named beside it. The driving scene's records and the result screen's join as groups of
-// their own.
+// code named beside it.
 struct GameState {
   SceneControl scene;  // the loop and scene changes
   Settings settings;   // the settings file and start-up
@@ -68,5 +68,6 @@ struct GameState {
   SceneResources resources;  // filled by each scene, emptied by the release step
   FrontEndCursors cursors;   // the menu and settings screens
   RunSelection run;
-  WorldState world;  // the course's world
+  WorldState world;      // the course's world
+  DrivingState driving;  // the train and the run on the course being driven
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/kit.h"
 
 // The five track models both courses share: loaded once at start-up and never drawn themselves,
@@ -40,11 +42,41 @@ struct SceneryRecord {
   ModelHandle model = NoHandle;
 };
 
+// The state with which one track is laid: before segment s it holds P(s) and the heading of
+// segment s - 1.
+struct TrackCursor {
+  float x = 0;
+  float z = 0;
+  float heading = 0;
+};
+
+// Where main segment s ends and which way it runs; the train follows these.
+struct SegmentRecord {
+  float endZ = 0;
+  float heading = 0;
+};
+
+constexpr int SegmentRecordCount = 2000;
+
+// The train's place on the main track, which is also the camera's.
+struct TrackFollower {
+  float trainX = 0;
+  float trainZ = 0;
+  float moveHeading = 0;  // heading of segment passedSegments
+  int32_t passedSegments = 0;
+  int32_t nextSegment = 0;  // always passedSegments + 200 once the course is built
+  float cameraYaw = 0;      // eases toward moveHeading
+};
+
 struct WorldState {
   CommonTrackModels common;
   CourseModels course;
   SegmentRings rings;
   SceneryRecord scenery[SceneryRecordCount];
+  TrackCursor mainCursor;
+  TrackCursor sideCursor;
+  TrackFollower follower;
+  SegmentRecord segmentRecords[SegmentRecordCount];
 };
 
 void loadCommonTrackModels(CommonTrackModels& models, Kit& kit);

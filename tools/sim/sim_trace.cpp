@@ -16,7 +16,6 @@ constexpr CourseStart CourseStarts[] = {
     {11, 1, 10, 320},   // course 2
 };
 constexpr int32_t StartBrakeNotch = 9;  // every course starts in the emergency notch
-constexpr int32_t NotPaused = -1;
 constexpr int32_t StartCredit = 25;  // handling and rules lose points from it
 
 int courseStartRow(const RunSelection& run) {

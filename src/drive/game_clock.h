@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+
+#include "drive/train.h"
+
+// The time of day of a run lives in TrainState (hour, minute, second); it advances once per
+// second of running play.
+
+struct TimetableEntry {
+  char16_t name[12];
+  int32_t arrivalHour, arrivalMinute, arrivalSecond;
+  int32_t departureHour, departureMinute, departureSecond;
+};
+
+constexpr int StationCount = 3;
+extern const TimetableEntry Timetable[StationCount];
+
+// The timetable time minus the clock time, in seconds: positive while it is still ahead.
+int32_t timetableDifference(const TrainState& clock, int32_t hour, int32_t minute, int32_t second);
+
+// One second on: rolls over past 23:59:59 to 00:00:00.
+void advanceClock(TrainState& clock);
+
+struct GameState;
+class Kit;
+
+// Step 1 of a running frame: on frames whose frameCycle is 0, one second on and the events of the
+// new second (tutorial steps, announcements, doors and buzzer).
+void tickClock(GameState& game, Kit& kit);

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+
+#include "world/world_state.h"
+
+class Kit;
+
+constexpr float EyeHeight = 9.6f;  // camera y, 1.6 above the rails
+
+// A segment end passed this frame and the segment laid 200 m ahead for it.
+struct StreamStep {
+  bool taken = false;
+  int32_t distanceBefore = 0;  // distanceToStop before the step lowered it
+};
+
+// Moves the train by this frame's distance along its segment; passing a segment end lays the next
+// segment ahead (at most one per frame) and lowers distanceToStop.
+StreamStep followTrack(WorldState& world, Kit& kit, int32_t course, double speed,
+                       int32_t& distanceToStop);
+
+// The camera eases toward the track's heading; the sky, then every laid model.
+void drawWorld(WorldState& world, Kit& kit, ImageHandle skyImage, int windowWidth,
+               int windowHeight);
