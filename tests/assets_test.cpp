@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "layouts/cab_sheet.h"
 #include "layouts/menu_sheet.h"
 #include "layouts/settings_sheet.h"
 #include "layouts/title_sheet.h"
@@ -218,10 +219,10 @@ std::vector<Region> sheetPieces(std::initializer_list<std::span<const Sprite>> t
   return pieces;
 }
 
-std::vector<Region> digitRow(int y, int step, int w, int h) {
-  std::vector<Region> row;
-  for (int d = 0; d < 10; ++d) row.push_back({step * d, y, w, h});
-  return row;
+std::vector<Region> digitPieces(const DigitRow& row) {
+  std::vector<Region> pieces;
+  for (int d = 0; d < 10; ++d) pieces.push_back(sheetPiece(digitSprite(row, d, 0, 0)));
+  return pieces;
 }
 
 TEST(Assets, EverySpriteRectangleHoldsVisiblePixels) {
@@ -236,22 +237,16 @@ TEST(Assets, EverySpriteRectangleHoldsVisiblePixels) {
       settings.push_back(sheetPiece(volumeWordSprite(volume.words[i])));
   expectRegionsVisible("Image/SettingsMap.png", settings);
 
-  std::vector<Region> cab = digitRow(0, 30, 30, 42);
-  for (std::vector<Region> row :
-       {digitRow(45, 20, 20, 32), digitRow(110, 15, 15, 25), digitRow(77, 20, 20, 32)})
-    cab.insert(cab.end(), row.begin(), row.end());
-  cab.insert(cab.end(), {{200, 77, 20, 32},
-                         {0, 146, 130, 115},
-                         {134, 150, 32, 134},
-                         {0, 265, 36, 36},
-                         {3, 306, 104, 42},
-                         {0, 365, 700, 420},
-                         {508, 2, 284, 66},
-                         {508, 72, 284, 66},
-                         {0, 798, 700, 38},
-                         {0, 838, 700, 38}});
-  for (int n = 1; n <= 9; ++n) cab.push_back({306, 40 * (n - 1), 90, 40});
-  for (int n = 0; n <= 5; ++n) cab.push_back({396, 40 * n, 90, 40});
+  std::vector<Region> cab = sheetPieces(
+      {std::span(&DistanceMinus, 1), std::span(&SpeedometerHub, 1), std::span(&PressureHub, 1),
+       std::span(&DoorClosedLamp, 1), std::span(&PausePanel, 1), PauseCursors, PauseHints,
+       BrakeNotchPlates, PowerNotchPlates});
+  for (const DigitRow& row : {ClockDigits, ArrivalDigits, ArrivalSecondsDigits, DistanceDigits}) {
+    std::vector<Region> digits = digitPieces(row);
+    cab.insert(cab.end(), digits.begin(), digits.end());
+  }
+  cab.push_back({PressureNeedle.sourceX, PressureNeedle.sourceY, PressureNeedle.width,
+                 PressureNeedle.height});
   expectRegionsVisible("Image/GameMap.png", cab);
 
   std::vector<Region> tutorial = {{0, 0, 1000, 200}};
@@ -270,10 +265,19 @@ TEST(Assets, EverySpriteRectangleHoldsVisiblePixels) {
 TEST(Assets, PressureNeedleTurnsAboutItsPivot) {
   std::optional<Pixels> sheet = readPicture("Image/GameMap.png");
   ASSERT_TRUE(sheet);
-  // The pivot (16, 93) of the needle's rectangle lies on the needle, and its tip points up.
-  EXPECT_GE(sheet->alpha(134 + 16, 150 + 93), 200);
-  EXPECT_GE(sheet->alpha(134 + 16, 150 + 12), 128);
-  EXPECT_EQ(sheet->alpha(134 + 2, 150 + 10), 0);
+  const TurnedPiece& needle = PressureNeedle;
+  int pivotX = needle.sourceX + needle.pivotX, pivotY = needle.sourceY + needle.pivotY;
+  // The pivot lies on the needle, and its tip points up.
+  EXPECT_GE(sheet->alpha(pivotX, pivotY), 200);
+  EXPECT_GE(sheet->alpha(pivotX, needle.sourceY + 12), 128);
+  EXPECT_EQ(sheet->alpha(needle.sourceX + 2, needle.sourceY + 10), 0);
+  // Behind the pivot only the round counterweight, centred on it: nothing of the needle may
+  // swing out beyond the hub's reach over the dial's lettering as it turns.
+  for (int y = pivotY + 1; y < needle.sourceY + needle.height; ++y)
+    for (int x = needle.sourceX; x < needle.sourceX + needle.width; ++x)
+      if (sheet->alpha(x, y) > 0) {
+        EXPECT_LE(std::hypot(x - pivotX, y - pivotY), 17) << x << "," << y;
+      }
 }
 
 TEST(Assets, CabWindscreenIsClearAndItsReadoutsAreSolid) {

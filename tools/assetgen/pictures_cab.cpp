@@ -1,8 +1,10 @@
 #include <cmath>
+#include <span>
 #include <string>
 
 #include "assetgen.h"
 #include "drawing.h"
+#include "layouts/cab_sheet.h"
 
 namespace {
 
@@ -10,44 +12,18 @@ struct Rect {
   int x, y, w, h;
 };
 
-// Digit cells of the cab sprite sheet: digit d sits at (x + step * d, y).
-struct DigitCell {
-  int x, y, step, w, h;
-};
-constexpr DigitCell ClockDigit = {0, 0, 30, 30, 42};
-constexpr DigitCell ArrivalDigit = {0, 45, 20, 20, 32};
-constexpr DigitCell ArrivalSecondsDigit = {0, 110, 15, 15, 25};
-constexpr DigitCell DistanceDigit = {0, 77, 20, 20, 32};
-constexpr Rect MinusSign = {200, 77, 20, 32};
-constexpr Rect SpeedometerHub = {0, 146, 130, 115};
-constexpr Rect PressureNeedle = {134, 150, 32, 134};
-constexpr Rect PressureHub = {0, 265, 36, 36};
-constexpr int BrakePlateX = 306, PowerPlateX = 396, PlateW = 90, PlateH = 40;
-constexpr Rect DoorLamp = {3, 306, 104, 42};
-constexpr Rect PausePanel = {0, 365, 700, 420};
-constexpr Rect PauseCursors[] = {
-    {508, 2, 284, 66},
-    {508, 72, 284, 66},
-};
-constexpr Rect PauseHintKeyboard = {0, 798, 700, 38};
-constexpr Rect PauseHintPad = {0, 838, 700, 38};
+// Where a sprite lies on the sheet, and where it lands on the desk.
+constexpr Rect sheetRect(const Sprite& sprite) {
+  return {sprite.sourceX, sprite.sourceY, sprite.width, sprite.height};
+}
+constexpr Rect screenRect(const Sprite& sprite) {
+  return {sprite.x, sprite.y, sprite.width, sprite.height};
+}
 
-// Where the cab display draws into the cab picture.
-constexpr double SpeedoX = 1123, SpeedoY = 882, SpeedoNeedle = 100;
-constexpr double PressureX = 832, PressureY = 878;
-constexpr int ClockDigitX[] = {1560, 1590, 1650, 1680, 1738, 1768};
-constexpr int ClockY = 722;
-constexpr int ArrivalDigitX[] = {1539, 1559, 1597, 1617};
-constexpr int ArrivalY = 795;
-constexpr int ArrivalSecondsX[] = {1652, 1667};
-constexpr int ArrivalSecondsY = 802;
-constexpr int DistanceDigitX[] = {1700, 1720, 1740};
-constexpr int DistanceMinusX = 1680, DistanceY = 895;
-constexpr Rect NotchSocket = {1396, 982, 90, 40};
-constexpr Rect DoorSocket = {428, 783, 104, 42};
-constexpr int DeparturePlateX = 1346, DeparturePlateY = 850;
-constexpr int ArrivalPlateX = 1534, ArrivalPlateY = 840;
-constexpr int PlateWidth = 172, PlateHeight = 42;
+// The pressure needle's round counterweight, and the hub cap that covers its middle: both fit
+// inside their pieces of the sheet.
+constexpr double PressureCounterweightRadius = 15;
+constexpr double PressureHubRadius = 10;
 
 // The lit digit's segments lie inside the cell with a small margin for the glow.
 void digitGlyph(cairo_t* cr, int digit, double x, double y, double w, double h, Rgba lit,
@@ -69,9 +45,12 @@ void drawReadoutGlass(cairo_t* cr, double x, double y, double w, double h) {
   cairo_fill(cr);
 }
 
-void drawGhostDigits(cairo_t* cr, const int* xs, int count, double y, double w, double h) {
-  for (int i = 0; i < count; ++i)
-    digitGlyph(cr, 8, xs[i], y, w, h, palette::LcdGhost, {0, 0, 0, 0}, false);
+// The unlit segments behind every place of a read-out.
+void drawGhostDigit(cairo_t* cr, const DigitRow& row, double x, double y) {
+  digitGlyph(cr, 8, x, y, row.width, row.height, palette::LcdGhost, {0, 0, 0, 0}, false);
+}
+void drawGhostDigits(cairo_t* cr, const DigitRow& row, std::span<const int> xs, double y) {
+  for (int x : xs) drawGhostDigit(cr, row, x, y);
 }
 
 void drawPanelLabel(cairo_t* cr, const char* text, double x, double y, double w, double h,
@@ -132,7 +111,7 @@ void drawGaugeBody(cairo_t* cr, double cx, double cy, double radius) {
 }
 
 void drawSpeedometer(cairo_t* cr) {
-  double cx = SpeedoX, cy = SpeedoY, radius = 138;
+  double cx = SpeedNeedle.centreX, cy = SpeedNeedle.centreY, radius = 138;
   drawGaugeBody(cr, cx, cy, radius);
   // Over the line's limit the scale turns red; the limit itself carries the accent.
   setColour(cr, withAlpha(palette::Alert, 0.9));
@@ -162,13 +141,14 @@ void drawSpeedometer(cairo_t* cr) {
   setColour(cr, palette::Ink);
   cairo_set_line_width(cr, 1.5);
   cairo_stroke(cr);
+  // The labels sit below the hub, where the needle never swings between 0 and 100 km/h.
   drawText(cr, "km/h", style(20, 700, rgb(90, 100, 116)), cx - 40, cy + 44, 80, 26, Align::Centre);
-  drawText(cr, "LIMIT 50", style(13, 700, palette::AccentDark), cx - 40, cy - 120 + 18 + 46, 80, 18,
+  drawText(cr, "LIMIT 50", style(13, 700, palette::AccentDark), cx - 40, cy + 72, 80, 18,
            Align::Centre);
 }
 
 void drawPressureGauge(cairo_t* cr) {
-  double cx = PressureX, cy = PressureY, radius = 114;
+  double cx = PressureNeedle.x, cy = PressureNeedle.y, radius = 114;
   drawGaugeBody(cr, cx, cy, radius);
   // Emergency band from 380 kPa.
   setColour(cr, withAlpha(palette::Alert, 0.9));
@@ -274,15 +254,16 @@ bool writeCab(const std::string& dir) {
 
   // Left console: door lamp, pilot lamps and push buttons.
   drawConsolePanel(cr, 190, 726, 470, 316);
-  drawPanelLabel(cr, "DOORS", DoorSocket.x, DoorSocket.y - 30, DoorSocket.w, 24, Align::Centre);
-  roundedRect(cr, DoorSocket.x - 6, DoorSocket.y - 6, DoorSocket.w + 12, DoorSocket.h + 12, 14);
+  Rect doorSocket = screenRect(DoorClosedLamp);
+  drawPanelLabel(cr, "DOORS", doorSocket.x, doorSocket.y - 30, doorSocket.w, 24, Align::Centre);
+  roundedRect(cr, doorSocket.x - 6, doorSocket.y - 6, doorSocket.w + 12, doorSocket.h + 12, 14);
   setColour(cr, rgb(12, 14, 18));
   cairo_fill(cr);
-  roundedRect(cr, DoorSocket.x + 2, DoorSocket.y + 2, DoorSocket.w - 4, DoorSocket.h - 4, 10);
-  verticalGradient(cr, DoorSocket.y, DoorSocket.y + DoorSocket.h, rgb(70, 56, 30), rgb(40, 32, 18));
+  roundedRect(cr, doorSocket.x + 2, doorSocket.y + 2, doorSocket.w - 4, doorSocket.h - 4, 10);
+  verticalGradient(cr, doorSocket.y, doorSocket.y + doorSocket.h, rgb(70, 56, 30), rgb(40, 32, 18));
   cairo_fill(cr);
-  drawText(cr, "CLOSED", style(17, 700, rgb(120, 100, 64)), DoorSocket.x, DoorSocket.y,
-           DoorSocket.w, DoorSocket.h, Align::Centre);
+  drawText(cr, "CLOSED", style(17, 700, rgb(120, 100, 64)), doorSocket.x, doorSocket.y,
+           doorSocket.w, doorSocket.h, Align::Centre);
   drawPilotLamp(cr, 226, 789, "ATS");
   drawPilotLamp(cr, 300, 789, "PANTO");
   drawPilotLamp(cr, 564, 789, "EB");
@@ -299,25 +280,23 @@ bool writeCab(const std::string& dir) {
   // Right console: clock, arrival time, stations, distance and notch read-outs.
   drawConsolePanel(cr, 1326, 706, 496, 340);
   drawReadoutGlass(cr, 1552, 716, 254, 54);
-  drawGhostDigits(cr, ClockDigitX, 6, ClockY, ClockDigit.w, ClockDigit.h);
-  drawSegmentColon(cr, 1635, ClockY, ClockDigit.h, palette::LcdLit);
-  drawSegmentColon(cr, 1724, ClockY, ClockDigit.h, palette::LcdLit);
+  drawGhostDigits(cr, ClockDigits, ClockDigitX, ClockDigitY);
+  drawSegmentColon(cr, 1635, ClockDigitY, ClockDigits.height, palette::LcdLit);
+  drawSegmentColon(cr, 1724, ClockDigitY, ClockDigits.height, palette::LcdLit);
   drawPanelLabel(cr, "TIME", 1420, 722, 118, 42, Align::Right);
 
   drawReadoutGlass(cr, 1533, 791, 150, 40);
-  drawGhostDigits(cr, ArrivalDigitX, 4, ArrivalY, ArrivalDigit.w, ArrivalDigit.h);
-  for (int x : ArrivalSecondsX)
-    digitGlyph(cr, 8, x, ArrivalSecondsY, ArrivalSecondsDigit.w, ArrivalSecondsDigit.h,
-               palette::LcdGhost, {0, 0, 0, 0}, false);
-  drawSegmentColon(cr, 1587, ArrivalY, ArrivalDigit.h, palette::LcdLit);
-  drawSegmentColon(cr, 1644, ArrivalSecondsY, ArrivalSecondsDigit.h, palette::LcdLit);
+  drawGhostDigits(cr, ArrivalDigits, ArrivalDigitX, ArrivalDigitY);
+  drawGhostDigits(cr, ArrivalSecondsDigits, ArrivalSecondsDigitX, ArrivalSecondsDigitY);
+  drawSegmentColon(cr, 1587, ArrivalDigitY, ArrivalDigits.height, palette::LcdLit);
+  drawSegmentColon(cr, 1644, ArrivalSecondsDigitY, ArrivalSecondsDigits.height, palette::LcdLit);
   drawPanelLabel(cr, "ARR", 1420, 795, 100, 32, Align::Right);
 
   // Plates sit on recessed strips; the arrow says which way the train runs.
   for (int i = 0; i < 2; ++i) {
     double x = i == 0 ? DeparturePlateX : ArrivalPlateX;
     double y = i == 0 ? DeparturePlateY : ArrivalPlateY;
-    roundedRect(cr, x - 3, y - 3, PlateWidth + 6, PlateHeight + 6, 8);
+    roundedRect(cr, x - 3, y - 3, StationPlateWidth + 6, StationPlateHeight + 6, 8);
     setColour(cr, rgb(12, 14, 18));
     cairo_fill(cr);
   }
@@ -329,17 +308,19 @@ bool writeCab(const std::string& dir) {
   cairo_fill(cr);
 
   drawReadoutGlass(cr, 1676, 892, 130, 38);
-  digitGlyph(cr, -1, DistanceMinusX, DistanceY, MinusSign.w, MinusSign.h, palette::LcdGhost,
-             {0, 0, 0, 0}, false);
-  drawGhostDigits(cr, DistanceDigitX, 3, DistanceY, DistanceDigit.w, DistanceDigit.h);
+  digitGlyph(cr, -1, DistanceMinus.x, DistanceMinus.y, DistanceMinus.width, DistanceMinus.height,
+             palette::LcdGhost, {0, 0, 0, 0}, false);
+  for (int i = 0; i < DistancePlaces; ++i)
+    drawGhostDigit(cr, DistanceDigits, DistanceUnitsX - DistanceDigits.step * i, DistanceDigitY);
   drawText(cr, "m", style(24, 700, palette::LcdLit), 1763, 895, 38, 32, Align::Centre);
   drawPanelLabel(cr, "DIST", 1560, 895, 104, 32, Align::Right);
 
-  drawPanelLabel(cr, "NOTCH", NotchSocket.x, NotchSocket.y - 28, NotchSocket.w, 24, Align::Centre);
-  roundedRect(cr, NotchSocket.x - 6, NotchSocket.y - 6, NotchSocket.w + 12, NotchSocket.h + 12, 9);
+  Rect notchSocket = screenRect(PowerNotchPlates[0]);
+  drawPanelLabel(cr, "NOTCH", notchSocket.x, notchSocket.y - 28, notchSocket.w, 24, Align::Centre);
+  roundedRect(cr, notchSocket.x - 6, notchSocket.y - 6, notchSocket.w + 12, notchSocket.h + 12, 9);
   setColour(cr, rgb(70, 78, 92));
   cairo_fill(cr);
-  roundedRect(cr, NotchSocket.x - 2, NotchSocket.y - 2, NotchSocket.w + 4, NotchSocket.h + 4, 6);
+  roundedRect(cr, notchSocket.x - 2, notchSocket.y - 2, notchSocket.w + 4, notchSocket.h + 4, 6);
   setColour(cr, palette::LcdGlass);
   cairo_fill(cr);
   drawPilotLamp(cr, 1560, 986, "ATS");
@@ -348,18 +329,20 @@ bool writeCab(const std::string& dir) {
   return savePicture(p, dir + "/Image/Cab.png");
 }
 
-void drawPlateTile(cairo_t* cr, double x, double y, const char* text, Rgba top, Rgba bottom,
+// A notch plate fills its own piece of the sheet.
+void drawPlateTile(cairo_t* cr, const Sprite& plate, const char* text, Rgba top, Rgba bottom,
                    Rgba textColour) {
+  Rect r = sheetRect(plate);
   cairo_save(cr);
-  cairo_rectangle(cr, x, y, PlateW, PlateH);
+  cairo_rectangle(cr, r.x, r.y, r.w, r.h);
   cairo_clip(cr);
-  roundedRect(cr, x + 2, y + 2, PlateW - 4, PlateH - 4, 6);
-  verticalGradient(cr, y, y + PlateH, top, bottom);
+  roundedRect(cr, r.x + 2, r.y + 2, r.w - 4, r.h - 4, 6);
+  verticalGradient(cr, r.y, r.y + r.h, top, bottom);
   cairo_fill(cr);
-  roundedRect(cr, x + 3, y + 3, PlateW - 6, PlateH * 0.4, 5);
+  roundedRect(cr, r.x + 3, r.y + 3, r.w - 6, r.h * 0.4, 5);
   setColour(cr, rgb(255, 255, 255, 0.18));
   cairo_fill(cr);
-  drawText(cr, text, style(28, 900, textColour), x, y, PlateW, PlateH, Align::Centre);
+  drawText(cr, text, style(28, 900, textColour), r.x, r.y, r.w, r.h, Align::Centre);
   cairo_restore(cr);
 }
 
@@ -369,87 +352,89 @@ std::string notchName(char handle, int notch) {
   return name;
 }
 
-void drawDigitRow(cairo_t* cr, DigitCell cell, bool glow) {
+void drawDigitRow(cairo_t* cr, const DigitRow& row, bool glow) {
   for (int d = 0; d < 10; ++d) {
-    double x = cell.x + cell.step * d;
+    double x = row.sourceX + row.step * d;
     cairo_save(cr);
-    cairo_rectangle(cr, x, cell.y, cell.w, cell.h);
+    cairo_rectangle(cr, x, row.sourceY, row.width, row.height);
     cairo_clip(cr);
-    digitGlyph(cr, d, x, cell.y, cell.w, cell.h, palette::LcdLit, {0, 0, 0, 0}, glow);
+    digitGlyph(cr, d, x, row.sourceY, row.width, row.height, palette::LcdLit, {0, 0, 0, 0}, glow);
     cairo_restore(cr);
   }
+}
+
+// A domed cap, drawn so that its centre lands on the screen point (x, y) when the piece is drawn.
+void drawHubCap(cairo_t* cr, const Sprite& hub, double x, double y, double radius, bool shadow) {
+  double cx = hub.sourceX + (x - hub.x), cy = hub.sourceY + (y - hub.y);
+  if (shadow) {
+    cairo_arc(cr, cx, cy + 2, radius + 2, 0, 2 * M_PI);
+    setColour(cr, rgb(0, 0, 0, 0.35));
+    cairo_fill(cr);
+  }
+  cairo_pattern_t* cap =
+      cairo_pattern_create_radial(cx - radius * 0.3, cy - radius * 0.35, 1, cx, cy, radius);
+  cairo_pattern_add_color_stop_rgb(cap, 0, 0.55, 0.58, 0.64);
+  cairo_pattern_add_color_stop_rgb(cap, 1, 0.08, 0.09, 0.11);
+  cairo_arc(cr, cx, cy, radius, 0, 2 * M_PI);
+  cairo_set_source(cr, cap);
+  cairo_fill(cr);
+  cairo_pattern_destroy(cap);
+}
+
+// Pointing up from its pivot. The counterweight is a disc round the pivot, wider than the hub
+// that covers its middle, so that nothing of the needle swings out over the dial's lettering.
+void drawPressureNeedle(cairo_t* cr) {
+  const TurnedPiece& n = PressureNeedle;
+  double px = n.sourceX + n.pivotX, py = n.sourceY + n.pivotY;
+  cairo_move_to(cr, px - 1.5, n.sourceY + 3);
+  cairo_line_to(cr, px + 1.5, n.sourceY + 3);
+  cairo_line_to(cr, px + 5, py);
+  cairo_line_to(cr, px - 5, py);
+  cairo_close_path(cr);
+  setColour(cr, palette::Alert);
+  cairo_fill(cr);
+  cairo_arc(cr, px, py, PressureCounterweightRadius, 0, 2 * M_PI);
+  setColour(cr, rgb(150, 36, 30));
+  cairo_fill(cr);
 }
 
 bool writeGameMap(const std::string& dir) {
   Picture p = makePicture(800, 880);
   cairo_t* cr = p.cr;
-  drawDigitRow(cr, ClockDigit, true);
-  drawDigitRow(cr, ArrivalDigit, true);
-  drawDigitRow(cr, DistanceDigit, true);
-  drawDigitRow(cr, ArrivalSecondsDigit, false);
+  drawDigitRow(cr, ClockDigits, true);
+  drawDigitRow(cr, ArrivalDigits, true);
+  drawDigitRow(cr, DistanceDigits, true);
+  drawDigitRow(cr, ArrivalSecondsDigits, false);
+  Rect minus = sheetRect(DistanceMinus);
   cairo_save(cr);
-  cairo_rectangle(cr, MinusSign.x, MinusSign.y, MinusSign.w, MinusSign.h);
+  cairo_rectangle(cr, minus.x, minus.y, minus.w, minus.h);
   cairo_clip(cr);
-  digitGlyph(cr, -1, MinusSign.x, MinusSign.y, MinusSign.w, MinusSign.h, palette::LcdLit,
-             {0, 0, 0, 0}, true);
+  digitGlyph(cr, -1, minus.x, minus.y, minus.w, minus.h, palette::LcdLit, {0, 0, 0, 0}, true);
   cairo_restore(cr);
 
-  // Speedometer hub: a domed cap over the needle's root, centred where the needle turns.
-  double hx = SpeedometerHub.x + 65, hy = SpeedometerHub.y + 54;
-  cairo_arc(cr, hx, hy + 2, 25, 0, 2 * M_PI);
-  setColour(cr, rgb(0, 0, 0, 0.35));
-  cairo_fill(cr);
-  cairo_pattern_t* cap = cairo_pattern_create_radial(hx - 7, hy - 8, 2, hx, hy, 23);
-  cairo_pattern_add_color_stop_rgb(cap, 0, 0.55, 0.58, 0.64);
-  cairo_pattern_add_color_stop_rgb(cap, 1, 0.08, 0.09, 0.11);
-  cairo_arc(cr, hx, hy, 23, 0, 2 * M_PI);
-  cairo_set_source(cr, cap);
-  cairo_fill(cr);
-  cairo_pattern_destroy(cap);
-
-  // Pressure needle, pointing up from its pivot (16, 93) with a counterweight below.
-  double nx = PressureNeedle.x + 16, ny = PressureNeedle.y + 93;
-  cairo_move_to(cr, nx - 1.5, PressureNeedle.y + 3);
-  cairo_line_to(cr, nx + 1.5, PressureNeedle.y + 3);
-  cairo_line_to(cr, nx + 5, ny);
-  cairo_line_to(cr, nx + 4, ny + 26);
-  cairo_line_to(cr, nx - 4, ny + 26);
-  cairo_line_to(cr, nx - 5, ny);
-  cairo_close_path(cr);
-  setColour(cr, palette::Alert);
-  cairo_fill(cr);
-  cairo_arc(cr, nx, ny + 30, 9, 0, 2 * M_PI);
-  setColour(cr, rgb(150, 36, 30));
-  cairo_fill(cr);
-  // Pressure hub, centred on the needle's pivot.
-  double px = PressureHub.x + 18, py = PressureHub.y + 14;
-  cairo_pattern_t* small = cairo_pattern_create_radial(px - 4, py - 5, 1, px, py, 13);
-  cairo_pattern_add_color_stop_rgb(small, 0, 0.55, 0.58, 0.64);
-  cairo_pattern_add_color_stop_rgb(small, 1, 0.08, 0.09, 0.11);
-  cairo_arc(cr, px, py, 13, 0, 2 * M_PI);
-  cairo_set_source(cr, small);
-  cairo_fill(cr);
-  cairo_pattern_destroy(small);
+  drawHubCap(cr, SpeedometerHub, SpeedNeedle.centreX, SpeedNeedle.centreY, 23, true);
+  drawPressureNeedle(cr);
+  drawHubCap(cr, PressureHub, PressureNeedle.x, PressureNeedle.y, PressureHubRadius, false);
 
   for (int n = 1; n <= 9; ++n) {
-    double y = PlateH * (n - 1);
+    const Sprite& plate = BrakeNotchPlates[n - 1];
     if (n == 9)
-      drawPlateTile(cr, BrakePlateX, y, "EB", rgb(250, 90, 76), rgb(196, 40, 32), palette::White);
+      drawPlateTile(cr, plate, "EB", rgb(250, 90, 76), rgb(196, 40, 32), palette::White);
     else
-      drawPlateTile(cr, BrakePlateX, y, notchName('B', n).c_str(), rgb(255, 196, 84),
-                    palette::AccentDark, palette::Ink);
+      drawPlateTile(cr, plate, notchName('B', n).c_str(), rgb(255, 196, 84), palette::AccentDark,
+                    palette::Ink);
   }
   for (int n = 0; n <= 5; ++n) {
-    double y = PlateH * n;
+    const Sprite& plate = PowerNotchPlates[n];
     if (n == 0)
-      drawPlateTile(cr, PowerPlateX, y, "N", rgb(236, 240, 246), rgb(176, 186, 200), palette::Ink);
+      drawPlateTile(cr, plate, "N", rgb(236, 240, 246), rgb(176, 186, 200), palette::Ink);
     else
-      drawPlateTile(cr, PowerPlateX, y, notchName('P', n).c_str(), rgb(70, 214, 198),
-                    palette::LineDark, palette::Ink);
+      drawPlateTile(cr, plate, notchName('P', n).c_str(), rgb(70, 214, 198), palette::LineDark,
+                    palette::Ink);
   }
 
   // Lit door lamp.
-  Rect l = DoorLamp;
+  Rect l = sheetRect(DoorClosedLamp);
   roundedRect(cr, l.x + 2, l.y + 2, l.w - 4, l.h - 4, 10);
   cairo_pattern_t* lens = cairo_pattern_create_radial(l.x + l.w / 2.0, l.y + l.h / 2.0, 4,
                                                       l.x + l.w / 2.0, l.y + l.h / 2.0, l.w / 2.0);
@@ -460,8 +445,8 @@ bool writeGameMap(const std::string& dir) {
   cairo_pattern_destroy(lens);
   drawText(cr, "CLOSED", style(17, 700, rgb(90, 50, 0)), l.x, l.y, l.w, l.h, Align::Centre);
 
-  // Pause menu.
-  Rect pp = PausePanel;
+  // Pause menu. The entries' captions lie where the cursors land on the panel.
+  Rect pp = sheetRect(PausePanel);
   drawPanel(cr, pp.x + 14, pp.y + 14, pp.w - 28, pp.h - 28, 22, withAlpha(palette::NavyLight, 0.97),
             withAlpha(palette::Navy, 0.97), 12);
   cairo_rectangle(cr, pp.x + 40, pp.y + 100, pp.w - 80, 3);
@@ -469,11 +454,14 @@ bool writeGameMap(const std::string& dir) {
   cairo_fill(cr);
   drawText(cr, "Paused", style(54, 700, palette::White), pp.x + 40, pp.y + 30, pp.w - 80, 66,
            Align::Centre);
-  drawText(cr, "Resume", style(38, 700, palette::White), pp.x + 213, pp.y + 137, 284, 66,
-           Align::Centre);
-  drawText(cr, "Quit to title", style(38, 700, palette::White), pp.x + 213, pp.y + 247, 284, 66,
-           Align::Centre);
-  for (const Rect& c : PauseCursors) {
+  const char* captions[] = {"Resume", "Quit to title"};
+  for (int i = 0; i < 2; ++i) {
+    const Sprite& cursor = PauseCursors[i];
+    drawText(cr, captions[i], style(38, 700, palette::White), pp.x + cursor.x - PausePanel.x,
+             pp.y + cursor.y - PausePanel.y, cursor.width, cursor.height, Align::Centre);
+  }
+  for (const Sprite& cursor : PauseCursors) {
+    Rect c = sheetRect(cursor);
     roundedRect(cr, c.x + 3, c.y + 3, c.w - 6, c.h - 6, 14);
     setColour(cr, withAlpha(palette::Accent, 0.22));
     cairo_fill_preserve(cr);
@@ -487,7 +475,7 @@ bool writeGameMap(const std::string& dir) {
     cairo_close_path(cr);
     cairo_fill(cr);
   }
-  Rect hk = PauseHintKeyboard;
+  Rect hk = sheetRect(PauseHints[0]);
   drawHintLine(cr,
                {{HintKind::Key, "\u2191"},
                 {HintKind::Key, "\u2193"},
@@ -499,7 +487,7 @@ bool writeGameMap(const std::string& dir) {
                 {HintKind::Key, "Esc"},
                 {HintKind::Words, "Resume"}},
                hk.x, hk.y, hk.w, hk.h, Align::Centre, palette::TextSoft);
-  Rect hp = PauseHintPad;
+  Rect hp = sheetRect(PauseHints[1]);
   drawHintLine(cr,
                {{HintKind::PadDpad, ""},
                 {HintKind::Words, "Choose"},
@@ -515,17 +503,17 @@ bool writeGameMap(const std::string& dir) {
 
 // The cab's small station plates: the line colour marks departure, the accent arrival.
 bool writeStationPlate(const std::string& dir, const char* folder, int station, bool departure) {
-  Picture p = makePicture(PlateWidth, PlateHeight);
+  Picture p = makePicture(StationPlateWidth, StationPlateHeight);
   cairo_t* cr = p.cr;
-  roundedRect(cr, 0, 0, PlateWidth, PlateHeight, 6);
-  verticalGradient(cr, 0, PlateHeight, palette::NavyLight, palette::Navy);
+  roundedRect(cr, 0, 0, StationPlateWidth, StationPlateHeight, 6);
+  verticalGradient(cr, 0, StationPlateHeight, palette::NavyLight, palette::Navy);
   cairo_fill(cr);
-  roundedRect(cr, 0, 0, 12, PlateHeight, 6);
-  cairo_rectangle(cr, 6, 0, 6, PlateHeight);
+  roundedRect(cr, 0, 0, 12, StationPlateHeight, 6);
+  cairo_rectangle(cr, 6, 0, 6, StationPlateHeight);
   setColour(cr, departure ? palette::Line : palette::Accent);
   cairo_fill(cr);
-  drawText(cr, StationNames[station], style(26, 700, palette::White), 18, 0, PlateWidth - 26,
-           PlateHeight, Align::Centre);
+  drawText(cr, StationNames[station], style(26, 700, palette::White), 18, 0, StationPlateWidth - 26,
+           StationPlateHeight, Align::Centre);
   return savePicture(p, dir + "/Image/" + folder + "/" + std::to_string(station) + ".png");
 }
 
