@@ -1,0 +1,104 @@
+#include "drive/controls.h"
+
+#include "app/game_state.h"
+#include "drive/train_sounds.h"
+
+namespace {
+
+constexpr int32_t LeverNeutralEnd = 100;  // stickY within ±100 is the lever's neutral
+constexpr int32_t LongApplicationFrames = 45;
+constexpr int32_t OverrunDistance = -10;  // metres past the stop marker
+
+// The lever's notch positions, by the exact stickY the lever reports there.
+struct LeverPosition {
+  int32_t stickY;
+  int32_t brakeNotch;
+  int32_t powerNotch;
+};
+
+constexpr LeverPosition LeverPositions[] = {
+    {-1000, 9, 0},  // emergency
+    {-961, 8, 0},   // B8
+    {-852, 7, 0},   // B7
+    {-750, 6, 0},   // B6
+    {-641, 5, 0},   // B5
+    {-531, 4, 0},   // B4
+    {-430, 3, 0},   // B3
+    {-320, 2, 0},   // B2
+    {-211, 1, 0},   // B1
+    {239, 0, 1},    // P1
+    {429, 0, 2},    // P2
+    {612, 0, 3},    // P3
+    {802, 0, 4},    // P4
+    {1000, 0, 5},   // P5
+};
+
+// Between two positions the lever takes off the other handle but keeps its own notch.
+void setNotchesFromLever(TrainState& train, int32_t stickY) {
+  for (const LeverPosition& position : LeverPositions) {
+    if (position.stickY == stickY) {
+      train.brakeNotch = position.brakeNotch;
+      train.powerNotch = position.powerNotch;
+      return;
+    }
+  }
+  if (stickY < -LeverNeutralEnd) {
+    train.powerNotch = 0;
+  } else if (stickY > LeverNeutralEnd) {
+    train.brakeNotch = 0;
+  } else {
+    train.brakeNotch = 0;
+    train.powerNotch = 0;
+  }
+}
+
+}  // namespace
+
+void readNotchInput(GameState& game, Kit& kit) {
+  TrainState& train = game.driving.train;
+  const InputState& input = game.input;
+
+  if (pressed(input, Action::Left) && train.brakeNotch > 0) {
+    train.brakeNotch--;
+    if (train.brakeNotch == 0) playTrainSound(game, kit, TrainSound::BrakeDecompress);
+  }
+  if (pressed(input, Action::Right) && train.brakeNotch < Train.serviceBrakeNotches + 1)
+    train.brakeNotch++;
+  if (pressed(input, Action::Up) && train.powerNotch > 0) train.powerNotch--;
+  if (pressed(input, Action::Down) && train.powerNotch < Train.powerNotches) train.powerNotch++;
+
+  // Only the sum is compared: trading one notch for the other counts no change.
+  RunRecord& record = game.driving.record;
+  const int32_t notchSum = train.brakeNotch + train.powerNotch;
+  if (notchSum != record.lastNotchSum) {
+    record.notchChanges++;
+    playTrainSound(game, kit, TrainSound::Notch);
+    BrakeGauge& gauge = game.driving.gauge;
+    // Stepping the brake up after a long application shows the table pressure a while again.
+    if (train.brakeNotch > 0 && notchSum > record.lastNotchSum &&
+        gauge.brakingFrames > LongApplicationFrames) {
+      gauge.brakingFrames = LongApplicationFrames;
+    } else if (notchSum == 0) {
+      gauge.brakingFrames = 0;
+    }
+    record.lastNotchSum = notchSum;
+  }
+
+  const ControlType controlType = game.settings.saveData.controlType;
+  if (controlType == ControlType::Lever) {
+    readStick(game.input, kit, controlType);
+    setNotchesFromLever(train, game.input.stickY);
+  }
+}
+
+void applyOverrunBrake(GameState& game) {
+  TrainState& train = game.driving.train;
+  if (train.distanceToStop < OverrunDistance) {
+    train.powerNotch = 0;
+    train.brakeNotch = Train.serviceBrakeNotches + 1;
+  }
+}
+
+void setLeverDeadZone(const GameState& game, Kit& kit, double fraction) {
+  if (game.settings.saveData.controlType == ControlType::Lever) kit.setPadDeadZone(fraction);
+}

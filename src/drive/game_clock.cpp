@@ -1,0 +1,85 @@
+#include "drive/game_clock.h"
+
+#include "app/game_state.h"
+#include "drive/train_sounds.h"
+
+const TimetableEntry Timetable[StationCount] = {
+    {u"Kestrin", 10, 59, 40, 11, 0, 0},
+    {u"Dovrel", 11, 1, 0, 11, 1, 20},
+    {u"Vantry", 11, 2, 20, 11, 2, 40},
+};
+
+namespace {
+
+constexpr int32_t SecondsPerMinute = 60;
+constexpr int32_t MinutesPerHour = 60;
+constexpr int32_t HoursPerDay = 24;
+constexpr int32_t TutorialCourse = 1;
+constexpr int32_t TutorialRunStepLimit = 20;  // a tutorial run's tutorialStep stays below it
+
+// The first lessons of the tutorial run follow the clock until the departure time.
+struct TutorialStepTime {
+  int32_t hour, minute, second;
+  int32_t tutorialStep;
+};
+
+constexpr TutorialStepTime TutorialStepTimes[] = {
+    {10, 59, 22, 1}, {10, 59, 28, 2}, {10, 59, 37, 3},
+    {10, 59, 46, 4}, {10, 59, 53, 5}, {11, 0, 0, 6},
+};
+
+// The station sounds before a departure: announcements on the scored run's first course only, then
+// doors five seconds and the buzzer one second before the departure on every run.
+struct ClockSound {
+  int32_t courseNumber;
+  bool scoredRunOnly;
+  int32_t hour, minute, second;
+  TrainSound sound;
+};
+
+constexpr ClockSound ClockSounds[] = {
+    {1, true, 10, 59, 38, TrainSound::FirstStation},
+    {1, true, 10, 59, 50, TrainSound::Announcement0},
+    {1, false, 10, 59, 55, TrainSound::Door},
+    {1, false, 10, 59, 59, TrainSound::Buzzer},
+    {2, false, 11, 1, 15, TrainSound::Door},
+    {2, false, 11, 1, 19, TrainSound::Buzzer},
+};
+
+bool clockShows(const TrainState& clock, int32_t hour, int32_t minute, int32_t second) {
+  return clock.hour == hour && clock.minute == minute && clock.second == second;
+}
+
+}  // namespace
+
+int32_t timetableDifference(const TrainState& clock, int32_t hour, int32_t minute, int32_t second) {
+  return ((hour - clock.hour) * MinutesPerHour - clock.minute + minute) * SecondsPerMinute -
+         clock.second + second;
+}
+
+void advanceClock(TrainState& clock) {
+  if (++clock.second < SecondsPerMinute) return;
+  clock.second = 0;
+  if (++clock.minute < MinutesPerHour) return;
+  clock.minute = 0;
+  if (++clock.hour < HoursPerDay) return;
+  clock.hour = 0;
+}
+
+void tickClock(GameState& game, Kit& kit) {
+  if (game.scene.frameCycle != 0) return;
+  TrainState& clock = game.driving.train;
+  advanceClock(clock);
+
+  if (clock.courseNumber == TutorialCourse && game.run.tutorialStep < TutorialRunStepLimit) {
+    for (const TutorialStepTime& step : TutorialStepTimes)
+      if (clockShows(clock, step.hour, step.minute, step.second))
+        game.run.tutorialStep = step.tutorialStep;
+  }
+  const bool scoredRun = game.run.tutorialStep == NormalRunTutorialStep;
+  for (const ClockSound& event : ClockSounds) {
+    if (event.courseNumber != clock.courseNumber || (event.scoredRunOnly && !scoredRun)) continue;
+    if (clockShows(clock, event.hour, event.minute, event.second))
+      playTrainSound(game, kit, event.sound);
+  }
+}
