@@ -36,3 +36,7 @@ struct SegmentPose {
 
 // Lays one segment: turns the cursor, gives the segment's pose and moves the cursor to its end.
 SegmentPose laySegment(TrackCursor& cursor, int32_t course, TrackId track, int32_t segment);
+
+// Lays main segment s with the main cursor and writes its segment record, which the train
+// follows; a segment past the record table is laid without one.
+SegmentPose layMainSegment(WorldState& world, int32_t course, int32_t segment);

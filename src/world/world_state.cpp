@@ -35,6 +35,7 @@ void releasePlatformAndSceneryModels(WorldState& world, Kit& kit, int k) {
   releaseModelSlot(world.rings.mainPlatformRing[k], kit);
   releaseModelSlot(world.rings.sidePlatformRing[k], kit);
   releaseModelSlot(world.scenery[k].model, kit);
+  world.scenery[k].visible = false;
 }
 
 void releaseSingleCourseModels(WorldState& world, Kit& kit) {

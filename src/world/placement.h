@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+
+#include "world/world_state.h"
+
+class Kit;
+
+// Placing models along the line, shared by the world build and the stream step. Every placement
+// measures from a track cursor: its x and z, and its heading for a model turned with the track.
+
+constexpr int32_t TreeSlot = 69;        // the loaded tree; every other tree is a copy of it
+constexpr int32_t StopMarkerSlot = 99;  // the stop marker of the arrival platform
+constexpr float RightTreeOffset = 5.25f;
+constexpr float LeftTreeOffset = -10.25f;
+constexpr const char* TreeModelPath = "Assets\\Model\\Object\\Tree.mqo";
+constexpr const char* StopMarkerPath = "Assets\\Model\\Stop.mqo";
+
+// Puts model into slot, releasing whatever the slot held, so a slot never leaks its old model.
+void replaceModel(ModelHandle& slot, ModelHandle model, Kit& kit);
+
+// A new copy of source into slot at position, turned by heading.
+void placeCopy(ModelHandle& slot, ModelHandle source, Kit& kit, Vec3 position, float heading);
+
+// A model at position with rotation (0, heading, 0).
+void poseModel(ModelHandle model, Kit& kit, Vec3 position, float heading);
+void turnModel(ModelHandle model, Kit& kit, float heading);
+
+// Pole record at the cursor, on the rails' height, turned with the track.
+void placePole(WorldState& world, Kit& kit, int32_t record, const TrackCursor& here);
+
+// Loads the tree into its own record and stands it right of the track.
+void loadTree(WorldState& world, Kit& kit, const TrackCursor& here);
+
+// A copy of the tree into record, at offset across x from the cursor, on the ground, unturned.
+void placeTree(WorldState& world, Kit& kit, int32_t record, float offset, const TrackCursor& here);
+
+// Loads the stop marker into its record beside the track at the cursor.
+void placeStopMarker(WorldState& world, Kit& kit, const TrackCursor& here);

@@ -1,0 +1,262 @@
+#include "world/world_build.h"
+
+#include <numbers>
+
+#include "app/game_state.h"
+#include "world/course.h"
+#include "world/placement.h"
+
+namespace {
+
+constexpr float Pi = std::numbers::pi_v<float>;
+constexpr int32_t BuiltSegments = 200;
+constexpr float SideTrackStartX = 3.5f;
+constexpr int32_t LastCourse1SideSegment = 95;
+constexpr int32_t FirstPoleRecord = 90;
+constexpr int32_t PoleCount = 7;
+constexpr int32_t LastSidePlatformSegment = 28;
+constexpr float SidePlatformOffset = 4.65f;  // course 1's side platform, right of the side track
+constexpr int32_t TutorialMapSheet = 5;
+constexpr int32_t StartOfTutorial = 0;
+
+using TrackModel = ModelHandle CommonTrackModels::*;
+
+// A building of course 1: loaded from file, or a copy of an earlier record when file is null.
+struct BuildingRow {
+  int32_t record;
+  const char* file;
+  int32_t copyOf;
+  Vec3 position;
+  bool fixedRotation;  // otherwise the track turns it later
+  float heading;
+};
+
+constexpr BuildingRow Course1Buildings[] = {
+    {0, "Assets\\Model\\Object\\1_0.mqo", -1, {-24, 0, 50}, false, 0},
+    {1, "Assets\\Model\\Object\\1_1.mqo", -1, {-36, 0, 70}, false, 0},
+    {4, "Assets\\Model\\Object\\CommonBldg1.mqo", -1, {-48, 3, 143.5f}, false, 0},
+    {5, "Assets\\Model\\Object\\CommonBldg2.mqo", -1, {-56, 3, 150}, false, 0},
+    {6, nullptr, 4, {-48, 3, 159.5f}, false, 0},
+    {7, nullptr, 5, {-56, 3, 166}, false, 0},
+    {8, "Assets\\Model\\Object\\0_2.mqo", -1, {-56, 3, 200}, false, 0},
+    {9, "Assets\\Model\\Object\\0_3.mqo", -1, {-56, 0, 175}, false, 0},
+    {10, "Assets\\Model\\Object\\0_4.mqo", -1, {-18, 0, 165}, false, 0},
+    {11, "Assets\\Model\\Object\\0_5.mqo", -1, {-220, 0, 240}, true, -0.3f},
+    {13, "Assets\\Model\\Object\\CommonBldg3.mqo", -1, {-30, 0, 317}, false, 0},
+    {14, nullptr, 13, {-30, 0, 339}, false, 0},
+    {15, "Assets\\Model\\Object\\CommonBldg4.mqo", -1, {-31, 0, 354}, false, 0},
+    {16, nullptr, 13, {-30, 0, 391}, false, 0},
+    {17, nullptr, 15, {-31, 0, 398}, false, 0},
+};
+
+// The main track's model and departure platform piece of the first 200 segments.
+struct BuiltSegmentRow {
+  int32_t course;
+  int32_t firstSegment;  // inclusive
+  int32_t lastSegment;   // inclusive
+  TrackModel wall;
+  bool departurePlatform;
+  float platformOffset;  // in x from the main cursor
+};
+
+constexpr BuiltSegmentRow BuiltSegmentRows[] = {
+    {1, 0, 28, &CommonTrackModels::railModel, true, -4.65f},
+    {1, 29, 29, &CommonTrackModels::railModel, false, 0},
+    {1, 30, 94, &CommonTrackModels::wallLeftModel, false, 0},
+    {1, 95, 199, &CommonTrackModels::wallBothModel, false, 0},
+    {2, 0, 18, &CommonTrackModels::wallRightModel, true, -3.25f},
+    {2, 19, 19, &CommonTrackModels::wallRightModel, false, 0},
+    {2, 20, 199, &CommonTrackModels::wallBothModel, false, 0},
+};
+
+// The side track's model in course 1, the only course that starts with one.
+struct SideSegmentRow {
+  int32_t firstSegment;  // inclusive
+  int32_t lastSegment;   // inclusive
+  TrackModel wall;
+};
+
+constexpr SideSegmentRow Course1SideSegments[] = {
+    {0, 28, &CommonTrackModels::railModel},
+    {29, 95, &CommonTrackModels::wallRightModel},
+};
+
+enum class BuildEvent { TurnBuilding, Pole, LoadTree, TreePair };
+
+// What happens after main segment k is laid, at the advanced main cursor.
+struct BuildEventRow {
+  int32_t course;
+  int32_t segment;
+  BuildEvent event;
+  int32_t record;      // building, pole, or right tree
+  int32_t leftRecord;  // left tree of a pair
+};
+
+constexpr BuildEventRow BuildEvents[] = {
+    {1, 50, BuildEvent::TurnBuilding, 0, 0},    {1, 70, BuildEvent::TurnBuilding, 1, 0},
+    {1, 113, BuildEvent::Pole, 90, 0},          {1, 133, BuildEvent::Pole, 91, 0},
+    {1, 143, BuildEvent::TurnBuilding, 4, 0},   {1, 143, BuildEvent::TurnBuilding, 5, 0},
+    {1, 143, BuildEvent::TurnBuilding, 6, 0},   {1, 143, BuildEvent::TurnBuilding, 7, 0},
+    {1, 143, BuildEvent::TurnBuilding, 9, 0},   {1, 158, BuildEvent::Pole, 92, 0},
+    {1, 183, BuildEvent::Pole, 93, 0},          {1, 185, BuildEvent::TurnBuilding, 8, 0},
+    {2, 15, BuildEvent::LoadTree, TreeSlot, 0}, {2, 21, BuildEvent::Pole, 90, 0},
+    {2, 28, BuildEvent::TreePair, 68, 48},      {2, 45, BuildEvent::TreePair, 67, 47},
+    {2, 61, BuildEvent::Pole, 91, 0},           {2, 75, BuildEvent::TreePair, 66, 46},
+    {2, 91, BuildEvent::TreePair, 65, 45},      {2, 101, BuildEvent::Pole, 92, 0},
+    {2, 108, BuildEvent::TreePair, 64, 44},     {2, 125, BuildEvent::TreePair, 63, 43},
+    {2, 140, BuildEvent::TreePair, 62, 42},     {2, 141, BuildEvent::Pole, 93, 0},
+    {2, 156, BuildEvent::TreePair, 61, 41},     {2, 163, BuildEvent::Pole, 94, 0},
+    {2, 173, BuildEvent::TreePair, 60, 40},     {2, 190, BuildEvent::TreePair, 59, 39},
+    {2, 195, BuildEvent::Pole, 95, 0},
+};
+
+const BuiltSegmentRow* builtSegmentRow(int32_t course, int32_t segment) {
+  for (const BuiltSegmentRow& row : BuiltSegmentRows)
+    if (row.course == course && segment >= row.firstSegment && segment <= row.lastSegment)
+      return &row;
+  return nullptr;
+}
+
+ModelHandle course1SideWall(const CommonTrackModels& common, int32_t segment) {
+  for (const SideSegmentRow& row : Course1SideSegments)
+    if (segment >= row.firstSegment && segment <= row.lastSegment) return common.*row.wall;
+  return NoHandle;
+}
+
+void replaceImage(ImageHandle& slot, ImageHandle image, Kit& kit) {
+  if (slot != NoHandle) kit.releaseImage(slot);
+  slot = image;
+}
+
+void setStartValues(WorldState& world, Kit& kit) {
+  world.follower = TrackFollower{};
+  world.mainCursor = TrackCursor{};
+  world.sideCursor = TrackCursor{SideTrackStartX, 0.0f, 0.0f};
+  for (SceneryRecord& record : world.scenery) {
+    replaceModel(record.model, NoHandle, kit);
+    record.visible = false;
+  }
+}
+
+void loadBackgrounds(CourseModels& models, Kit& kit) {
+  ModelHandle* backgrounds = models.backgroundModels;
+  replaceModel(backgrounds[0], kit.loadModel("Assets\\Model\\Background.mqo"), kit);
+  replaceModel(backgrounds[1], kit.copyModel(backgrounds[0]), kit);
+  replaceModel(backgrounds[2], kit.copyModel(backgrounds[0]), kit);
+  // The side bands face the track from left and right; the follower moves them, never turns them.
+  turnModel(backgrounds[1], kit, -Pi / 2);
+  turnModel(backgrounds[2], kit, Pi / 2);
+}
+
+void loadSceneryObjects(WorldState& world, Kit& kit, int32_t course) {
+  if (course == 1) {
+    for (const BuildingRow& row : Course1Buildings) {
+      SceneryRecord& building = world.scenery[row.record];
+      const ModelHandle model =
+          row.file ? kit.loadModel(row.file) : kit.copyModel(world.scenery[row.copyOf].model);
+      replaceModel(building.model, model, kit);
+      building.visible = true;
+      kit.setModelPosition(building.model, row.position);
+      if (row.fixedRotation) turnModel(building.model, kit, row.heading);
+    }
+  }
+  // Both courses carry seven poles; each stays at the origin until the track reaches its place.
+  for (int32_t pole = FirstPoleRecord; pole < FirstPoleRecord + PoleCount; ++pole) {
+    SceneryRecord& record = world.scenery[pole];
+    replaceModel(record.model, kit.copyModel(world.common.poleModel), kit);
+    record.visible = true;
+  }
+}
+
+void loadStationImages(GameState& game, Kit& kit, const CourseDefinition& definition) {
+  ImageHandle* sheets = game.resources.sheetImages;
+  replaceImage(sheets[1], kit.loadImage(definition.cabDepartureImage), kit);
+  replaceImage(sheets[2], kit.loadImage(definition.cabArrivalImage), kit);
+  replaceImage(sheets[3], kit.loadImage(definition.boardDepartureImage), kit);
+  replaceImage(sheets[4], kit.loadImage(definition.boardArrivalImage), kit);
+  if (game.run.tutorialStep == StartOfTutorial)
+    replaceImage(sheets[TutorialMapSheet], kit.loadImage("Assets\\Image\\TutorialMap.png"), kit);
+}
+
+void loadPlatformModels(CourseModels& models, Kit& kit, const CourseDefinition& definition) {
+  replaceModel(models.departurePlatformModel, kit.loadModel(definition.departurePlatformModel),
+               kit);
+  for (int part = 0; part < ArrivalPlatformModelCount; ++part)
+    replaceModel(models.arrivalPlatformModels[part],
+                 kit.loadModel(definition.arrivalPlatformModels[part]), kit);
+}
+
+void runBuildEvents(WorldState& world, Kit& kit, int32_t course, int32_t segment) {
+  const TrackCursor& here = world.mainCursor;
+  for (const BuildEventRow& row : BuildEvents) {
+    if (row.course != course || row.segment != segment) continue;
+    switch (row.event) {
+      case BuildEvent::TurnBuilding:
+        turnModel(world.scenery[row.record].model, kit, here.heading);
+        break;
+      case BuildEvent::Pole:
+        placePole(world, kit, row.record, here);
+        break;
+      case BuildEvent::LoadTree:
+        loadTree(world, kit, here);
+        break;
+      case BuildEvent::TreePair:
+        placeTree(world, kit, row.record, RightTreeOffset, here);
+        placeTree(world, kit, row.leftRecord, LeftTreeOffset, here);
+        break;
+    }
+  }
+}
+
+// Course 1's side track runs beside the main track from the start; its first pieces carry the
+// far side of the departure platform.
+void layCourse1SideSegment(WorldState& world, Kit& kit, int32_t segment) {
+  ModelHandle& slot = world.rings.sideRing[segment];
+  replaceModel(slot, kit.copyModel(course1SideWall(world.common, segment)), kit);
+  // The pose is the side cursor after its turn and before its advance, which the platform needs.
+  const SegmentPose pose = laySegment(world.sideCursor, 1, TrackId::Side, segment);
+  poseModel(slot, kit, pose.position, pose.rotation.y);
+  if (segment <= LastSidePlatformSegment)
+    placeCopy(world.rings.sidePlatformRing[segment], world.course.departurePlatformModel, kit,
+              {pose.position.x + SidePlatformOffset, TrackHeight, pose.position.z},
+              pose.rotation.y + Pi);
+}
+
+void layBuiltSegment(WorldState& world, Kit& kit, int32_t course, int32_t segment) {
+  const BuiltSegmentRow* row = builtSegmentRow(course, segment);
+  ModelHandle& slot = world.rings.mainRing[segment];
+  replaceModel(slot, row ? kit.copyModel(world.common.*row->wall) : NoHandle, kit);
+  if (row && row->departurePlatform) {
+    const TrackCursor& here = world.mainCursor;
+    placeCopy(world.rings.mainPlatformRing[segment], world.course.departurePlatformModel, kit,
+              {here.x + row->platformOffset, TrackHeight, here.z}, here.heading);
+  }
+  const SegmentPose pose = layMainSegment(world, course, segment);
+  poseModel(slot, kit, pose.position, pose.rotation.y);
+  if (course == 1 && segment <= LastCourse1SideSegment) layCourse1SideSegment(world, kit, segment);
+  runBuildEvents(world, kit, course, segment);
+}
+
+}  // namespace
+
+void buildWorld(GameState& game, Kit& kit) {
+  WorldState& world = game.world;
+  const int32_t course = game.driving.train.courseNumber;
+  const CourseDefinition& definition = courseDefinition(course);
+
+  setStartValues(world, kit);
+  loadBackgrounds(world.course, kit);
+  replaceModel(world.course.floorModel, kit.loadModel("Assets\\Model\\Floor_01.mqo"), kit);
+  kit.setModelPosition(world.course.floorModel, {0.0f, 0.0f, 0.0f});
+  loadSceneryObjects(world, kit, course);
+  loadStationImages(game, kit, definition);
+  loadPlatformModels(world.course, kit, definition);
+  for (int32_t segment = 0; segment < BuiltSegments; ++segment)
+    layBuiltSegment(world, kit, course, segment);
+  world.follower.nextSegment = BuiltSegments;
+
+  // The cab display draws into a clean screen every course; the old one goes.
+  const ImageHandle composition = kit.makeScreen(LogicalWidth, LogicalHeight, true);
+  replaceImage(game.screens.compositionScreen, composition, kit);
+  replaceImage(game.resources.sceneImages[0], kit.loadImage("Assets\\Image\\Background.png"), kit);
+}

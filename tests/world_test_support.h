@@ -1,0 +1,114 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "app/game_state.h"
+#include "platform/headless/headless_kit.h"
+#include "test_support.h"
+#include "world/course.h"
+#include "world/track_follower.h"
+#include "world/world_build.h"
+
+// Tolerance of the course's reference points, in metres.
+constexpr float ReferenceTolerance = 0.01f;
+constexpr double TopSpeed = 80.0;  // km/h: under one segment per frame, so no boundary is skipped
+
+// Every file a course loads. The headless kit only needs a model file to exist and a picture to
+// have a size, so each is a few bytes.
+inline void writeCourseAssets() {
+  for (const char* model : {"Rail",
+                            "Rail_WallL",
+                            "Rail_WallR",
+                            "Rail_WallLR",
+                            "Pole",
+                            "Background",
+                            "Floor_01",
+                            "Platform_01",
+                            "Platform_02_High",
+                            "Platform_02_Low",
+                            "Platform_03_High",
+                            "Platform_03_Low",
+                            "Stop",
+                            "Object/Tree",
+                            "Object/1_0",
+                            "Object/1_1",
+                            "Object/CommonBldg1",
+                            "Object/CommonBldg2",
+                            "Object/CommonBldg3",
+                            "Object/CommonBldg4",
+                            "Object/0_2",
+                            "Object/0_3",
+                            "Object/0_4",
+                            "Object/0_5"})
+    writeBytes(std::string("Assets/Model/") + model + ".mqo", {'M'});
+  for (const char* image : {"StationDep/1", "StationDep/2", "StationArr/2", "StationArr/3",
+                            "Station/1", "Station/2", "Station/3", "TutorialMap", "Background"})
+    writePngHeader(std::string("Assets/Image/") + image + ".png", 64, 64);
+}
+
+// A game with its common track models loaded, in a working directory of course files, ready to
+// build a course and drive along it.
+class WorldTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    writeCourseAssets();
+    loadCommonTrackModels(world.common, kit);
+    game.screens.compositionScreen = kit.makeScreen(LogicalWidth, LogicalHeight, true);
+  }
+
+  void build(int32_t course, int32_t tutorialStep = NormalRunTutorialStep) {
+    this->course = course;
+    game.driving.train.courseNumber = course;
+    game.run.tutorialStep = tutorialStep;
+    buildWorld(game, kit);
+    distanceToStop = courseDefinition(course).stopDistance;
+  }
+
+  // Drives at top speed until the stream step for segment N has run.
+  void streamThrough(int32_t segment) {
+    while (world.follower.nextSegment <= segment)
+      followTrack(world, kit, course, TopSpeed, distanceToStop);
+  }
+
+  // The model file's name behind a live handle, "" for an empty or dead one.
+  std::string fileOf(ModelHandle handle) const {
+    const HeadlessModel* model = kit.model(handle);
+    if (!model) return "";
+    return model->path.substr(model->path.find_last_of('\\') + 1);
+  }
+
+  Vec3 positionOf(ModelHandle handle) const {
+    const HeadlessModel* model = kit.model(handle);
+    return model ? model->position : Vec3{-1e9f, -1e9f, -1e9f};
+  }
+  Vec3 rotationOf(ModelHandle handle) const {
+    const HeadlessModel* model = kit.model(handle);
+    return model ? model->rotation : Vec3{-1e9f, -1e9f, -1e9f};
+  }
+
+  WorkingDirectory directory;
+  HeadlessKit kit;
+  GameState game;
+  WorldState& world = game.world;
+  int32_t course = 1;
+  int32_t distanceToStop = 0;
+};
+
+// The main track's cursor before segment s is laid: P(s) and the heading of segment s - 1.
+inline TrackCursor mainCursorAt(int32_t course, int32_t segment) {
+  TrackCursor cursor;
+  for (int32_t s = 0; s < segment; ++s) laySegment(cursor, course, TrackId::Main, s);
+  return cursor;
+}
+
+// Whether a point (a cursor or a model position) is at (x, z) within the reference tolerance.
+template <class Point>
+::testing::AssertionResult isNear(const Point& point, float x, float z) {
+  if (std::fabs(point.x - x) <= ReferenceTolerance && std::fabs(point.z - z) <= ReferenceTolerance)
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << "(" << point.x << ", " << point.z << ") is not near (" << x << ", " << z << ")";
+}
