@@ -170,7 +170,7 @@ TEST(BrakeGauge, ServiceBrakeShowsTheTablePressureForSixtyFramesThenTheHold) {
   EXPECT_EQ(resumed.brakingFrames, 31);
 }
 
-TEST(BrakeGauge, NeedleStepsByAFourteenthAndSettlesWhereTheStepTruncatesToNothing) {
+TEST(BrakeGauge, NeedleStepsByAFourteenthAndCreepsTheLastKilopascalsToItsTarget) {
   BrakeGauge gauge;
   const TrainState train = trainAt(0.0, 8, 0);
   std::vector<int32_t> shown;
@@ -180,12 +180,16 @@ TEST(BrakeGauge, NeedleStepsByAFourteenthAndSettlesWhereTheStepTruncatesToNothin
   }
   EXPECT_EQ(std::vector<int32_t>(shown.begin(), shown.begin() + 3),
             (std::vector<int32_t>{21, 40, 58}));
-  EXPECT_EQ(shown.back(), 287);
+  EXPECT_EQ(shown.back(), 300);
 
   BrakeGauge emergency;
   for (int frame = 0; frame < 200; ++frame)
     updateBrakeGauge(emergency, trainAt(0.0, EmergencyNotch, 0));
-  EXPECT_EQ(emergency.shownPressure, 367);
+  EXPECT_EQ(emergency.shownPressure, 380);
+
+  // Released, the needle comes back to 0 rather than resting on a leftover pressure.
+  for (int frame = 0; frame < 200; ++frame) updateBrakeGauge(emergency, trainAt(0.0, 0, 0));
+  EXPECT_EQ(emergency.shownPressure, 0);
 }
 
 TEST(BrakeGauge, WithinFiveOfAMissedTargetTheNeedleAlternates) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "sim/sim_script.h"
+#include "sim_test_support.h"
 #include "test_support.h"
 
 namespace {
@@ -149,52 +150,6 @@ TEST(SimScript, PlaybackSetsTheKitsInputTurnByTurn) {
   EXPECT_EQ(kit.stickXValue, 12);
 }
 
-// The built tool, run in the working directory.
-struct SimRun {
-  int status = -1;
-  std::string output;  // standard output
-  std::string errors;  // standard error
-};
-
-std::string quoted(const std::string& text) {
-  std::string result = "'";
-  for (char c : text) result += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return result + "'";
-}
-
-std::string readText(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-SimRun runSim(const std::vector<std::string>& arguments) {
-  std::string command = quoted(VELMAROD_SIM);
-  for (const std::string& argument : arguments) {
-    command += ' ';
-    command += quoted(argument);
-  }
-  command += " >sim.out 2>sim.err";
-  const int waited = std::system(command.c_str());
-  SimRun run;
-  run.status = WIFEXITED(waited) ? WEXITSTATUS(waited) : -1;
-  run.output = readText("sim.out");
-  run.errors = readText("sim.err");
-  std::filesystem::remove("sim.out");
-  std::filesystem::remove("sim.err");
-  return run;
-}
-
-std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> found;
-  std::istringstream stream(text);
-  for (std::string line; std::getline(stream, line);) found.push_back(line);
-  return found;
-}
-
-bool has(const std::string& line, const std::string& part) {
-  return line.find(part) != std::string::npos;
-}
-
 // Splash until turn 181, the title, down twice in the menu to the settings, the volume row, one
 // step up, confirm; then the menu again.
 constexpr const char* FrontEndRoad =
@@ -224,11 +179,11 @@ TEST(Sim, FrontEndRoadIsTracedAndSavesTheNewVolume) {
   const std::vector<std::string> trace = lines(readText("trace.jsonl"));
   ASSERT_EQ(trace.size(), FrontEndRoadTurns + 1u);
 
-  // Every field of a line, in order, from the start values of a run not yet chosen.
+  // Every field of a line, in order; no course has been loaded yet.
   EXPECT_EQ(trace[0],
             "{\"turn\":1,\"scene\":\"Splash\",\"frameInScene\":1,\"drivePhase\":0,\"course\":1,"
-            "\"tutorialStep\":0,\"clock\":\"10:59:20\",\"speed\":0.000000,\"brakeNotch\":9,"
-            "\"powerNotch\":0,\"distanceToStop\":455,\"shownPressure\":0,\"pauseSelection\":-1,"
+            "\"tutorialStep\":0,\"clock\":\"00:00:00\",\"speed\":0.000000,\"brakeNotch\":9,"
+            "\"powerNotch\":0,\"distanceToStop\":0,\"shownPressure\":0,\"pauseSelection\":-1,"
             "\"notchChanges\":0,\"score\":{\"position\":0,\"time\":0,\"handling\":25,"
             "\"rules\":25},\"sounds\":[],\"volumeStep\":3,\"controlType\":0}");
   for (int turn = 1; turn <= FrontEndRoadTurns; ++turn)

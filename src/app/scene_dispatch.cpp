@@ -1,5 +1,6 @@
 #include "app/scene_dispatch.h"
 
+#include "drive/driving_scene.h"
 #include "screens/menu.h"
 #include "screens/run_setup.h"
 #include "screens/settings.h"
@@ -27,6 +28,8 @@ void runScene(GameState& game, Kit& kit) {
       runInspection(game, kit);
       break;
     case SceneId::Driving:
+      runDriving(game, kit);
+      break;
     case SceneId::Quit:
       break;
   }

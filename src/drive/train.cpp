@@ -1,5 +1,6 @@
 #include "drive/train.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -91,7 +92,9 @@ void updateBrakeGauge(BrakeGauge& gauge, const TrainState& train) {
   }
 
   const int32_t gap = std::abs(gauge.targetPressure - gauge.shownPressure);
-  const int32_t step = gap <= 5 ? 5 : gap / 14;
+  // A fourteenth of the gap truncates to nothing from 13 kPa down; creeping by 1 there lets the
+  // needle reach its target instead of stalling short of it (13 kPa shown with the brake off).
+  const int32_t step = gap <= 5 ? 5 : std::max(gap / 14, 1);
   if (gauge.targetPressure > gauge.shownPressure) {
     gauge.shownPressure += step;
   } else if (gauge.targetPressure < gauge.shownPressure) {

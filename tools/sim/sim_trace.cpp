@@ -4,24 +4,7 @@
 
 namespace {
 
-struct CourseStart {
-  int32_t hour, minute, second;
-  int32_t distanceToStop;
-};
-
-// Indexed by courseStartRow.
-constexpr CourseStart CourseStarts[] = {
-    {10, 59, 20, 455},  // course 1 of a tutorial run
-    {10, 59, 35, 455},  // course 1 of a scored run
-    {11, 1, 10, 320},   // course 2
-};
-constexpr int32_t StartBrakeNotch = 9;  // every course starts in the emergency notch
 constexpr int32_t StartCredit = 25;  // handling and rules lose points from it
-
-int courseStartRow(const RunSelection& run) {
-  if (run.courseNumber == 2) return 2;
-  return run.tutorialStep == NormalRunTutorialStep ? 1 : 0;
-}
 
 struct NamedScene {
   SceneId id;
@@ -63,25 +46,9 @@ void writeJsonString(std::FILE* file, std::string_view text) {
 
 }  // namespace
 
-PendingDrivingFields pendingDrivingFields(const RunSelection& run) {
-  const CourseStart& start = CourseStarts[courseStartRow(run)];
-  PendingDrivingFields fields{};
-  fields.hour = start.hour;
-  fields.minute = start.minute;
-  fields.second = start.second;
-  fields.speed = 0.0;
-  fields.brakeNotch = StartBrakeNotch;
-  fields.powerNotch = 0;
-  fields.distanceToStop = start.distanceToStop;
-  fields.shownPressure = 0;
-  fields.pauseSelection = NotPaused;
-  fields.notchChanges = 0;
+PendingScoreFields pendingScoreFields() {
   // Position and time are first written at the stop.
-  fields.positionScore = 0;
-  fields.timeScore = 0;
-  fields.handlingScore = StartCredit;
-  fields.ruleScore = StartCredit;
-  return fields;
+  return PendingScoreFields{0, 0, StartCredit, StartCredit};
 }
 
 const char* sceneName(SceneId scene) {
@@ -105,7 +72,8 @@ void noteTurnStart(Trace& trace, const GameState& game, const HeadlessKit& kit) 
 void writeTurnLine(Trace& trace, int turn, const GameState& game, HeadlessKit& kit) {
   std::FILE* file = trace.file;
   if (!file) return;
-  const PendingDrivingFields driving = pendingDrivingFields(game.run);
+  const TrainState& train = game.driving.train;
+  const PendingScoreFields score = pendingScoreFields();
   const SaveData& settings = game.settings.saveData;
 
   std::fprintf(file, "{\"turn\":%d,\"scene\":", turn);
@@ -117,11 +85,11 @@ void writeTurnLine(Trace& trace, int turn, const GameState& game, HeadlessKit& k
                "\"notchChanges\":%d,\"score\":{\"position\":%d,\"time\":%d,\"handling\":%d,"
                "\"rules\":%d},\"sounds\":[",
                game.scene.frameInScene, static_cast<int>(game.run.drivePhase),
-               game.run.courseNumber, game.run.tutorialStep, driving.hour, driving.minute,
-               driving.second, driving.speed, driving.brakeNotch, driving.powerNotch,
-               driving.distanceToStop, driving.shownPressure, driving.pauseSelection,
-               driving.notchChanges, driving.positionScore, driving.timeScore,
-               driving.handlingScore, driving.ruleScore);
+               game.run.courseNumber, game.run.tutorialStep, train.hour, train.minute, train.second,
+               train.speed, train.brakeNotch, train.powerNotch, train.distanceToStop,
+               game.driving.gauge.shownPressure, train.pauseSelection,
+               game.driving.record.notchChanges, score.positionScore, score.timeScore,
+               score.handlingScore, score.ruleScore);
   bool first = true;
   for (const SoundRecord& record : kit.currentTurn().sounds) {
     if (record.op != SoundOp::Play) continue;

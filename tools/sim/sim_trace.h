@@ -10,16 +10,12 @@
 // The trace of a run: one JSON object a line, written after each turn as the run goes, so that
 // nothing is kept per turn; then one closing line with the exit status and the number of turns.
 
-// Driving values whose code is not written yet. Until it is, the trace shows the values the
-// course that the run selection points at starts with; each field gives way to the real one as
-// its code arrives.
-struct PendingDrivingFields {
-  int32_t hour, minute, second;
-  double speed;
-  int32_t brakeNotch, powerNotch, distanceToStop, shownPressure, pauseSelection, notchChanges;
+// The stop's scores, whose code is not written yet. Until it is, the trace shows the values a
+// course starts with.
+struct PendingScoreFields {
   int32_t positionScore, timeScore, handlingScore, ruleScore;
 };
-PendingDrivingFields pendingDrivingFields(const RunSelection& run);
+PendingScoreFields pendingScoreFields();
 
 // The scene's sounds by handle as a turn began: a confirm sound is played and released in the
 // same turn, so the kit no longer knows its name when the turn's line is written.

@@ -1,0 +1,102 @@
+#include "drive/driving_scene.h"
+
+#include "app/game_state.h"
+#include "drive/controls.h"
+#include "drive/game_clock.h"
+#include "drive/train_sounds.h"
+#include "hud/cab_display.h"
+#include "world/track_follower.h"
+#include "world/world_build.h"
+
+namespace {
+
+constexpr const char* CabPicturePath = "Assets\\Image\\Cab.png";
+constexpr const char* CabSheetPath = "Assets\\Image\\GameMap.png";
+
+// Where the driving scene keeps its pictures among the scene's slots.
+constexpr int SkyImageSlot = 0;
+constexpr int CabImageSlot = 1;
+constexpr int CabSheetSlot = 0;
+constexpr int DeparturePlateSlot = 1;
+constexpr int ArrivalPlateSlot = 2;
+
+CabPictures cabPictures(const SceneResources& resources) {
+  CabPictures pictures;
+  pictures.cabImage = resources.sceneImages[CabImageSlot];
+  pictures.sheet = resources.sheetImages[CabSheetSlot];
+  pictures.departurePlate = resources.sheetImages[DeparturePlateSlot];
+  pictures.arrivalPlate = resources.sheetImages[ArrivalPlateSlot];
+  return pictures;
+}
+
+// The course's train sounds, their loops, the stop judge, the tutorial and the pause menu join
+// the frame at these places as they are built.
+void loadCourseSounds(GameState&, Kit&) {}
+void startSilentLoops(GameState&, Kit&) {}
+void controlTrainSoundLoops(GameState&, Kit&) {}
+void drawTutorialPanel(GameState&, Kit&) {}
+void judgeStop(GameState&, Kit&) {}
+void togglePause(GameState&, Kit&) {}
+
+void loadCourse(GameState& game, Kit& kit) {
+  DrivingState& driving = game.driving;
+  driving.train = trainStartState(game.run.courseNumber, game.run.tutorialStep);
+  buildWorld(game, kit);
+  game.resources.sceneImages[CabImageSlot] = kit.loadImage(CabPicturePath);
+  game.resources.sheetImages[CabSheetSlot] = kit.loadImage(CabSheetPath);
+  loadCourseSounds(game, kit);
+  startSilentLoops(game, kit);
+  setLeverDeadZone(game, kit, DrivingDeadZone);
+  driving.record = RunRecord{};
+  driving.gauge = BrakeGauge{};
+  game.run.drivePhase = DrivePhase::Running;
+  game.scene.frameInScene = 0;
+  game.scene.frameCycle = 0;
+}
+
+// One frame of driving, in the order every part of the run relies on: the cab shows the state as
+// the frame began, and a notch change acts from the next frame on.
+void runRunningFrame(GameState& game, Kit& kit) {
+  DrivingState& driving = game.driving;
+  TrainState& train = driving.train;
+
+  tickClock(game, kit);
+  updateSpeed(train);
+  updateBrakeGauge(driving.gauge, train);
+  controlTrainSoundLoops(game, kit);
+
+  drawCabDisplay(kit, game.screens.compositionScreen, cabPictures(game.resources), Timetable,
+                 driving.gauge.shownPressure, game.settings.saveData, train);
+  drawTutorialPanel(game, kit);
+
+  const StreamStep step =
+      followTrack(game.world, kit, train.courseNumber, train.speed, train.distanceToStop);
+  if (step.taken) playStreamSounds(game, kit, step.distanceBefore);
+  monitorRun(driving.record, train);
+  drawWorld(game.world, kit, game.resources.sceneImages[SkyImageSlot], game.settings.windowWidth,
+            game.settings.windowHeight);
+
+  readNotchInput(game, kit);
+  composeCabDisplay(kit, game.screens.compositionScreen, game.settings.windowWidth,
+                    game.settings.windowHeight);
+  applyOverrunBrake(game);
+
+  judgeStop(game, kit);
+  togglePause(game, kit);
+}
+
+}  // namespace
+
+void runDriving(GameState& game, Kit& kit) {
+  switch (game.run.drivePhase) {
+    case DrivePhase::Loading:
+      loadCourse(game, kit);
+      break;
+    case DrivePhase::Running:
+      if (game.driving.train.pauseSelection == NotPaused) runRunningFrame(game, kit);
+      break;
+    case DrivePhase::Results:
+    case DrivePhase::TutorialEnd:
+      break;
+  }
+}

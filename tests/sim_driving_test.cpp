@@ -1,0 +1,93 @@
+// Whole drives through velmarod-sim, from the menu's "Drive", checked from the trace.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "sim_test_support.h"
+#include "test_support.h"
+
+namespace {
+
+// Title at 181, menu at 183, down to "Drive" and confirm: the run set-up turn, then the course's
+// load frame on turn 190 and its first running frame on 191.
+constexpr const char* ToTheDrive =
+    "183 press Space\n"
+    "185 press Down\n"
+    "188 press Space\n";
+constexpr int LoadTurn = 190;
+
+// The clock ticks on every 30th running frame: 11:00:00 is 25 seconds after 10:59:35.
+constexpr int DepartureTurn = LoadTurn + 25 * 30;
+
+// Presses of one key, three turns apart, from the given turn on; returns the turn after them.
+int presses(std::string& script, int turn, const char* key, int count) {
+  for (int i = 0; i < count; ++i, turn += 3)
+    script += std::to_string(turn) + " press " + key + "\n";
+  return turn;
+}
+
+double number(const std::string& line, const char* field) {
+  return std::atof(traceField(line, field).c_str());
+}
+
+TEST(SimDriving, ReleaseAtDeparturePowerCoastAndBrakeToAStandBeforeTheMarker) {
+  WorkingDirectory folder;
+  std::string script = ToTheDrive;
+  const int released = presses(script, DepartureTurn, "Left", 9);
+  const int powered = presses(script, released, "Down", 5);
+  const int coasting = presses(script, powered + 18 * 30, "Up", 5);
+  const int braking = presses(script, coasting + 20 * 30, "Right", 4);
+  const int lastTurn = braking + 40 * 30;
+  std::ofstream("drive.txt") << script;
+
+  const SimRun run = runSim(
+      {"--script", "drive.txt", "--turns", std::to_string(lastTurn), "--trace", "trace.jsonl"});
+  ASSERT_EQ(run.status, 0) << run.errors;
+  const std::vector<std::string> trace = lines(readText("trace.jsonl"));
+  ASSERT_EQ(trace.size(), lastTurn + 1u);
+  auto at = [&](int turn) -> const std::string& { return trace[turn - 1]; };
+
+  // The load frame sets the course's start values; the clock stands for 29 running frames.
+  EXPECT_EQ(traceField(at(LoadTurn), "scene"), "\"Driving\"");
+  EXPECT_EQ(traceField(at(LoadTurn), "drivePhase"), "1");
+  for (int turn : {LoadTurn, LoadTurn + 29})
+    EXPECT_EQ(traceField(at(turn), "clock"), "\"10:59:35\"") << turn;
+  EXPECT_EQ(traceField(at(LoadTurn + 30), "clock"), "\"10:59:36\"");
+  EXPECT_EQ(traceField(at(DepartureTurn), "clock"), "\"11:00:00\"");
+  EXPECT_EQ(traceField(at(DepartureTurn), "distanceToStop"), "455");
+  // The pressure needle climbs toward the emergency notch's 380 kPa while the train waits.
+  EXPECT_EQ(traceField(at(DepartureTurn - 1), "shownPressure"), "380");
+
+  // Nine releases to B0, five power notches, five off again, four brake notches: each counts.
+  EXPECT_EQ(traceField(at(released), "brakeNotch"), "0");
+  EXPECT_EQ(traceField(at(released), "speed"), "0.000000");
+  EXPECT_EQ(traceField(at(powered), "powerNotch"), "5");
+  EXPECT_EQ(traceField(at(coasting), "powerNotch"), "0");
+  EXPECT_EQ(traceField(at(braking), "brakeNotch"), "4");
+  EXPECT_EQ(traceField(at(lastTurn), "notchChanges"), "23");
+
+  // Under power the speed rises by 2.2 km/h a second; coasting loses 0.3 km/h a second.
+  const double poweredSpeed = number(at(powered + 300), "speed");
+  EXPECT_NEAR(number(at(powered + 330), "speed") - poweredSpeed, 2.2, 1e-6);
+  const double coastSpeed = number(at(coasting + 300), "speed");
+  EXPECT_NEAR(coastSpeed - number(at(coasting + 330), "speed"), 0.3, 1e-6);
+  EXPECT_GT(coastSpeed, 30.0);
+  EXPECT_LT(coastSpeed, 50.0);
+
+  // The distance only falls, one metre a segment, and the train stands short of the marker.
+  int lastDistance = 455;
+  for (int turn = LoadTurn; turn <= lastTurn; ++turn) {
+    const int distance = std::atoi(traceField(at(turn), "distanceToStop").c_str());
+    ASSERT_TRUE(distance == lastDistance || distance == lastDistance - 1) << turn;
+    lastDistance = distance;
+  }
+  EXPECT_EQ(traceField(at(lastTurn), "speed"), "0.000000");
+  EXPECT_GT(lastDistance, 0);
+  EXPECT_LT(lastDistance, 60);
+}
+
+}  // namespace
