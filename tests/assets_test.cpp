@@ -295,34 +295,137 @@ TEST(Assets, CabWindscreenIsClearAndItsReadoutsAreSolid) {
 struct SegmentModel {
   const char* file;
   double halfWidthLimit;
+  double longestEnd;  // platform slices reach a little into the next to close gaps on curves
 };
 
 TEST(Assets, TrackSlicesSpanOneMetreAndReachTheGround) {
-  const SegmentModel slices[] = {{"Model/Rail.mqo", 2.2},
-                                 {"Model/Rail_WallL.mqo", 2.2},
-                                 {"Model/Rail_WallR.mqo", 2.2},
-                                 {"Model/Rail_WallLR.mqo", 2.2},
-                                 {"Model/Platform_01.mqo", 100},
-                                 {"Model/Platform_02_High.mqo", 100},
-                                 {"Model/Platform_02_Low.mqo", 100},
-                                 {"Model/Platform_03_High.mqo", 100},
-                                 {"Model/Platform_03_Low.mqo", 100}};
+  const SegmentModel slices[] = {{"Model/Rail.mqo", 2.2, 1},
+                                 {"Model/Rail_WallL.mqo", 2.2, 1},
+                                 {"Model/Rail_WallR.mqo", 2.2, 1},
+                                 {"Model/Rail_WallLR.mqo", 2.2, 1},
+                                 {"Model/Platform_01.mqo", 100, 1.1},
+                                 {"Model/Platform_02_High.mqo", 100, 1.1},
+                                 {"Model/Platform_02_Low.mqo", 100, 1.1},
+                                 {"Model/Platform_03_High.mqo", 100, 1.1},
+                                 {"Model/Platform_03_Low.mqo", 100, 1.1}};
   for (const SegmentModel& slice : slices) {
     std::string error;
     std::optional<Mesh> mesh = readModel(slice.file, &error);
     ASSERT_TRUE(mesh) << slice.file << ": " << error;
     Extent e = extentOf(*mesh);
     EXPECT_FLOAT_EQ(e.min[2], 0) << slice.file;
-    EXPECT_FLOAT_EQ(e.max[2], 1) << slice.file;
+    EXPECT_GE(e.max[2], 1) << slice.file;
+    EXPECT_LE(e.max[2], slice.longestEnd) << slice.file;
     EXPECT_FLOAT_EQ(e.min[1], -8) << slice.file;
     EXPECT_LE(std::max(-e.min[0], e.max[0]), slice.halfWidthLimit) << slice.file;
   }
 }
 
+// Heights of the faces of one material that run the slice's whole length above the track's
+// centre line.
+std::vector<float> wireHeights(const Mesh& mesh) {
+  std::vector<float> heights;
+  for (const MeshBatch& batch : mesh.batches) {
+    if (batch.material < 0 || mesh.materials[batch.material].colour[0] > 0.3f) continue;
+    for (size_t i = 0; i + 2 < batch.vertices.size(); i += 3) {
+      float lowZ = 1e9f, highZ = -1e9f, maxX = 0;
+      for (size_t k = i; k < i + 3; ++k) {
+        lowZ = std::min(lowZ, batch.vertices[k].position[2]);
+        highZ = std::max(highZ, batch.vertices[k].position[2]);
+        maxX = std::max(maxX, std::fabs(batch.vertices[k].position[0]));
+      }
+      float meanY = (batch.vertices[i].position[1] + batch.vertices[i + 1].position[1] +
+                     batch.vertices[i + 2].position[1]) /
+                    3;
+      if (lowZ == 0 && highZ == 1 && maxX < 0.05f) heights.push_back(meanY);
+    }
+  }
+  // Faces of one wire lie within a few centimetres of each other.
+  std::sort(heights.begin(), heights.end());
+  heights.erase(
+      std::unique(heights.begin(), heights.end(), [](float a, float b) { return b - a < 0.05f; }),
+      heights.end());
+  return heights;
+}
+
+TEST(Assets, EveryTrackSliceCarriesTheOverheadWireAtOneHeight) {
+  std::vector<float> expected;
+  for (const char* file : {"Model/Rail.mqo", "Model/Rail_WallL.mqo", "Model/Rail_WallR.mqo",
+                           "Model/Rail_WallLR.mqo"}) {
+    std::string error;
+    std::optional<Mesh> mesh = readModel(file, &error);
+    ASSERT_TRUE(mesh) << file << ": " << error;
+    std::vector<float> heights = wireHeights(*mesh);
+    // Contact wire and messenger, well above the driver's eye 1.6 m over the slice's origin.
+    ASSERT_EQ(heights.size(), 2u) << file;
+    EXPECT_GT(heights.front(), 3.5f) << file;
+    if (expected.empty()) expected = heights;
+    for (size_t i = 0; i < heights.size(); ++i) EXPECT_NEAR(heights[i], expected[i], 0.001) << file;
+  }
+  // The mast only holds the wire: nothing of it reaches along the track beyond its own metre.
+  std::string error;
+  std::optional<Mesh> pole = readModel("Model/Pole.mqo", &error);
+  ASSERT_TRUE(pole) << error;
+  Extent e = extentOf(*pole);
+  EXPECT_GE(e.min[2], 0);
+  EXPECT_LE(e.max[2], 1);
+  EXPECT_GE(e.max[0], 0) << "the arm reaches over the track";
+}
+
+TEST(Assets, PlatformSlicesHaveNothingStandingAtOnePlaceAlongThem) {
+  for (const char* file :
+       {"Model/Platform_01.mqo", "Model/Platform_02_High.mqo", "Model/Platform_02_Low.mqo",
+        "Model/Platform_03_High.mqo", "Model/Platform_03_Low.mqo"}) {
+    std::string error;
+    std::optional<Mesh> mesh = readModel(file, &error);
+    ASSERT_TRUE(mesh) << file << ": " << error;
+    float end = extentOf(*mesh).max[2];
+    // Every corner lies on one of the slice's two ends: posts or benches would need others.
+    for (const MeshBatch& batch : mesh->batches)
+      for (const MeshVertex& v : batch.vertices)
+        ASSERT_TRUE(v.position[2] == 0 || v.position[2] == end)
+            << file << " has a corner at z " << v.position[2];
+  }
+}
+
+TEST(Assets, CanopyCeilingsAreLightWithoutTheSun) {
+  // The renderer's even ambient light; a face seen from below gets nothing from the sun.
+  constexpr float AmbientLight = 0.6f;
+  for (const char* file :
+       {"Model/Platform_01.mqo", "Model/Platform_02_High.mqo", "Model/Platform_03_High.mqo"}) {
+    std::string error;
+    std::optional<Mesh> mesh = readModel(file, &error);
+    ASSERT_TRUE(mesh) << file << ": " << error;
+    // The lowest wide face above head height is the ceiling the driver sees.
+    const MeshMaterial* ceiling = nullptr;
+    float ceilingY = 1e9f;
+    for (const MeshBatch& batch : mesh->batches)
+      for (const MeshVertex& v : batch.vertices)
+        if (v.position[1] > 2.5f && v.position[1] < ceilingY && std::fabs(v.normal[1]) > 0.99f &&
+            batch.material >= 0 && mesh->materials[batch.material].emissive < 1) {
+          ceilingY = v.position[1];
+          ceiling = &mesh->materials[batch.material];
+        }
+    ASSERT_NE(ceiling, nullptr) << file;
+    for (int c = 0; c < 3; ++c)
+      EXPECT_GT(ceiling->colour[c] * (ceiling->ambient * AmbientLight + ceiling->emissive), 0.55f)
+          << file;
+  }
+}
+
+// The rails' top: the highest point of the slice where the rails lie, 0.5 to 0.65 m either side
+// of the centre (the overhead wire above the centre is higher still).
 float railTop() {
   std::string error;
   std::optional<Mesh> rail = readModel("Model/Rail.mqo", &error);
-  return rail ? extentOf(*rail).max[1] : NAN;
+  if (!rail) return NAN;
+  float top = NAN;
+  for (const MeshBatch& batch : rail->batches)
+    for (const MeshVertex& v : batch.vertices) {
+      float across = std::fabs(v.position[0]);
+      if (across > 0.5f && across < 0.65f && !(v.position[1] <= top)) top = v.position[1];
+    }
+  return top;
 }
 
 TEST(Assets, PlatformEdgesStandBesideTheirTrackAtDeckHeight) {

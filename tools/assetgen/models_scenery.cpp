@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "assetgen.h"
 #include "drawing.h"
@@ -273,112 +275,515 @@ Model factory() {
   return model;
 }
 
+// ---- Tree -----------------------------------------------------------------------------------
+
+// The leaf picture holds four greens, one per quarter; each clump of the crown takes one.
+constexpr int LeafCells = 2;
+constexpr double LeafCellSpan = 1.0 / LeafCells;
+// Metres of foliage per unit of texture, so that leaves show at about a hand's size.
+constexpr double LeafTextureMetres = 11.0;
+
+struct Clump {
+  Vec centre;
+  Vec radius;
+  int leafCell;  // 0..3
+};
+// The crown: a large middle clump, smaller ones around and above it, in four greens.
+constexpr Clump TreeClumps[] = {
+    {{0.0, 5.0, 0.0}, {2.2, 1.8, 2.2}, 0},   {{1.4, 4.2, 0.6}, {1.5, 1.3, 1.5}, 1},
+    {{-1.3, 4.4, -0.6}, {1.6, 1.4, 1.5}, 2}, {{-0.2, 6.5, 0.3}, {1.5, 1.2, 1.4}, 3},
+    {{0.4, 4.3, -1.5}, {1.4, 1.2, 1.3}, 1},  {{-0.6, 4.0, 1.4}, {1.3, 1.1, 1.3}, 2},
+};
+
+Vec normalised(Vec v) {
+  double length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+  return v * (1 / length);
+}
+
+// A repeatable bump in 0.8..1.2 for a direction, so that corners shared by faces stay joined.
+double lumpiness(Vec direction, unsigned seed) {
+  double h =
+      std::sin(direction.x * 127.1 + direction.y * 311.7 + direction.z * 74.7 + seed) * 43758.5453;
+  return 0.8 + 0.4 * (h - std::floor(h));
+}
+
+// A lumpy ball: an octahedron split once into 32 faces, its corners pushed in and out. Each
+// face takes its texture from a plane across its own main axis, so no face is smeared.
+void addClump(Model& model, int material, const Clump& clump, unsigned seed) {
+  const Vec axes[6] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {-1, 0, 0}, {0, -1, 0}, {0, 0, -1}};
+  auto place = [&](Vec direction) {
+    Vec d = normalised(direction);
+    double r = lumpiness(d, seed);
+    return Vec{clump.centre.x + d.x * clump.radius.x * r, clump.centre.y + d.y * clump.radius.y * r,
+               clump.centre.z + d.z * clump.radius.z * r};
+  };
+  double cellU = (clump.leafCell % LeafCells) * LeafCellSpan;
+  double cellV = (clump.leafCell / LeafCells) * LeafCellSpan;
+  auto addFace = [&](Vec a, Vec b, Vec c) {
+    Vec pa = place(a), pb = place(b), pc = place(c);
+    Vec mid = (pa + pb + pc) * (1.0 / 3);
+    Vec outward = mid - clump.centre;
+    bool acrossX = std::fabs(outward.x) >= std::fabs(outward.z);
+    auto uv = [&](Vec p) {
+      double across = (acrossX ? p.z : p.x) - (acrossX ? clump.centre.z : clump.centre.x);
+      double up = p.y - clump.centre.y;
+      return UV{cellU + LeafCellSpan * (0.5 + across / LeafTextureMetres),
+                cellV + LeafCellSpan * (0.5 - up / LeafTextureMetres)};
+    };
+    ModelFace face;
+    face.count = 3;
+    face.material = material;
+    Vec corners[3] = {pa, pb, pc};
+    // The same outward test as addTriangle, keeping these UVs with their corners.
+    Vec e1 = pb - pa, e2 = pc - pa;
+    Vec n = {e1.y * e2.z - e1.z * e2.y, e1.z * e2.x - e1.x * e2.z, e1.x * e2.y - e1.y * e2.x};
+    bool flip = n.x * outward.x + n.y * outward.y + n.z * outward.z < 0;
+    for (int i = 0; i < 3; ++i) {
+      int k = flip ? 2 - i : i;
+      model.vertices.push_back(corners[k]);
+      face.vertex[i] = static_cast<int>(model.vertices.size()) - 1;
+      face.uv[i] = uv(corners[k]);
+    }
+    model.faces.push_back(face);
+  };
+  for (int sx : {0, 3})
+    for (int sy : {1, 4})
+      for (int sz : {2, 5}) {
+        Vec a = axes[sx], b = axes[sy], c = axes[sz];
+        Vec ab = (a + b) * 0.5, bc = (b + c) * 0.5, ca = (c + a) * 0.5;
+        addFace(a, ab, ca);
+        addFace(ab, b, bc);
+        addFace(ca, bc, c);
+        addFace(ab, bc, ca);
+      }
+}
+
 Model tree() {
   Model model;
-  int bark = addMaterial(model, material("bark", rgb(104, 78, 56)));
-  int leavesDark = addMaterial(model, material("leaves", rgb(58, 116, 66)));
-  int leavesLight = addMaterial(model, material("leaves light", rgb(86, 146, 78)));
-  addPrism(model, bark, 0, 0, 0, 3.0, 0.22, 6, false);
-  addFrustum(model, leavesDark, 0, 0, 2.0, 0, 3.6, 2.6, 7, 0);
-  addFrustum(model, leavesDark, 0, 0, 3.6, 2.6, 5.4, 2.3, 7, 0.2);
-  addFrustum(model, leavesLight, 0, 0, 5.4, 2.3, 7.8, 0, 7, 0.4);
+  int bark = addMaterial(model, material("bark", rgb(98, 76, 58)));
+  // Foliage takes little from the sun's angle, so the clumps' flat faces do not show as facets;
+  // the leaf picture carries the light and shade instead.
+  ModelMaterial leaves = material("leaves", rgb(255, 255, 255), "Texture/leaves.png");
+  leaves.diffuse = 0.45;
+  leaves.ambient = 1.0;
+  int foliage = addMaterial(model, leaves);
+  addFrustum(model, bark, 0, 0, 0, 0.26, 4.2, 0.14, 6, 0);
+  unsigned seed = 1;
+  for (const Clump& clump : TreeClumps) addClump(model, foliage, clump, seed++);
   return model;
+}
+
+bool writeLeafTexture(const std::string& path) {
+  constexpr int Size = 256;
+  constexpr double Cell = Size / LeafCells;
+  // Shade, leaf and highlight of each green, in the order of the picture's quarters.
+  struct Green {
+    Rgba shade, leaf, light;
+  };
+  constexpr Green Greens[] = {
+      {rgb(34, 70, 36), rgb(70, 122, 60), rgb(118, 164, 86)},
+      {rgb(26, 58, 34), rgb(52, 102, 54), rgb(92, 142, 74)},
+      {rgb(44, 80, 36), rgb(92, 138, 62), rgb(146, 180, 92)},
+      {rgb(50, 86, 38), rgb(108, 150, 66), rgb(168, 196, 104)},
+  };
+  Picture p = makePicture(Size, Size, true);
+  cairo_t* cr = p.cr;
+  Noise noise(41);
+  for (int cell = 0; cell < LeafCells * LeafCells; ++cell) {
+    const Green& g = Greens[cell];
+    double x0 = (cell % LeafCells) * Cell, y0 = (cell / LeafCells) * Cell;
+    cairo_save(cr);
+    cairo_rectangle(cr, x0, y0, Cell, Cell);
+    cairo_clip(cr);
+    setColour(cr, g.shade);
+    cairo_paint(cr);
+    // Leaves lower in a clump sit in shade, those at the top catch the light.
+    for (int i = 0; i < 1400; ++i) {
+      double x = x0 + noise.next() * Cell, y = y0 + noise.next() * Cell;
+      double height = 1 - (y - y0) / Cell;
+      double pick = noise.next() * 0.7 + height * 0.5;
+      Rgba c = pick > 0.85 ? g.light : pick > 0.35 ? g.leaf : g.shade;
+      double shade = 0.85 + noise.next() * 0.3;
+      cairo_save(cr);
+      cairo_translate(cr, x, y);
+      cairo_rotate(cr, noise.next() * M_PI);
+      cairo_scale(cr, 2.6 + noise.next() * 1.6, 1.3 + noise.next() * 0.6);
+      cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+      cairo_restore(cr);
+      cairo_set_source_rgb(cr, c.r * shade, c.g * shade, c.b * shade);
+      cairo_fill(cr);
+    }
+    cairo_restore(cr);
+  }
+  return savePicture(p, path);
+}
+
+// ---- Floor ----------------------------------------------------------------------------------
+
+// The ground is a patchwork of 50 m squares, each one of the sixteen pictures of one atlas,
+// turned and mirrored by a hash of its place, so that no stretch of it repeats in view. Farther
+// out the squares grow, where the eye cannot tell one field from another.
+constexpr int GroundTiles = 4;  // per side of the atlas
+constexpr int FieldTileCount = 12;
+constexpr int TownTileCount = GroundTiles * GroundTiles - FieldTileCount;
+constexpr int GroundTilePixels = 256;
+constexpr double CellMetres = 50;
+constexpr double FineFromX = -400, FineToX = 400, FineFromZ = -250, FineToZ = 1100;
+constexpr double CoarseX[] = {-1500, -1100, -750};
+constexpr double CoarseZBefore[] = {-1000, -600};
+constexpr double CoarseZAfter[] = {1500, 2000};
+
+// Built-up ground around the stations: the start of both courses, the first course's suburb
+// and arrival, and the second course's arrival (x from, x to, z from, z to).
+struct GroundArea {
+  double x0, x1, z0, z1;
+};
+constexpr GroundArea TownAreas[] = {
+    {-70, 60, -50, 60},
+    {-90, -20, 40, 220},
+    {0, 110, 370, 520},
+    {-120, -10, 240, 400},
+};
+
+bool inTown(double x0, double x1, double z0, double z1) {
+  for (const GroundArea& a : TownAreas)
+    if (x0 < a.x1 && x1 > a.x0 && z0 < a.z1 && z1 > a.z0) return true;
+  return false;
+}
+
+unsigned cellHash(double x, double z) {
+  unsigned h = static_cast<unsigned>(std::lround(x) * 73856093) ^
+               static_cast<unsigned>(std::lround(z) * 19349663);
+  h = (h ^ (h >> 13)) * 1274126177u;
+  return h ^ (h >> 16);
+}
+
+void addGroundCell(Model& model, int material, double x0, double x1, double z0, double z1) {
+  unsigned h = cellHash(x0, z0);
+  bool town = inTown(x0, x1, z0, z1);
+  int tile = town ? FieldTileCount + static_cast<int>(h % TownTileCount)
+                  : static_cast<int>(h % FieldTileCount);
+  // Half a texel inside the tile, so that filtering never reaches its neighbour in the atlas.
+  constexpr double Margin = 1.0 / (GroundTiles * GroundTilePixels);
+  double span = 1.0 / GroundTiles;
+  double u0 = (tile % GroundTiles) * span + Margin, u1 = u0 + span - 2 * Margin;
+  double v0 = (tile / GroundTiles) * span + Margin, v1 = v0 + span - 2 * Margin;
+  UV corners[4] = {{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}};
+  // Town squares keep their roads on the square's edges, so only fields turn and mirror.
+  int turn = town ? 0 : static_cast<int>((h >> 8) % 4);
+  bool mirror = !town && ((h >> 12) & 1);
+  UV placed[4];
+  for (int i = 0; i < 4; ++i) placed[i] = corners[(mirror ? 3 - i + turn : i + turn) % 4];
+  addQuad(model, material, {x0, 0, z0}, {x1, 0, z0}, {x1, 0, z1}, {x0, 0, z1}, {0, 1, 0}, placed[0],
+          placed[1], placed[2], placed[3]);
+}
+
+// The breaks of one axis: coarse ones outside, a 50 m step across the middle, so that the
+// squares meet corner to corner and no seam can open between them.
+std::vector<double> groundBreaks(std::initializer_list<double> before, double from, double to,
+                                 std::initializer_list<double> after) {
+  std::vector<double> breaks(before);
+  for (double at = from; at <= to; at += CellMetres) breaks.push_back(at);
+  breaks.insert(breaks.end(), after);
+  return breaks;
 }
 
 Model floorModel() {
   Model model;
-  ModelMaterial ground = material("ground", rgb(255, 255, 255), "Texture/ground.png");
-  int m = addMaterial(model, ground);
-  // One field-and-road tile covers 200 m.
-  constexpr double x0 = -1500, x1 = 1500, z0 = -1000, z1 = 2000, tile = 200;
-  addQuad(model, m, {x0, 0, z0}, {x1, 0, z0}, {x1, 0, z1}, {x0, 0, z1}, {0, 1, 0},
-          {0, (z1 - z0) / tile}, {(x1 - x0) / tile, (z1 - z0) / tile}, {(x1 - x0) / tile, 0},
-          {0, 0});
+  int ground = addMaterial(model, material("ground", rgb(255, 255, 255), "Texture/ground.png"));
+  std::vector<double> xs = groundBreaks({CoarseX[0], CoarseX[1], CoarseX[2]}, FineFromX, FineToX,
+                                        {-CoarseX[2], -CoarseX[1], -CoarseX[0]});
+  std::vector<double> zs = groundBreaks({CoarseZBefore[0], CoarseZBefore[1]}, FineFromZ, FineToZ,
+                                        {CoarseZAfter[0], CoarseZAfter[1]});
+  for (size_t i = 0; i + 1 < xs.size(); ++i)
+    for (size_t j = 0; j + 1 < zs.size(); ++j)
+      addGroundCell(model, ground, xs[i], xs[i + 1], zs[j], zs[j + 1]);
   return model;
+}
+
+// ---- Hills ----------------------------------------------------------------------------------
+
+// One range of the band: its foot stands at depth foot, its crest at depth crest, with a
+// shoulder between, so that each slope faces the light at its own angle and the range has
+// depth when its turned copies are seen from the side.
+struct HillRange {
+  double foot, crest;
+  double baseHeight, heightRange, wavelength;
+  unsigned seed;
+};
+
+void addHillRange(Model& model, int material, const HillRange& range, double halfWidth, double step,
+                  double (*bend)(double)) {
+  auto crest = [&](double x) {
+    return range.baseHeight + range.heightRange * valueNoise1d(x / range.wavelength, range.seed);
+  };
+  // The shoulder stands a little ahead of the crest, at a height that varies on its own.
+  auto shoulder = [&](double x) {
+    return crest(x) * (0.45 + 0.3 * valueNoise1d(x / 45 + 11, range.seed + 7));
+  };
+  double middle = (range.foot + range.crest) / 2;
+  for (double x = -halfWidth; x < halfWidth; x += step) {
+    double x1 = x + step;
+    Vec foot0 = {x, -2, bend(x) + range.foot}, foot1 = {x1, -2, bend(x1) + range.foot};
+    Vec mid0 = {x, shoulder(x), bend(x) + middle}, mid1 = {x1, shoulder(x1), bend(x1) + middle};
+    Vec top0 = {x, crest(x), bend(x) + range.crest}, top1 = {x1, crest(x1), bend(x1) + range.crest};
+    addQuad(model, material, foot0, foot1, mid1, mid0, {0, 1, -1});
+    addQuad(model, material, mid0, mid1, top1, top0, {0, 1, -1});
+  }
+}
+
+// The band's ends bend toward the viewer so that, with its two turned copies at the sides, it
+// closes the horizon while every point stays inside the 1000 m far clip.
+double bandBend(double x) {
+  double t = std::clamp((std::fabs(x) - 300) / 180, 0.0, 1.0);
+  return -150 * t * t * (3 - 2 * t);
 }
 
 Model backgroundBand() {
   Model model;
-  // Hazy colours close to the sky's horizon, so the band melts into it.
-  ModelMaterial hills = material("hills", rgb(128, 152, 150));
-  hills.emissive = 0.3;
-  ModelMaterial farHills = material("far hills", rgb(160, 182, 196));
-  farHills.emissive = 0.4;
-  ModelMaterial towers = material("skyline", rgb(146, 160, 180));
+  // Hazy colours close to the sky's horizon, so the band melts into it; the farther, the hazier.
+  ModelMaterial farHills = material("far hills", rgb(150, 174, 190));
+  farHills.diffuse = 0.35;
+  farHills.emissive = 0.35;
+  ModelMaterial hills = material("hills", rgb(104, 136, 112));
+  hills.diffuse = 0.5;
+  hills.emissive = 0.2;
+  ModelMaterial towers = material("skyline", rgb(150, 162, 182));
+  towers.diffuse = 0.4;
   towers.emissive = 0.3;
-  int near = addMaterial(model, hills);
   int far = addMaterial(model, farHills);
+  int near = addMaterial(model, hills);
   int city = addMaterial(model, towers);
-  // The band's ends bend toward the viewer so that, with its two turned copies at the sides,
-  // it closes the horizon while every point stays inside the 1000 m far clip.
   constexpr double halfWidth = 480, step = 20;
-  auto bend = [](double x) {
-    double t = std::clamp((std::fabs(x) - 300) / 180, 0.0, 1.0);
-    return -150 * t * t * (3 - 2 * t);
-  };
-  auto farTop = [](double x) { return 40 + 55 * valueNoise1d(x / 160 + 5, 8); };
-  auto nearTop = [](double x) { return 12 + 26 * valueNoise1d(x / 90 + 2, 9); };
-  for (double x = -halfWidth; x < halfWidth; x += step) {
-    double x1 = x + step;
-    addQuad(model, far, {x, -2, bend(x) + 40}, {x1, -2, bend(x1) + 40},
-            {x1, farTop(x1), bend(x1) + 40}, {x, farTop(x), bend(x) + 40}, {0, 0, -1});
-    addQuad(model, near, {x, -2, bend(x) + 20}, {x1, -2, bend(x1) + 20},
-            {x1, nearTop(x1), bend(x1) + 20}, {x, nearTop(x), bend(x) + 20}, {0, 0, -1});
-  }
+  addHillRange(model, far, {40, 70, 40, 55, 160, 8}, halfWidth, step, bandBend);
+  addHillRange(model, near, {0, 25, 12, 26, 90, 9}, halfWidth, step, bandBend);
+  // Towers are blocks, not cut-outs: a front, a top and two sides catch the light differently.
   Noise noise(17);
   for (double x = -halfWidth; x < halfWidth;) {
     double w = 12 + noise.next() * 26;
     double h = 14 + noise.next() * noise.next() * 60;
     double x1 = std::min(x + w, halfWidth);
-    if (noise.next() < 0.7)
-      addQuad(model, city, {x, -2, bend(x)}, {x1, -2, bend(x1)}, {x1, h, bend(x1)}, {x, h, bend(x)},
-              {0, 0, -1});
+    double depth = 8 + noise.next() * 14;
+    if (noise.next() < 0.7) {
+      double z0 = std::min(bandBend(x), bandBend(x1)) - depth;
+      addBox(model, city, {x, -2, z0}, {x1, h, z0 + depth}, "-y+z");
+    }
     x += w + noise.next() * 18;
   }
   return model;
 }
 
-bool writeGroundTexture(const std::string& path) {
-  constexpr int Size = 512;
-  Picture p = makePicture(Size, Size, true);
-  cairo_t* cr = p.cr;
-  setColour(cr, rgb(104, 138, 84));
-  cairo_paint(cr);
-  // Fields in a jittered grid; the roads run along the tile's edges so that tiles join.
-  Rgba crops[] = {rgb(120, 152, 88), rgb(150, 164, 92), rgb(178, 168, 104),
-                  rgb(96, 132, 80),  rgb(136, 118, 86), rgb(112, 146, 96)};
-  Noise noise(29);
-  constexpr int Cells = 4;
-  double cell = static_cast<double>(Size) / Cells;
-  for (int i = 0; i < Cells; ++i)
-    for (int j = 0; j < Cells; ++j) {
-      double split = 0.3 + noise.next() * 0.4;
-      for (int half = 0; half < 2; ++half) {
-        double x = i * cell + 10, y = j * cell + 10 + (half ? split * cell : 0);
-        double h = (half ? (1 - split) : split) * cell - 14;
-        cairo_rectangle(cr, x, y, cell - 20, h);
-        setColour(cr, crops[static_cast<int>(noise.next() * 6) % 6]);
+struct Point2 {
+  double x, y;
+};
+using Polygon = std::vector<Point2>;
+
+// Cuts a convex polygon by the line through at along direction; returns both sides.
+std::pair<Polygon, Polygon> splitPolygon(const Polygon& polygon, Point2 at, Point2 direction) {
+  auto side = [&](Point2 p) { return (p.x - at.x) * direction.y - (p.y - at.y) * direction.x; };
+  Polygon left, right;
+  for (size_t i = 0; i < polygon.size(); ++i) {
+    Point2 a = polygon[i], b = polygon[(i + 1) % polygon.size()];
+    double sa = side(a), sb = side(b);
+    (sa >= 0 ? left : right).push_back(a);
+    if ((sa >= 0) != (sb >= 0)) {
+      double t = sa / (sa - sb);
+      Point2 cut = {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+      left.push_back(cut);
+      right.push_back(cut);
+    }
+  }
+  return {left, right};
+}
+
+void tracePolygon(cairo_t* cr, const Polygon& polygon) {
+  cairo_move_to(cr, polygon[0].x, polygon[0].y);
+  for (const Point2& p : polygon) cairo_line_to(cr, p.x, p.y);
+  cairo_close_path(cr);
+}
+
+// A wood or a row of trees seen from above: dark crowns with a lighter top.
+void drawTreeCrowns(cairo_t* cr, Noise& noise, double x, double y, double spreadX, double spreadY,
+                    int count) {
+  for (int i = 0; i < count; ++i) {
+    double cx = x + (noise.next() - 0.5) * spreadX, cy = y + (noise.next() - 0.5) * spreadY;
+    double r = 2.5 + noise.next() * 2.5;
+    cairo_arc(cr, cx + 1.5, cy + 1.5, r, 0, 2 * M_PI);
+    setColour(cr, rgb(30, 44, 26, 0.5));
+    cairo_fill(cr);
+    cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
+    setColour(cr, noise.next() < 0.5 ? rgb(52, 92, 48) : rgb(66, 106, 54));
+    cairo_fill(cr);
+  }
+}
+
+// Fields cut by hedges and tracks at every angle; the square's own edges carry nothing, so
+// squares turned any way still meet.
+void drawFieldTile(cairo_t* cr, double x0, double y0, double size, Noise& noise) {
+  constexpr Rgba Crops[] = {rgb(118, 150, 84), rgb(146, 162, 90), rgb(176, 166, 102),
+                            rgb(96, 132, 78),  rgb(140, 116, 84), rgb(110, 146, 92),
+                            rgb(160, 172, 98), rgb(126, 140, 80)};
+  std::vector<Polygon> fields = {
+      {{x0, y0}, {x0 + size, y0}, {x0 + size, y0 + size}, {x0, y0 + size}}};
+  int cuts = 2 + static_cast<int>(noise.next() * 3);
+  for (int i = 0; i < cuts; ++i) {
+    auto largest = std::max_element(fields.begin(), fields.end(),
+                                    [](auto& a, auto& b) { return a.size() < b.size(); });
+    Polygon field = *largest;
+    fields.erase(largest);
+    Point2 centre = {0, 0};
+    for (const Point2& p : field)
+      centre = {centre.x + p.x / field.size(), centre.y + p.y / field.size()};
+    double angle = noise.next() * M_PI;
+    auto [left, right] =
+        splitPolygon(field, {centre.x + (noise.next() - 0.5) * size * 0.3, centre.y},
+                     {std::cos(angle), std::sin(angle)});
+    for (const Polygon& part : {left, right})
+      if (part.size() >= 3) fields.push_back(part);
+  }
+  cairo_save(cr);
+  cairo_rectangle(cr, x0, y0, size, size);
+  cairo_clip(cr);
+  for (const Polygon& field : fields) {
+    cairo_save(cr);
+    tracePolygon(cr, field);
+    cairo_clip(cr);
+    setColour(cr, Crops[static_cast<int>(noise.next() * std::size(Crops))]);
+    cairo_paint(cr);
+    // Rows of a crop or a ploughed field, at an angle of their own.
+    if (noise.next() < 0.7) {
+      double angle = noise.next() * M_PI, spacing = 3 + noise.next() * 4;
+      cairo_translate(cr, x0 + size / 2, y0 + size / 2);
+      cairo_rotate(cr, angle);
+      for (double r = -size; r < size; r += spacing)
+        cairo_rectangle(cr, r, -size, spacing * 0.4, 2 * size);
+      setColour(cr, rgb(0, 0, 0, 0.07));
+      cairo_fill(cr);
+      cairo_identity_matrix(cr);
+    } else {
+      for (int i = 0; i < 120; ++i) {
+        cairo_rectangle(cr, x0 + noise.next() * size, y0 + noise.next() * size, 2, 2);
+        setColour(cr, noise.next() < 0.5 ? rgb(0, 0, 0, 0.08) : rgb(255, 255, 230, 0.08));
         cairo_fill(cr);
-        for (double fx = x + 3; fx < x + cell - 20; fx += 6) {
-          cairo_rectangle(cr, fx, y, 1.5, h);
-          setColour(cr, rgb(0, 0, 0, 0.06));
-          cairo_fill(cr);
-        }
       }
     }
-  for (double edge : {0.0, static_cast<double>(Size)}) {
-    cairo_rectangle(cr, edge - 7, 0, 14, Size);
-    cairo_rectangle(cr, 0, edge - 7, Size, 14);
+    cairo_restore(cr);
   }
-  setColour(cr, rgb(120, 122, 126));
-  cairo_fill(cr);
-  for (double edge : {0.0, static_cast<double>(Size)})
-    for (int dash = 0; dash < Size; dash += 24) {
-      cairo_rectangle(cr, edge - 0.75, dash, 1.5, 12);
-      cairo_rectangle(cr, dash, edge - 0.75, 12, 1.5);
+  // Hedges and tracks along the cuts, never along the square's edges.
+  auto onEdge = [&](Point2 a, Point2 b) {
+    auto at = [](double v, double edge) { return std::fabs(v - edge) < 0.01; };
+    return (at(a.x, x0) && at(b.x, x0)) || (at(a.x, x0 + size) && at(b.x, x0 + size)) ||
+           (at(a.y, y0) && at(b.y, y0)) || (at(a.y, y0 + size) && at(b.y, y0 + size));
+  };
+  for (const Polygon& field : fields)
+    for (size_t i = 0; i < field.size(); ++i) {
+      Point2 a = field[i], b = field[(i + 1) % field.size()];
+      if (onEdge(a, b)) continue;
+      cairo_move_to(cr, a.x, a.y);
+      cairo_line_to(cr, b.x, b.y);
     }
-  setColour(cr, rgb(236, 236, 230));
+  bool track = noise.next() < 0.4;
+  cairo_set_line_width(cr, track ? 2.5 : 2);
+  setColour(cr, track ? rgb(178, 160, 126) : rgb(62, 96, 52));
+  cairo_stroke(cr);
+  int woods = static_cast<int>(noise.next() * 3);
+  for (int i = 0; i < woods; ++i)
+    drawTreeCrowns(cr, noise, x0 + noise.next() * size, y0 + noise.next() * size,
+                   20 + noise.next() * 40, 20 + noise.next() * 40,
+                   10 + static_cast<int>(noise.next() * 20));
+  cairo_restore(cr);
+}
+
+// A town block: half a road on every edge, so that town squares side by side make streets,
+// a pavement, and one of four insides.
+void drawTownTile(cairo_t* cr, double x0, double y0, double size, int kind, Noise& noise) {
+  constexpr double Road = 20, Kerb = 8;  // pixels: 4 m of road and 1.5 m of pavement per side
+  cairo_save(cr);
+  cairo_rectangle(cr, x0, y0, size, size);
+  cairo_clip(cr);
+  setColour(cr, rgb(96, 98, 102));
+  cairo_paint(cr);
+  for (double edge : {0.0, size}) {
+    for (double dash = 4; dash < size; dash += 18) {
+      cairo_rectangle(cr, x0 + edge - 0.75, y0 + dash, 1.5, 9);
+      cairo_rectangle(cr, x0 + dash, y0 + edge - 0.75, 9, 1.5);
+    }
+  }
+  setColour(cr, rgb(226, 226, 218));
   cairo_fill(cr);
+  double bx = x0 + Road, by = y0 + Road, bw = size - 2 * Road;
+  cairo_rectangle(cr, bx, by, bw, bw);
+  setColour(cr, rgb(188, 186, 180));
+  cairo_fill(cr);
+  double ix = bx + Kerb, iy = by + Kerb, iw = bw - 2 * Kerb;
+  switch (kind) {
+    case 0: {  // car park
+      cairo_rectangle(cr, ix, iy, iw, iw);
+      setColour(cr, rgb(110, 112, 116));
+      cairo_fill(cr);
+      constexpr Rgba Cars[] = {rgb(220, 220, 224), rgb(40, 44, 52), rgb(170, 40, 36),
+                               rgb(60, 90, 150), rgb(150, 150, 156)};
+      for (double row = iy + 12; row + 24 < iy + iw; row += 48)
+        for (double bay = ix + 4; bay + 12 < ix + iw; bay += 13) {
+          cairo_rectangle(cr, bay, row, 1, 24);
+          setColour(cr, rgb(236, 236, 230));
+          cairo_fill(cr);
+          if (noise.next() < 0.6) {
+            roundedRect(cr, bay + 2.5, row + 2, 8, 20, 2);
+            setColour(cr, Cars[static_cast<int>(noise.next() * std::size(Cars))]);
+            cairo_fill(cr);
+          }
+        }
+      break;
+    }
+    case 1:  // paved square with planted trees
+      cairo_rectangle(cr, ix, iy, iw, iw);
+      setColour(cr, rgb(204, 192, 170));
+      cairo_fill(cr);
+      for (double g = 0; g < iw; g += 12) {
+        cairo_rectangle(cr, ix + g, iy, 1, iw);
+        cairo_rectangle(cr, ix, iy + g, iw, 1);
+      }
+      setColour(cr, rgb(0, 0, 0, 0.06));
+      cairo_fill(cr);
+      break;
+    case 2:  // park
+      cairo_rectangle(cr, ix, iy, iw, iw);
+      setColour(cr, rgb(104, 146, 84));
+      cairo_fill(cr);
+      cairo_move_to(cr, ix, iy + iw * 0.3);
+      cairo_curve_to(cr, ix + iw * 0.4, iy + iw * 0.2, ix + iw * 0.5, iy + iw * 0.8, ix + iw,
+                     iy + iw * 0.7);
+      cairo_move_to(cr, ix + iw * 0.6, iy);
+      cairo_line_to(cr, ix + iw * 0.45, iy + iw);
+      cairo_set_line_width(cr, 4);
+      setColour(cr, rgb(206, 196, 172));
+      cairo_stroke(cr);
+      break;
+    default:  // yards and gardens of small plots
+      for (double py = iy; py < iy + iw - 1; py += iw / 4)
+        for (double px = ix; px < ix + iw - 1; px += iw / 3) {
+          cairo_rectangle(cr, px + 1, py + 1, iw / 3 - 2, iw / 4 - 2);
+          setColour(cr, noise.next() < 0.5 ? rgb(112, 150, 88) : rgb(168, 164, 154));
+          cairo_fill(cr);
+        }
+      break;
+  }
+  cairo_restore(cr);
+}
+
+bool writeGroundTexture(const std::string& path) {
+  constexpr int Size = GroundTiles * GroundTilePixels;
+  Picture p = makePicture(Size, Size, true);
+  Noise noise(29);
+  for (int tile = 0; tile < GroundTiles * GroundTiles; ++tile) {
+    double x0 = (tile % GroundTiles) * GroundTilePixels;
+    double y0 = static_cast<double>(tile / GroundTiles) * GroundTilePixels;
+    if (tile < FieldTileCount)
+      drawFieldTile(p.cr, x0, y0, GroundTilePixels, noise);
+    else
+      drawTownTile(p.cr, x0, y0, GroundTilePixels, tile - FieldTileCount, noise);
+  }
   return savePicture(p, path);
 }
 
@@ -390,6 +795,7 @@ bool writeSceneryModels(const std::string& assetsDir) {
   bool ok = true;
   for (const Facade& f : Facades) drawFacade(f, object + "Texture/" + f.file + ".png", &ok);
   return ok && writeGroundTexture(model + "Texture/ground.png") &&
+         writeLeafTexture(object + "Texture/leaves.png") &&
          saveModel(backgroundBand(), model + "Background.mqo") &&
          saveModel(floorModel(), model + "Floor_01.mqo") &&
          saveModel(tree(), object + "Tree.mqo") &&

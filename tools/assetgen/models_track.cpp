@@ -23,9 +23,21 @@ constexpr double RailHalfWidth = 0.0325;
 constexpr double ParapetTopY = 0.1;
 constexpr double ParapetThickness = 0.2;
 
+// The overhead line runs above the track's centre at the same height in every slice, so it is
+// continuous wherever track is laid; the masts only hold it up.
+constexpr double ContactWireY = RailTopY + 5.0;
+constexpr double MessengerWireY = 4.95;
+constexpr double WireHalfWidth = 0.015;
+
 constexpr double PlatformAboveRail = 1.1;
 constexpr double PlatformDeckY = RailTopY + PlatformAboveRail;
 constexpr double PlatformEdgeFromTrack = 1.6;
+// On a curve neighbouring slices turn against each other by up to 0.007 rad about points up to
+// 5 m from their outer edge, which opens a gap of about 3.5 cm; each slice reaches this far into
+// the next one to close it. The overlap repeats the next slice's first texels, so it does not
+// flicker.
+constexpr double PlatformOverlap = 0.05;
+constexpr double PlatformEnd = 1.0 + PlatformOverlap;
 
 // One row per platform model: where its track lies and how it is dressed.
 struct PlatformKind {
@@ -69,19 +81,33 @@ ModelMaterial glowing(const char* name, Rgba c) {
   return m;
 }
 
-// A horizontal strip of the slice from x0 to x1 at height y.
-void addFloorStrip(Model& model, int material, double x0, double x1, double y, double tileU = 0) {
+// A horizontal strip of the slice from x0 to x1 at height y, reaching from z 0 to end.
+void addFloorStrip(Model& model, int material, double x0, double x1, double y, double tileU = 0,
+                   double end = 1) {
   double u = tileU > 0 ? std::fabs(x1 - x0) / tileU : 1;
-  addQuad(model, material, {x0, y, 0}, {x1, y, 0}, {x1, y, 1}, {x0, y, 1}, {0, 1, 0}, {0, 1},
-          {u, 1}, {u, 0}, {0, 0});
+  addQuad(model, material, {x0, y, 0}, {x1, y, 0}, {x1, y, end}, {x0, y, end}, {0, 1, 0}, {0, 1},
+          {u, 1}, {u, 1 - end}, {0, 1 - end});
 }
 
 // A vertical strip of the slice at x from y0 to y1 facing along side (-1 or +1).
 void addWallStrip(Model& model, int material, double x, double y0, double y1, double side,
-                  double tileV = 0) {
+                  double tileV = 0, double end = 1) {
   double v = tileV > 0 ? (y1 - y0) / tileV : 1;
-  addQuad(model, material, {x, y0, 0}, {x, y0, 1}, {x, y1, 1}, {x, y1, 0}, {side, 0, 0}, {0, v},
-          {1, v}, {1, 0}, {0, 0});
+  addQuad(model, material, {x, y0, 0}, {x, y0, end}, {x, y1, end}, {x, y1, 0}, {side, 0, 0}, {0, v},
+          {end, v}, {end, 0}, {0, 0});
+}
+
+// A wire seen from below and from the side: a flat strip and an upright one, crossed.
+void addWireRun(Model& model, int material, double y) {
+  addFloorStrip(model, material, -WireHalfWidth, WireHalfWidth, y - WireHalfWidth);
+  addQuad(model, material, {0, y - WireHalfWidth, 0}, {0, y - WireHalfWidth, 1},
+          {0, y + WireHalfWidth, 1}, {0, y + WireHalfWidth, 0}, {1, 0, 0});
+}
+
+void addOverheadWire(Model& model) {
+  int wire = addMaterial(model, colour("wire", rgb(60, 52, 44)));
+  addWireRun(model, wire, ContactWireY);
+  addWireRun(model, wire, MessengerWireY);
 }
 
 Model trackSlice(int walls) {
@@ -129,6 +155,7 @@ Model trackSlice(int walls) {
     addBox(model, rail, {c - RailHalfWidth, SleeperTopY, 0}, {c + RailHalfWidth, RailTopY, 1},
            "-y-z+z");
   }
+  addOverheadWire(model);
   return model;
 }
 
@@ -146,17 +173,16 @@ Model pole() {
   addBox(model, mast, {mx - 0.12, 5.1, 0.45}, {0.45, 5.25, 0.55}, "");
   addBox(model, mast, {mx + 0.12, 4.35, 0.47}, {-0.2, 4.43, 0.53}, "");
   addBox(model, insulator, {-0.62, 4.95, 0.44}, {-0.52, 5.1, 0.56}, "");
-  // Messenger and contact wire reach half-way to the neighbouring masts.
-  double contactY = RailTopY + 5.0, messengerY = 4.95;
-  addBox(model, wire, {-0.015, contactY - 0.015, -12.0}, {0.015, contactY + 0.015, 13.0}, "-z+z");
-  addBox(model, wire, {-0.015, messengerY - 0.015, -12.0}, {0.015, messengerY + 0.015, 13.0},
-         "-z+z");
-  for (double z = -10.0; z <= 12.0; z += 5.0)
-    addBox(model, wire, {-0.008, contactY, z}, {0.008, messengerY, z + 0.016}, "-y+y");
-  addBox(model, wire, {-0.2, contactY - 0.02, 0.48}, {0.0, contactY + 0.02, 0.52}, "");
+  // The hanger from the arm to the messenger and the steady arm that holds the contact wire.
+  addBox(model, wire, {-0.01, MessengerWireY, 0.49}, {0.01, 5.1, 0.51}, "");
+  addBox(model, wire, {-0.2, ContactWireY - 0.02, 0.48}, {0.0, ContactWireY + 0.02, 0.52}, "");
+  addBox(model, wire, {-0.22, ContactWireY, 0.48}, {-0.18, 4.35, 0.52}, "-y+y");
   return model;
 }
 
+// A platform is a run of identical slices, so nothing in a slice may stand at one place along
+// it: posts, columns or benches repeated every metre read as a fence. Everything here runs the
+// whole length instead, and the canopy hangs from the back screen.
 Model platformSlice(const PlatformKind& kind) {
   Model model;
   int concrete = addMaterial(model, colour("concrete", rgb(214, 212, 206), "Texture/concrete.png"));
@@ -165,41 +191,60 @@ Model platformSlice(const PlatformKind& kind) {
   int whiteLine = addMaterial(model, colour("edge line", rgb(250, 250, 250)));
   int tactile = addMaterial(model, colour("tactile", rgb(242, 196, 40)));
   int facing = addMaterial(model, colour("edge face", rgb(110, 114, 122)));
-  int navy = addMaterial(model, colour("canopy", palette::Navy));
   int line = addMaterial(model, colour("line", palette::Line));
-  int light = addMaterial(model, glowing("lamp", rgb(255, 244, 220)));
-  int bench = addMaterial(model, colour("bench", rgb(196, 130, 60)));
-  int fence = addMaterial(model, colour("fence", rgb(90, 100, 112)));
+  // Upright faces of the screen turn away from the light on one of the two platforms of a
+  // station, so they carry some light of their own.
+  ModelMaterial panelColour = colour("screen", rgb(120, 132, 150));
+  panelColour.emissive = 0.25;
+  int panel = addMaterial(model, panelColour);
+  ModelMaterial glassColour = colour("screen glass", rgb(196, 212, 222));
+  glassColour.emissive = 0.3;
+  int glass = addMaterial(model, glassColour);
+  int navy = addMaterial(model, colour("canopy", palette::Navy));
+  // The underside is lit by the station's own lamps, not by the sky, so it never falls into
+  // the flat dark of a face turned away from the sun.
+  ModelMaterial ceilingColour = colour("canopy ceiling", rgb(206, 210, 216));
+  ceilingColour.ambient = 1.0;
+  ceilingColour.emissive = 0.22;
+  int ceiling = addMaterial(model, ceilingColour);
+  int lamp = addMaterial(model, glowing("lamp", rgb(255, 250, 232)));
 
   double edge = kind.trackOffset - PlatformEdgeFromTrack;
   double back = edge - kind.width;
   double y = PlatformDeckY;
+  const double end = PlatformEnd;
   // Deck top from the edge inward: coping, white line, paving, tactile strip, paving.
-  addFloorStrip(model, coping, edge - 0.25, edge, y);
-  addFloorStrip(model, whiteLine, edge - 0.36, edge - 0.25, y);
-  addFloorStrip(model, paving, edge - 0.8, edge - 0.36, y);
-  addFloorStrip(model, tactile, edge - 1.1, edge - 0.8, y);
-  addFloorStrip(model, paving, back, edge - 1.1, y, 2.0);
-  addWallStrip(model, facing, edge, DeckTopY, y, 1);
-  addWallStrip(model, concrete, edge, GroundY, DeckTopY, 1, 2.0);
-  addWallStrip(model, concrete, back, GroundY, y, -1, 2.0);
-  if (kind.canopy) {
-    double postX = back + 0.7, roofY = y + 3.1;
-    addBox(model, navy, {postX - 0.07, y, 0.43}, {postX + 0.07, roofY, 0.57}, "-y+y");
-    addBox(model, navy, {back - 0.1, roofY, 0}, {edge - 0.2, roofY + 0.12, 1}, "-z+z");
-    addBox(model, line, {edge - 0.2, roofY - 0.1, 0}, {edge - 0.05, roofY + 0.18, 1}, "-z+z");
-    addBox(model, light, {edge - 1.6, roofY - 0.06, 0}, {edge - 1.45, roofY, 1}, "-z+z+y");
-    addBox(model, light, {back + 1.5, roofY - 0.06, 0}, {back + 1.65, roofY, 1}, "-z+z+y");
-    addBox(model, bench, {postX + 0.25, y + 0.42, 0.1}, {postX + 0.7, y + 0.47, 0.9}, "");
-    addBox(model, bench, {postX + 0.25, y + 0.47, 0.1}, {postX + 0.3, y + 0.85, 0.9}, "");
-    addBox(model, fence, {postX + 0.4, y, 0.2}, {postX + 0.55, y + 0.42, 0.3}, "-y");
-    addBox(model, fence, {postX + 0.4, y, 0.7}, {postX + 0.55, y + 0.42, 0.8}, "-y");
-  } else {
-    double fx = back + 0.08;
-    addBox(model, fence, {fx - 0.04, y, 0.46}, {fx + 0.04, y + 1.2, 0.54}, "-y");
-    addBox(model, fence, {fx - 0.03, y + 1.12, 0}, {fx + 0.03, y + 1.2, 1}, "-z+z");
-    addBox(model, fence, {fx - 0.02, y + 0.6, 0}, {fx + 0.02, y + 0.66, 1}, "-z+z");
-    addBox(model, line, {fx - 0.02, y + 0.95, 0}, {fx + 0.02, y + 1.0, 1}, "-z+z");
+  addFloorStrip(model, coping, edge - 0.25, edge, y, 0, end);
+  addFloorStrip(model, whiteLine, edge - 0.36, edge - 0.25, y, 0, end);
+  addFloorStrip(model, paving, edge - 0.8, edge - 0.36, y, 0, end);
+  addFloorStrip(model, tactile, edge - 1.1, edge - 0.8, y, 0, end);
+  addFloorStrip(model, paving, back, edge - 1.1, y, 2.0, end);
+  addWallStrip(model, facing, edge, DeckTopY, y, 1, 0, end);
+  addWallStrip(model, concrete, edge, GroundY, DeckTopY, 1, 2.0, end);
+  addWallStrip(model, concrete, back, GroundY, y, -1, 2.0, end);
+
+  // Back screen: a solid lower band, a stripe of the line's colour, frosted glass above.
+  double screenTop = kind.canopy ? y + 3.1 : y + 1.6;
+  double front = back + 0.15;
+  addWallStrip(model, panel, front, y, y + 1.0, 1, 0, end);
+  addWallStrip(model, line, front, y + 1.0, y + 1.15, 1, 0, end);
+  addWallStrip(model, glass, front, y + 1.15, screenTop, 1, 0, end);
+  addWallStrip(model, panel, back, y, screenTop, -1, 0, end);
+  if (!kind.canopy) {
+    addFloorStrip(model, navy, back, front, screenTop, 0, end);
+    return model;
+  }
+  double roofY = screenTop;
+  double roofEdge = edge - 0.2;
+  addFloorStrip(model, ceiling, back - 0.1, roofEdge, roofY, 0, end);
+  addFloorStrip(model, navy, back - 0.1, roofEdge, roofY + 0.25, 0, end);
+  addWallStrip(model, line, roofEdge, roofY - 0.1, roofY + 0.25, 1, 0, end);
+  addWallStrip(model, navy, back - 0.1, roofY, roofY + 0.25, -1, 0, end);
+  // Two unbroken lamp strips, one over the platform's edge and one over the middle.
+  for (double lampX : {edge - 1.5, (back + edge) / 2 - 0.4}) {
+    addFloorStrip(model, lamp, lampX - 0.08, lampX + 0.08, roofY - 0.05, 0, end);
+    addWallStrip(model, lamp, lampX + 0.08, roofY - 0.05, roofY, 1, 0, end);
+    addWallStrip(model, lamp, lampX - 0.08, roofY - 0.05, roofY, -1, 0, end);
   }
   return model;
 }
