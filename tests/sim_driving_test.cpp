@@ -90,4 +90,75 @@ TEST(SimDriving, ReleaseAtDeparturePowerCoastAndBrakeToAStandBeforeTheMarker) {
   EXPECT_LT(lastDistance, 60);
 }
 
+TEST(SimDriving, TutorialRunStartsEarlierAndItsClockSetsTheFirstSixSteps) {
+  WorkingDirectory folder;
+  // The menu's first entry; the run set-up turn, then the load frame on turn 189.
+  std::ofstream("tutorial.txt") << "183 press Space\n187 press Space\n";
+  constexpr int TutorialLoadTurn = 189;
+  const SimRun run =
+      runSim({"--script", "tutorial.txt", "--turns", "1400", "--trace", "trace.jsonl"});
+  ASSERT_EQ(run.status, 0) << run.errors;
+  const std::vector<std::string> trace = lines(readText("trace.jsonl"));
+
+  struct Step {
+    int secondsAfterStart;  // of 10:59:20
+    const char* tutorialStep;
+  };
+  const Step steps[] = {{2, "1"}, {8, "2"}, {17, "3"}, {26, "4"}, {33, "5"}, {40, "6"}};
+  EXPECT_EQ(traceField(trace[TutorialLoadTurn - 1], "clock"), "\"10:59:20\"");
+  EXPECT_EQ(traceField(trace[TutorialLoadTurn - 1], "tutorialStep"), "0");
+  std::string previous = "0";
+  for (const Step& step : steps) {
+    const int turn = TutorialLoadTurn + step.secondsAfterStart * 30;
+    EXPECT_EQ(traceField(trace[turn - 2], "tutorialStep"), previous) << "early at " << turn;
+    EXPECT_EQ(traceField(trace[turn - 1], "tutorialStep"), step.tutorialStep) << turn;
+    previous = step.tutorialStep;
+  }
+  // The clock sets no step after 6.
+  EXPECT_EQ(traceField(trace[1399], "tutorialStep"), "6");
+}
+
+TEST(SimDriving, LeverPlayerStartsFromTheInspectionAndDrivesByTheLeversPositions) {
+  WorkingDirectory folder;
+  writeBytes("savedata", saveBytes({1, 0, 0, 0, 3, 3, 2, 0, 0, 0, 0, 0}));
+  std::ofstream("lever.txt") << "183 press Space\n185 press Down\n188 press Space\n"
+                                "195 stick 0 -999\n"  // not yet at its end: still inspecting
+                                "200 stick 0 -1000\n"
+                                "230 stick 0 0\n"
+                                "260 stick 0 1000\n"
+                                "290 stick 0 -500\n"  // between positions: power off only
+                                "320 stick 0 -211\n";
+  const SimRun run =
+      runSim({"--pad", "--script", "lever.txt", "--turns", "330", "--trace", "trace.jsonl"});
+  ASSERT_EQ(run.status, 0) << run.errors;
+  const std::vector<std::string> trace = lines(readText("trace.jsonl"));
+
+  struct Expected {
+    int turn;
+    const char* scene;
+    const char* brakeNotch;
+    const char* powerNotch;
+    const char* notchChanges;
+  };
+  const Expected expected[] = {
+      {189, "\"Inspection\"", "9", "0", "0"},
+      {199, "\"Inspection\"", "9", "0", "0"},
+      {200, "\"Driving\"", "9", "0", "0"},
+      {229, "\"Driving\"", "9", "0", "0"},
+      // A lever move is counted and clicked by the next frame's change check.
+      {230, "\"Driving\"", "0", "0", "0"},
+      {231, "\"Driving\"", "0", "0", "1"},
+      {261, "\"Driving\"", "0", "5", "2"},
+      {291, "\"Driving\"", "0", "0", "3"},
+      {321, "\"Driving\"", "1", "0", "4"},
+  };
+  for (const Expected& e : expected) {
+    const std::string& line = trace[e.turn - 1];
+    EXPECT_EQ(traceField(line, "scene"), e.scene) << line;
+    EXPECT_EQ(traceField(line, "brakeNotch"), e.brakeNotch) << line;
+    EXPECT_EQ(traceField(line, "powerNotch"), e.powerNotch) << line;
+    EXPECT_EQ(traceField(line, "notchChanges"), e.notchChanges) << line;
+  }
+}
+
 }  // namespace
