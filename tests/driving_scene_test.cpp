@@ -44,6 +44,7 @@ class DrivingScene : public ::testing::Test {
 
   std::vector<DrawRecord> draws() { return kit.currentTurn().draws; }
 
+  WorkingDirectory folder;
   HeadlessKit kit;
   GameState game;
 };
