@@ -503,6 +503,38 @@ TEST(Assets, SceneryModelsHaveTheirSizes) {
   EXPECT_NEAR(s.max[1] - s.min[1], 2.5, 0.3);
 }
 
+TEST(Assets, TreeFoliageIsShadedRoundAndStaysLowPoly) {
+  std::string error;
+  std::optional<Mesh> tree = readModel("Model/Object/Tree.mqo", &error);
+  ASSERT_TRUE(tree) << error;
+  size_t triangles = 0, foliageCorners = 0, roundedCorners = 0;
+  for (const MeshBatch& batch : tree->batches) {
+    triangles += batch.vertices.size() / 3;
+    bool foliage = batch.material >= 0 && !tree->materials[batch.material].texturePath.empty();
+    for (size_t i = 0; foliage && i < batch.vertices.size(); i += 3) {
+      const float* a = batch.vertices[i].position;
+      const float* b = batch.vertices[i + 1].position;
+      const float* c = batch.vertices[i + 2].position;
+      float u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+      float v[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+      float n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2],
+                    u[0] * v[1] - u[1] * v[0]};
+      float length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+      for (size_t k = i; k < i + 3; ++k) {
+        const float* m = batch.vertices[k].normal;
+        float along = (m[0] * n[0] + m[1] * n[1] + m[2] * n[2]) / length;
+        ++foliageCorners;
+        // Rounded: more than 5 degrees off its own face, yet still on the face's outer side.
+        EXPECT_GT(along, 0) << k;
+        roundedCorners += along < 0.996f;
+      }
+    }
+  }
+  EXPECT_LE(triangles, 300u);
+  ASSERT_GT(foliageCorners, 0u);
+  EXPECT_GT(roundedCorners, foliageCorners * 9 / 10);
+}
+
 TEST(Assets, LoopsJoinWithoutAJump) {
   for (const char* loop : {"Sound/BrakeStop.wav", "Sound/Inverter.wav", "Sound/Theme.mp3"}) {
     std::optional<SoundData> data = loadSoundFile(assetPath(loop));

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <numbers>
 #include <string>
 
 namespace {
@@ -173,6 +175,136 @@ TEST(ModelFile, HiddenObjectsAndLinesAreLeftOutAndLargePolygonsFanOut) {
   EXPECT_TRUE(mesh->batches.empty());
 }
 
+// A unit cube sharing its eight corners (index = x + 2y + 4z) among six quads; shading lines go
+// where the text asks, before the vertex chunk or after the face chunk.
+std::string cube(const std::string& beforeVertices, const std::string& afterFaces = "") {
+  return withObjects("Object \"cube\" {\n" + beforeVertices +
+                     "\nvertex 8 {\n0 0 0\n1 0 0\n0 1 0\n1 1 0\n0 0 1\n1 0 1\n0 1 1\n1 1 1\n}\n"
+                     "face 6 {\n4 V(0 4 6 2)\n4 V(1 3 7 5)\n4 V(0 1 5 4)\n4 V(2 6 7 3)\n"
+                     "4 V(0 2 3 1)\n4 V(4 5 7 6)\n}\n" +
+                     afterFaces + "\n}\n");
+}
+
+void expectNormal(const MeshVertex& vertex, double x, double y, double z,
+                  const std::string& where) {
+  EXPECT_NEAR(vertex.normal[0], x, 1e-5) << where;
+  EXPECT_NEAR(vertex.normal[1], y, 1e-5) << where;
+  EXPECT_NEAR(vertex.normal[2], z, 1e-5) << where;
+}
+
+TEST(ModelFile, CubeCornersAreRoundedOnlyWhenSmoothAndWithinTheFacetAngle) {
+  struct Case {
+    const char* name;
+    std::string text;
+    bool rounded;
+  };
+  const Case cases[] = {
+      {"no shading line", cube("facet 120"), false},
+      {"flat", cube("shading 0\nfacet 120"), false},
+      {"smooth, default facet", cube("shading 1"), false},
+      {"smooth, facet under 90", cube("shading 1\nfacet 89"), false},
+      {"smooth, facet over 90", cube("shading 1\nfacet 91"), true},
+      {"smooth, facet exactly 90", cube("shading 1\nfacet 90"), true},
+      {"shading given after the faces", cube("", "shading 1\nfacet 91"), true},
+      {"facet beyond 180", cube("shading 1\nfacet 400"), true},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    std::optional<Mesh> mesh = parse(c.text, &error);
+    ASSERT_TRUE(mesh) << c.name << ": " << error;
+    ASSERT_EQ(mesh->batches.size(), 1u) << c.name;
+    const std::vector<MeshVertex>& corners = mesh->batches[0].vertices;
+    ASSERT_EQ(corners.size(), 36u) << c.name;
+    for (size_t i = 0; i < corners.size(); ++i) {
+      std::string where = std::string(c.name) + ", corner " + std::to_string(i);
+      const float* p = corners[i].position;
+      if (c.rounded) {
+        // Each corner of the cube joins its three faces: it points out along the diagonal.
+        const double third = 1 / std::sqrt(3.0);
+        expectNormal(corners[i], (2 * p[0] - 1) * third, (2 * p[1] - 1) * third,
+                     (2 * p[2] - 1) * third, where);
+      } else {
+        // Its own face's normal: the axis on which the whole triangle sits at 0 or 1.
+        const float* q = corners[i - i % 3].position;
+        const float* r = corners[i - i % 3 + 1].position;
+        const float* t = corners[i - i % 3 + 2].position;
+        double n[3] = {0, 0, 0};
+        for (int k = 0; k < 3; ++k)
+          if (q[k] == r[k] && r[k] == t[k]) n[k] = q[k] == 0 ? -1 : 1;
+        expectNormal(corners[i], n[0], n[1], n[2], where);
+      }
+    }
+  }
+}
+
+// Three triangles hinged on the edge from O (0, 0, 0) to Z (0, 0, 1) like the pages of a book,
+// each reaching out to (cos a, sin a, 0) for a of 0, 40 and 80 degrees. A page at angle a faces
+// (sin a, -cos a, 0), so neighbouring pages meet at 40 degrees and the outer two at 80.
+std::string pages(const std::string& facet, const std::string& extraFaces = "",
+                  int extraCount = 0) {
+  std::string vertices = "vertex 5 {\n0 0 0\n0 0 1\n";
+  for (double degrees : {0.0, 40.0, 80.0}) {
+    double a = degrees * std::numbers::pi / 180;
+    vertices += std::to_string(std::cos(a)) + " " + std::to_string(std::sin(a)) + " 0\n";
+  }
+  vertices += "}\n";
+  return withObjects("Object \"book\" {\nshading 1\nfacet " + facet + "\n" + vertices + "face " +
+                     std::to_string(3 + extraCount) + " {\n3 V(0 2 1)\n3 V(0 3 1)\n3 V(0 4 1)\n" +
+                     extraFaces + "}\n}\n");
+}
+
+void expectPageNormal(const MeshVertex& vertex, double degrees, const std::string& where) {
+  double a = degrees * std::numbers::pi / 180;
+  expectNormal(vertex, std::sin(a), -std::cos(a), 0, where);
+}
+
+TEST(ModelFile, EachCornerJoinsOnlyTheFacesWithinTheFacetAngleOfItsOwn) {
+  // The hinge corners of each page, by the facet angle: the angle of the summed normals.
+  struct Case {
+    const char* facet;
+    double hinge[3];
+  };
+  const Case cases[] = {
+      {"30", {0, 40, 80}},   // every edge is sharper: each page stays flat
+      {"60", {20, 40, 60}},  // the middle page joins both; each outer one only the middle
+      {"85", {40, 40, 40}},  // all three join
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    std::optional<Mesh> mesh = parse(pages(c.facet), &error);
+    ASSERT_TRUE(mesh) << c.facet << ": " << error;
+    const std::vector<MeshVertex>& corners = mesh->batches.at(0).vertices;
+    ASSERT_EQ(corners.size(), 9u);
+    for (int page = 0; page < 3; ++page) {
+      std::string where = std::string("facet ") + c.facet + ", page " + std::to_string(page);
+      expectPageNormal(corners[3 * page], c.hinge[page], where + ", O");
+      expectPageNormal(corners[3 * page + 2], c.hinge[page], where + ", Z");
+      // The outer corner belongs to this page alone.
+      expectPageNormal(corners[3 * page + 1], 40.0 * page, where + ", outer");
+    }
+  }
+}
+
+TEST(ModelFile, FacesWithoutAreaOrWithARepeatedCornerDoNotTiltTheirNeighbours) {
+  // A line from O to Z, a point at O, and the first page again as a polygon that passes O
+  // twice: that polygon is a face of its own, so the first page counts twice around O and Z,
+  // but not three times.
+  std::string error;
+  std::optional<Mesh> mesh =
+      parse(pages("60", "3 V(0 1 1)\n3 V(0 0 0)\n4 V(0 2 1 0)\n", 3), &error);
+  ASSERT_TRUE(mesh) << error;
+  const std::vector<MeshVertex>& corners = mesh->batches.at(0).vertices;
+  // The three pages and the two triangles of the repeated page; the flat faces are gone.
+  ASSERT_EQ(corners.size(), 15u);
+  for (const MeshVertex& corner : corners)
+    for (float value : corner.normal) ASSERT_TRUE(std::isfinite(value));
+  // Within 60 degrees of the first page: itself twice and the middle page.
+  const double middle = 40 * std::numbers::pi / 180;
+  const double joined = std::atan2(std::sin(middle), 2 + std::cos(middle)) * 180 / std::numbers::pi;
+  expectPageNormal(corners[0], joined, "first page, O");
+  expectPageNormal(corners[2], joined, "first page, Z");
+}
+
 TEST(ModelFile, BrokenFilesGiveNothingAndOneLineOfError) {
   const std::string deepBraces = "Metasequoia Document\nFormat Text Ver 1.1\n" +
                                  std::string(200000, '{') + std::string(199999, '}') + "\nEof\n";
@@ -199,6 +331,9 @@ TEST(ModelFile, BrokenFilesGiveNothingAndOneLineOfError) {
       {"huge material count",
        "Metasequoia Document\nFormat Text Ver 1.0\nMaterial 2147483647 {\n\"m\"\n}\nEof\n"},
       {"NaN", withVertices("vertex 3 {\n0 0 0\n0 nan 0\n1 0 0\n}")},
+      {"facet not a number", withObjects(triangleObject("shading 1\nfacet wide"))},
+      {"infinite facet", withObjects(triangleObject("shading 1\nfacet inf"))},
+      {"shading not a number", withObjects(triangleObject("shading smooth"))},
       {"infinity", withVertices("vertex 3 {\n0 0 0\n0 inf 0\n1 0 0\n}")},
       {"gigantic number", withVertices("vertex 3 {\n0 0 0\n0 1e300 0\n1 0 0\n}")},
       {"number beyond double", withVertices("vertex 3 {\n0 0 0\n0 1e999 0\n1 0 0\n}")},

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 
 namespace {
 
@@ -319,7 +320,7 @@ struct FaceScratch {
 
 // Newell's normal: the polygon's area vector, so it also serves quads that are not quite flat.
 bool faceNormal(const std::vector<Point>& vertices, const std::vector<int>& corners,
-                float normal[3]) {
+                Point& normal) {
   double sum[3] = {0, 0, 0};
   for (size_t i = 0; i < corners.size(); ++i) {
     const Point& a = vertices[corners[i]];
@@ -334,34 +335,46 @@ bool faceNormal(const std::vector<Point>& vertices, const std::vector<int>& corn
   return true;
 }
 
-void addPolygon(const std::vector<Point>& vertices, const FaceScratch& face,
-                std::vector<MeshVertex>& out) {
-  float normal[3];
-  // A face without area draws nothing; leaving it out also keeps its normal from being NaN.
+// A polygon of an object, kept until the object's end: its shading attributes may come after
+// its faces, and a smooth corner needs every face around its vertex.
+struct KeptFace {
+  size_t firstCorner;  // into ObjectFaces::corners, and twice that into ObjectFaces::uvs
+  size_t cornerCount;
+  size_t batch;  // index into perMaterial
+  Point normal;
+};
+
+struct ObjectFaces {
+  std::vector<KeptFace> faces;
+  std::vector<int> corners;  // vertex indices
+  std::vector<float> uvs;    // two per corner, zero for a face without UV( )
+};
+
+// An object without a shading line is flat; 59.5 degrees is the facet angle that the format's
+// files carry unless changed.
+struct ObjectShading {
+  bool smooth = false;
+  float facetDegrees = 59.5f;
+};
+
+void keepFace(const std::vector<Point>& vertices, const FaceScratch& face, size_t batch,
+              ObjectFaces& object) {
+  Point normal;
+  // A face without area draws nothing; leaving it out also keeps a NaN normal away from the
+  // smooth corners of its neighbours.
   if (!faceNormal(vertices, face.corners, normal)) return;
-  auto corner = [&](size_t i) {
-    MeshVertex vertex;
-    const Point& point = vertices[face.corners[i]];
-    for (int k = 0; k < 3; ++k) {
-      vertex.position[k] = point[k];
-      vertex.normal[k] = normal[k];
-    }
-    bool hasUv = !face.uvs.empty();
-    vertex.uv[0] = hasUv ? face.uvs[2 * i] : 0.0f;
-    vertex.uv[1] = hasUv ? face.uvs[2 * i + 1] : 0.0f;
-    return vertex;
-  };
-  for (size_t i = 1; i + 1 < face.corners.size(); ++i) {
-    out.push_back(corner(0));
-    out.push_back(corner(i));
-    out.push_back(corner(i + 1));
-  }
+  object.faces.push_back({object.corners.size(), face.corners.size(), batch, normal});
+  object.corners.insert(object.corners.end(), face.corners.begin(), face.corners.end());
+  if (face.uvs.empty())
+    object.uvs.resize(object.uvs.size() + 2 * face.corners.size(), 0.0f);
+  else
+    object.uvs.insert(object.uvs.end(), face.uvs.begin(), face.uvs.end());
 }
 
-// Reads one face's attributes after its corner count and adds its triangles to the batch of its
-// material (perMaterial[0] holds the default material).
+// Reads one face's attributes after its corner count and keeps it with the index of its
+// material's batch (perMaterial[0] holds the default material).
 bool readFace(Scanner& scanner, int64_t cornerCount, const std::vector<Point>& vertices,
-              FaceScratch& face, std::vector<std::vector<MeshVertex>>& perMaterial) {
+              size_t batchCount, FaceScratch& face, ObjectFaces& object) {
   face.corners.clear();
   face.uvs.clear();
   int64_t material = -1;
@@ -379,7 +392,7 @@ bool readFace(Scanner& scanner, int64_t cornerCount, const std::vector<Point>& v
       if (!expectKind(scanner, TokenKind::CloseParen, "too many values in V( )")) return false;
     } else if (name == "M") {
       if (!readInteger(scanner, &material)) return false;
-      if (material < -1 || material >= static_cast<int64_t>(perMaterial.size()) - 1)
+      if (material < -1 || material >= static_cast<int64_t>(batchCount) - 1)
         return fail(scanner, "material index out of range");
       if (!expectKind(scanner, TokenKind::CloseParen, "too many values in M( )")) return false;
     } else if (name == "UV") {
@@ -396,12 +409,12 @@ bool readFace(Scanner& scanner, int64_t cornerCount, const std::vector<Point>& v
   }
   if (cornerCount < 3) return true;
   if (face.corners.empty()) return fail(scanner, "face without V( )");
-  addPolygon(vertices, face, perMaterial[static_cast<size_t>(material + 1)]);
+  keepFace(vertices, face, static_cast<size_t>(material + 1), object);
   return true;
 }
 
-bool readFaces(Scanner& scanner, const std::vector<Point>& vertices,
-               std::vector<std::vector<MeshVertex>>& perMaterial) {
+bool readFaces(Scanner& scanner, const std::vector<Point>& vertices, size_t batchCount,
+               ObjectFaces& object) {
   int64_t count = 0;
   // The smallest face is a corner count and a separator.
   if (!readCount(scanner, 2, &count)) return false;
@@ -417,18 +430,106 @@ bool readFaces(Scanner& scanner, const std::vector<Point>& vertices,
     // Each corner needs at least an index and a separator.
     if (cornerCount < 1 || static_cast<uint64_t>(cornerCount) > remainingBytes(scanner) / 2)
       return fail(scanner, "bad corner count");
-    if (!readFace(scanner, cornerCount, vertices, face, perMaterial)) return false;
+    if (!readFace(scanner, cornerCount, vertices, batchCount, face, object)) return false;
   }
   return expectKind(scanner, TokenKind::CloseBrace, "more faces than declared");
+}
+
+// The faces around each vertex, each listed once: vertex v's are faces[start[v]..start[v + 1]).
+struct FacesAroundVertices {
+  std::vector<size_t> start;
+  std::vector<size_t> faces;
+};
+
+FacesAroundVertices facesAroundVertices(const ObjectFaces& object, size_t vertexCount) {
+  FacesAroundVertices index;
+  index.start.assign(vertexCount + 1, 0);
+  // A polygon that passes a vertex twice still counts once there.
+  constexpr size_t NoFace = SIZE_MAX;
+  std::vector<size_t> lastFace(vertexCount, NoFace);
+  auto forEachVertexOnce = [&](auto&& visit) {
+    std::fill(lastFace.begin(), lastFace.end(), NoFace);
+    for (size_t f = 0; f < object.faces.size(); ++f) {
+      const KeptFace& face = object.faces[f];
+      for (size_t i = 0; i < face.cornerCount; ++i) {
+        auto vertex = static_cast<size_t>(object.corners[face.firstCorner + i]);
+        if (lastFace[vertex] == f) continue;
+        lastFace[vertex] = f;
+        visit(vertex, f);
+      }
+    }
+  };
+  forEachVertexOnce([&](size_t vertex, size_t) { ++index.start[vertex + 1]; });
+  for (size_t v = 0; v < vertexCount; ++v) index.start[v + 1] += index.start[v];
+  index.faces.resize(index.start.back());
+  std::vector<size_t> next(index.start.begin(), index.start.end() - 1);
+  forEachVertexOnce([&](size_t vertex, size_t f) { index.faces[next[vertex]++] = f; });
+  return index;
+}
+
+double dot(const Point& a, const Point& b) {
+  return double(a[0]) * b[0] + double(a[1]) * b[1] + double(a[2]) * b[2];
+}
+
+// The normalised sum of the normals of the faces at the vertex that bend away from this face by
+// no more than the facet angle, whose cosine is leastCosine.
+Point smoothNormal(const ObjectFaces& object, const FacesAroundVertices& around, size_t face,
+                   size_t vertex, double leastCosine) {
+  const Point& own = object.faces[face].normal;
+  double sum[3] = {0, 0, 0};
+  for (size_t k = around.start[vertex]; k < around.start[vertex + 1]; ++k) {
+    const Point& other = object.faces[around.faces[k]].normal;
+    if (around.faces[k] != face && dot(own, other) < leastCosine) continue;
+    for (int i = 0; i < 3; ++i) sum[i] += other[i];
+  }
+  // With a facet angle over 90 degrees, faces folded back over this one can cancel or outweigh
+  // it; the corner then keeps the face's own normal rather than light the wrong side.
+  double along = sum[0] * own[0] + sum[1] * own[1] + sum[2] * own[2];
+  if (!(along > 1e-4)) return own;
+  double length = std::sqrt(sum[0] * sum[0] + sum[1] * sum[1] + sum[2] * sum[2]);
+  return {static_cast<float>(sum[0] / length), static_cast<float>(sum[1] / length),
+          static_cast<float>(sum[2] / length)};
+}
+
+// Turns the object's faces into triangles, fanned from each polygon's first corner.
+void addObjectTriangles(const std::vector<Point>& vertices, const ObjectFaces& object,
+                        const ObjectShading& shading,
+                        std::vector<std::vector<MeshVertex>>& perMaterial) {
+  FacesAroundVertices around;
+  if (shading.smooth) around = facesAroundVertices(object, vertices.size());
+  // Faces within a hair of the facet angle count as inside it, so that a crease of exactly the
+  // facet angle does not flicker between smooth and sharp with rounding.
+  const double leastCosine = std::cos(double(shading.facetDegrees) * std::numbers::pi / 180) - 1e-5;
+  std::vector<MeshVertex> corners;
+  for (size_t f = 0; f < object.faces.size(); ++f) {
+    const KeptFace& face = object.faces[f];
+    corners.resize(face.cornerCount);
+    for (size_t i = 0; i < face.cornerCount; ++i) {
+      size_t at = face.firstCorner + i;
+      auto vertex = static_cast<size_t>(object.corners[at]);
+      Point normal =
+          shading.smooth ? smoothNormal(object, around, f, vertex, leastCosine) : face.normal;
+      MeshVertex& corner = corners[i];
+      std::copy_n(vertices[vertex].begin(), 3, corner.position);
+      std::copy_n(normal.begin(), 3, corner.normal);
+      corner.uv[0] = object.uvs[2 * at];
+      corner.uv[1] = object.uvs[2 * at + 1];
+    }
+    std::vector<MeshVertex>& out = perMaterial[face.batch];
+    for (size_t i = 1; i + 1 < corners.size(); ++i) {
+      out.push_back(corners[0]);
+      out.push_back(corners[i]);
+      out.push_back(corners[i + 1]);
+    }
+  }
 }
 
 bool readObject(Scanner& scanner, std::vector<std::vector<MeshVertex>>& perMaterial) {
   if (!expectKind(scanner, TokenKind::String, "object name expected")) return false;
   if (!expectKind(scanner, TokenKind::OpenBrace, "{ expected after object name")) return false;
-  // The object's triangles are appended and taken back if it turns out to be hidden.
-  std::vector<size_t> sizesBefore;
-  for (const auto& batch : perMaterial) sizesBefore.push_back(batch.size());
   std::vector<Point> vertices;
+  ObjectFaces faces;
+  ObjectShading shading;
   bool haveVertices = false;
   bool visible = true;
   for (;;) {
@@ -440,20 +541,26 @@ bool readObject(Scanner& scanner, std::vector<std::vector<MeshVertex>>& perMater
         if (!skipBraces(scanner)) return false;
         break;
       case TokenKind::CloseBrace:
-        if (!visible)
-          for (size_t i = 0; i < perMaterial.size(); ++i) perMaterial[i].resize(sizesBefore[i]);
+        if (visible) addObjectTriangles(vertices, faces, shading, perMaterial);
         return true;
       case TokenKind::Word:
         if (token.text == "visible") {
           int64_t flag = 0;
           if (!readInteger(scanner, &flag)) return false;
           visible = flag != 0;
+        } else if (token.text == "shading") {
+          int64_t mode = 0;
+          if (!readInteger(scanner, &mode)) return false;
+          shading.smooth = mode != 0;
+        } else if (token.text == "facet") {
+          if (!readFloat(scanner, &shading.facetDegrees)) return false;
+          shading.facetDegrees = std::clamp(shading.facetDegrees, 0.0f, 180.0f);
         } else if (token.text == "vertex") {
           if (haveVertices) return fail(scanner, "second vertex chunk in an object");
           haveVertices = true;
           if (!readVertices(scanner, vertices)) return false;
         } else if (token.text == "face") {
-          if (!readFaces(scanner, vertices, perMaterial)) return false;
+          if (!readFaces(scanner, vertices, perMaterial.size(), faces)) return false;
         } else if (token.text == "BVertex") {
           return fail(scanner, "binary vertex chunks are not supported");
         }

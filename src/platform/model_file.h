@@ -9,13 +9,20 @@
 // uploaded. Parsing is a pure function of the file's bytes so that it can be tested and fuzzed.
 //
 // What is read: the header ("Metasequoia Document", "Format Text Ver 1.x"), the Material chunk
-// (col, dif, amb, emi, spc, power, tex), each Object's visible flag and its vertex and face
-// chunks (V, M, UV), and the closing "Eof", without which the file counts as cut short. Other
-// chunks and attributes are skipped. Objects with "visible 0" are left out. Coordinates stay as
-// written. Faces keep the file's vertex order: seen from a face's front in the game's world
-// (x right, y up, z forward) its corners run clockwise, and its normal is
+// (col, dif, amb, emi, spc, power, tex), each Object's visible flag, shading and facet and its
+// vertex and face chunks (V, M, UV), and the closing "Eof", without which the file counts as cut
+// short. Other chunks and attributes are skipped. Objects with "visible 0" are left out.
+// Coordinates stay as written. Faces keep the file's vertex order: seen from a face's front in
+// the game's world (x right, y up, z forward) its corners run clockwise, and its normal is
 // (b - a) x (c - a) of its first corners, pointing to that front. Polygons of more than three
-// corners become fans from their first corner; faces of one or two corners are ignored.
+// corners become fans from their first corner; faces of one or two corners and faces without
+// area are ignored.
+//
+// Corner normals: an object with "shading 0" (or none) is flat, each corner taking its face's
+// normal. With "shading 1" a corner takes the normalised sum of the normals of the faces that
+// share its vertex (by index, not by position) and bend away from its face by no more than the
+// object's "facet" angle in degrees (59.5 when not given), its own face always among them; a
+// sharper edge keeps its crease.
 
 struct MeshMaterial {
   float colour[4] = {1, 1, 1, 1};  // red, green, blue, alpha, each 0..1
@@ -29,7 +36,7 @@ struct MeshMaterial {
 
 struct MeshVertex {
   float position[3];
-  float normal[3];  // the face's unit normal
+  float normal[3];  // unit length: the face's, or the corner's smoothed one
   float uv[2];      // (0, 0) is the picture's top-left corner, v grows downward
 };
 

@@ -148,6 +148,56 @@ void addFrustum(Model& model, int material, double x, double z, double y0, doubl
 
 namespace {
 
+// The faces whose materials have this smoothing angle, with the vertices that they use kept in
+// the model's order; nothing when there are none.
+std::string objectText(const Model& model, double smoothingAngle) {
+  std::vector<const ModelFace*> faces;
+  std::vector<int> fileIndex(model.vertices.size(), -1);
+  for (const ModelFace& f : model.faces) {
+    if (model.materials[f.material].smoothingAngle != smoothingAngle) continue;
+    faces.push_back(&f);
+    for (int i = 0; i < f.count; ++i) fileIndex[f.vertex[i]] = 0;
+  }
+  if (faces.empty()) return "";
+  std::string vertices;
+  int used = 0;
+  for (size_t v = 0; v < model.vertices.size(); ++v) {
+    if (fileIndex[v] < 0) continue;
+    fileIndex[v] = used++;
+    const Vec& p = model.vertices[v];
+    vertices += "\t\t" + number(p.x) + " " + number(p.y) + " " + number(p.z) + "\r\n";
+  }
+  bool smooth = smoothingAngle > 0;
+  char facet[16];
+  std::snprintf(facet, sizeof facet, "%.1f", smooth ? smoothingAngle : 59.5);
+  std::string out = "Object \"" + (smooth ? std::string("smooth ") + facet : "body") + "\" {\r\n";
+  out +=
+      "\tdepth 0\r\n\tfolding 0\r\n\tscale 1.000000 1.000000 1.000000\r\n"
+      "\trotation 0.000000 0.000000 0.000000\r\n\ttranslation 0.000000 0.000000 0.000000\r\n"
+      "\tvisible 15\r\n\tlocking 0\r\n";
+  out += std::string("\tshading ") + (smooth ? "1" : "0") + "\r\n\tfacet " + facet + "\r\n";
+  out += "\tcolor 0.898 0.498 0.698\r\n\tcolor_type 0\r\n";
+  out += "\tvertex " + std::to_string(used) + " {\r\n" + vertices + "\t}\r\n";
+  out += "\tface " + std::to_string(faces.size()) + " {\r\n";
+  for (const ModelFace* f : faces) {
+    out += "\t\t" + std::to_string(f->count) + " V(";
+    for (int i = 0; i < f->count; ++i) {
+      if (i) out += ' ';
+      out += std::to_string(fileIndex[f->vertex[i]]);
+    }
+    out += ") M(" + std::to_string(f->material) + ") UV(";
+    for (int i = 0; i < f->count; ++i) {
+      if (i) out += ' ';
+      out += number(f->uv[i].u);
+      out += ' ';
+      out += number(f->uv[i].v);
+    }
+    out += ")\r\n";
+  }
+  out += "\t}\r\n}\r\n";
+  return out;
+}
+
 std::string modelText(const Model& model) {
   std::string out;
   out += "Metasequoia Document\r\nFormat Text Ver 1.0\r\n\r\n";
@@ -168,32 +218,13 @@ std::string modelText(const Model& model) {
     out += "\r\n";
   }
   out += "}\r\n";
-  out +=
-      "Object \"body\" {\r\n\tdepth 0\r\n\tfolding 0\r\n\tscale 1.000000 1.000000 1.000000\r\n"
-      "\trotation 0.000000 0.000000 0.000000\r\n\ttranslation 0.000000 0.000000 0.000000\r\n"
-      "\tvisible 15\r\n\tlocking 0\r\n\tshading 0\r\n\tfacet 59.5\r\n"
-      "\tcolor 0.898 0.498 0.698\r\n\tcolor_type 0\r\n";
-  out += "\tvertex " + std::to_string(model.vertices.size()) + " {\r\n";
-  for (const Vec& v : model.vertices)
-    out += "\t\t" + number(v.x) + " " + number(v.y) + " " + number(v.z) + "\r\n";
-  out += "\t}\r\n";
-  out += "\tface " + std::to_string(model.faces.size()) + " {\r\n";
-  for (const ModelFace& f : model.faces) {
-    out += "\t\t" + std::to_string(f.count) + " V(";
-    for (int i = 0; i < f.count; ++i) {
-      if (i) out += ' ';
-      out += std::to_string(f.vertex[i]);
-    }
-    out += ") M(" + std::to_string(f.material) + ") UV(";
-    for (int i = 0; i < f.count; ++i) {
-      if (i) out += ' ';
-      out += number(f.uv[i].u);
-      out += ' ';
-      out += number(f.uv[i].v);
-    }
-    out += ")\r\n";
-  }
-  out += "\t}\r\n}\r\nEof\r\n";
+  std::vector<double> angles = {0};
+  for (const ModelMaterial& m : model.materials)
+    if (std::find(angles.begin(), angles.end(), m.smoothingAngle) == angles.end())
+      angles.push_back(m.smoothingAngle);
+  std::sort(angles.begin(), angles.end());
+  for (double angle : angles) out += objectText(model, angle);
+  out += "Eof\r\n";
   return out;
 }
 

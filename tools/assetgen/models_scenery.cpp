@@ -307,20 +307,31 @@ double lumpiness(Vec direction, unsigned seed) {
   return 0.8 + 0.4 * (h - std::floor(h));
 }
 
-// A lumpy ball: an octahedron split once into 32 faces, its corners pushed in and out. Each
-// face takes its texture from a plane across its own main axis, so no face is smeared.
+// A lumpy ball: an octahedron split once into 32 faces, its corners pushed in and out and shared
+// by the faces that meet there, so that smooth shading rounds the ball. Each face takes its
+// texture from a plane across its own main axis, so no face is smeared.
 void addClump(Model& model, int material, const Clump& clump, unsigned seed) {
   const Vec axes[6] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {-1, 0, 0}, {0, -1, 0}, {0, 0, -1}};
-  auto place = [&](Vec direction) {
+  // The 18 corners by the direction they were made from; a midpoint comes out bit for bit the
+  // same from every face that has it.
+  std::vector<std::pair<Vec, int>> corners;
+  auto corner = [&](Vec direction) {
+    for (const auto& [made, index] : corners)
+      if (made.x == direction.x && made.y == direction.y && made.z == direction.z) return index;
     Vec d = normalised(direction);
     double r = lumpiness(d, seed);
-    return Vec{clump.centre.x + d.x * clump.radius.x * r, clump.centre.y + d.y * clump.radius.y * r,
-               clump.centre.z + d.z * clump.radius.z * r};
+    model.vertices.push_back({clump.centre.x + d.x * clump.radius.x * r,
+                              clump.centre.y + d.y * clump.radius.y * r,
+                              clump.centre.z + d.z * clump.radius.z * r});
+    int index = static_cast<int>(model.vertices.size()) - 1;
+    corners.push_back({direction, index});
+    return index;
   };
   double cellU = (clump.leafCell % LeafCells) * LeafCellSpan;
   double cellV = (clump.leafCell / LeafCells) * LeafCellSpan;
   auto addFace = [&](Vec a, Vec b, Vec c) {
-    Vec pa = place(a), pb = place(b), pc = place(c);
+    int index[3] = {corner(a), corner(b), corner(c)};
+    Vec pa = model.vertices[index[0]], pb = model.vertices[index[1]], pc = model.vertices[index[2]];
     Vec mid = (pa + pb + pc) * (1.0 / 3);
     Vec outward = mid - clump.centre;
     bool acrossX = std::fabs(outward.x) >= std::fabs(outward.z);
@@ -333,16 +344,14 @@ void addClump(Model& model, int material, const Clump& clump, unsigned seed) {
     ModelFace face;
     face.count = 3;
     face.material = material;
-    Vec corners[3] = {pa, pb, pc};
     // The same outward test as addTriangle, keeping these UVs with their corners.
     Vec e1 = pb - pa, e2 = pc - pa;
     Vec n = {e1.y * e2.z - e1.z * e2.y, e1.z * e2.x - e1.x * e2.z, e1.x * e2.y - e1.y * e2.x};
     bool flip = n.x * outward.x + n.y * outward.y + n.z * outward.z < 0;
     for (int i = 0; i < 3; ++i) {
       int k = flip ? 2 - i : i;
-      model.vertices.push_back(corners[k]);
-      face.vertex[i] = static_cast<int>(model.vertices.size()) - 1;
-      face.uv[i] = uv(corners[k]);
+      face.vertex[i] = index[k];
+      face.uv[i] = uv(model.vertices[index[k]]);
     }
     model.faces.push_back(face);
   };
@@ -361,11 +370,11 @@ void addClump(Model& model, int material, const Clump& clump, unsigned seed) {
 Model tree() {
   Model model;
   int bark = addMaterial(model, material("bark", rgb(98, 76, 58)));
-  // Foliage takes little from the sun's angle, so the clumps' flat faces do not show as facets;
-  // the leaf picture carries the light and shade instead.
+  // Faces meeting at a clump's lumpiest corners lie up to about 96 degrees apart, so 100 shades
+  // each clump as one rounded mass; the clumps share no corners, so where two meet the crown
+  // keeps its dent.
   ModelMaterial leaves = material("leaves", rgb(255, 255, 255), "Texture/leaves.png");
-  leaves.diffuse = 0.45;
-  leaves.ambient = 1.0;
+  leaves.smoothingAngle = 100;
   int foliage = addMaterial(model, leaves);
   addFrustum(model, bark, 0, 0, 0, 0.26, 4.2, 0.14, 6, 0);
   unsigned seed = 1;
