@@ -23,10 +23,16 @@ struct TutorialStepTime {
   int32_t tutorialStep;
 };
 
+// clang-format off
 constexpr TutorialStepTime TutorialStepTimes[] = {
-    {10, 59, 22, 1}, {10, 59, 28, 2}, {10, 59, 37, 3},
-    {10, 59, 46, 4}, {10, 59, 53, 5}, {11, 0, 0, 6},
+    {10, 59, 22, 1},
+    {10, 59, 28, 2},
+    {10, 59, 37, 3},
+    {10, 59, 46, 4},
+    {10, 59, 53, 5},
+    {11, 0, 0, 6},
 };
+// clang-format on
 
 // The station sounds before a departure: announcements on the scored run's first course only, then
 // doors five seconds and the buzzer one second before the departure on every run.

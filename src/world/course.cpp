@@ -33,14 +33,22 @@ struct CurveRow {
   float delta;           // radians per segment, positive bends right
 };
 
+// clang-format off
 constexpr CurveRow CurveTable[] = {
-    {1, TrackId::Main, 5, 54, -0.005f},    {1, TrackId::Main, 130, 209, 0.005f},
-    {1, TrackId::Main, 275, 304, 0.007f},  {1, TrackId::Side, 5, 49, -0.005f},
-    {1, TrackId::Side, 50, 59, -0.011f},   {1, TrackId::Side, 90, 95, 0.006f},
-    {2, TrackId::Main, 55, 74, -0.001f},   {2, TrackId::Main, 157, 217, -0.005f},
-    {2, TrackId::Main, 236, 254, -0.007f}, {2, TrackId::Main, 255, 273, 0.007f},
-    {2, TrackId::Main, 275, 469, 0.001f},  {2, TrackId::Side, 275, 469, 0.001f},
+    {1, TrackId::Main, 5, 54, -0.005f},
+    {1, TrackId::Main, 130, 209, 0.005f},
+    {1, TrackId::Main, 275, 304, 0.007f},
+    {1, TrackId::Side, 5, 49, -0.005f},
+    {1, TrackId::Side, 50, 59, -0.011f},
+    {1, TrackId::Side, 90, 95, 0.006f},
+    {2, TrackId::Main, 55, 74, -0.001f},
+    {2, TrackId::Main, 157, 217, -0.005f},
+    {2, TrackId::Main, 236, 254, -0.007f},
+    {2, TrackId::Main, 255, 273, 0.007f},
+    {2, TrackId::Main, 275, 469, 0.001f},
+    {2, TrackId::Side, 275, 469, 0.001f},
 };
+// clang-format on
 
 }  // namespace
 

@@ -92,23 +92,39 @@ struct BuildEventRow {
   int32_t leftRecord;  // left tree of a pair
 };
 
+// clang-format off
 constexpr BuildEventRow BuildEvents[] = {
-    {1, 50, BuildEvent::TurnBuilding, 0, 0},    {1, 70, BuildEvent::TurnBuilding, 1, 0},
-    {1, 113, BuildEvent::Pole, 90, 0},          {1, 133, BuildEvent::Pole, 91, 0},
-    {1, 143, BuildEvent::TurnBuilding, 4, 0},   {1, 143, BuildEvent::TurnBuilding, 5, 0},
-    {1, 143, BuildEvent::TurnBuilding, 6, 0},   {1, 143, BuildEvent::TurnBuilding, 7, 0},
-    {1, 143, BuildEvent::TurnBuilding, 9, 0},   {1, 158, BuildEvent::Pole, 92, 0},
-    {1, 183, BuildEvent::Pole, 93, 0},          {1, 185, BuildEvent::TurnBuilding, 8, 0},
-    {2, 15, BuildEvent::LoadTree, TreeSlot, 0}, {2, 21, BuildEvent::Pole, 90, 0},
-    {2, 28, BuildEvent::TreePair, 68, 48},      {2, 45, BuildEvent::TreePair, 67, 47},
-    {2, 61, BuildEvent::Pole, 91, 0},           {2, 75, BuildEvent::TreePair, 66, 46},
-    {2, 91, BuildEvent::TreePair, 65, 45},      {2, 101, BuildEvent::Pole, 92, 0},
-    {2, 108, BuildEvent::TreePair, 64, 44},     {2, 125, BuildEvent::TreePair, 63, 43},
-    {2, 140, BuildEvent::TreePair, 62, 42},     {2, 141, BuildEvent::Pole, 93, 0},
-    {2, 156, BuildEvent::TreePair, 61, 41},     {2, 163, BuildEvent::Pole, 94, 0},
-    {2, 173, BuildEvent::TreePair, 60, 40},     {2, 190, BuildEvent::TreePair, 59, 39},
+    {1, 50, BuildEvent::TurnBuilding, 0, 0},
+    {1, 70, BuildEvent::TurnBuilding, 1, 0},
+    {1, 113, BuildEvent::Pole, 90, 0},
+    {1, 133, BuildEvent::Pole, 91, 0},
+    {1, 143, BuildEvent::TurnBuilding, 4, 0},
+    {1, 143, BuildEvent::TurnBuilding, 5, 0},
+    {1, 143, BuildEvent::TurnBuilding, 6, 0},
+    {1, 143, BuildEvent::TurnBuilding, 7, 0},
+    {1, 143, BuildEvent::TurnBuilding, 9, 0},
+    {1, 158, BuildEvent::Pole, 92, 0},
+    {1, 183, BuildEvent::Pole, 93, 0},
+    {1, 185, BuildEvent::TurnBuilding, 8, 0},
+    {2, 15, BuildEvent::LoadTree, TreeSlot, 0},
+    {2, 21, BuildEvent::Pole, 90, 0},
+    {2, 28, BuildEvent::TreePair, 68, 48},
+    {2, 45, BuildEvent::TreePair, 67, 47},
+    {2, 61, BuildEvent::Pole, 91, 0},
+    {2, 75, BuildEvent::TreePair, 66, 46},
+    {2, 91, BuildEvent::TreePair, 65, 45},
+    {2, 101, BuildEvent::Pole, 92, 0},
+    {2, 108, BuildEvent::TreePair, 64, 44},
+    {2, 125, BuildEvent::TreePair, 63, 43},
+    {2, 140, BuildEvent::TreePair, 62, 42},
+    {2, 141, BuildEvent::Pole, 93, 0},
+    {2, 156, BuildEvent::TreePair, 61, 41},
+    {2, 163, BuildEvent::Pole, 94, 0},
+    {2, 173, BuildEvent::TreePair, 60, 40},
+    {2, 190, BuildEvent::TreePair, 59, 39},
     {2, 195, BuildEvent::Pole, 95, 0},
 };
+// clang-format on
 
 const BuiltSegmentRow* builtSegmentRow(int32_t course, int32_t segment) {
   for (const BuiltSegmentRow& row : BuiltSegmentRows)
