@@ -21,8 +21,10 @@ namespace {
 constexpr int Rate = 44100;
 // The game plays the inverter between 16 000 and 95 000 Hz; recorded at 37 000 Hz, the pitch at
 // a standing start is the recorded one, and the range spans the whine's real rise and fall
-// (about 280 Hz to 1.7 kHz for the fundamental).
+// (about 390 Hz to 2.3 kHz for the whine).
 constexpr int InverterRate = 37000;
+// The inverter's RMS in dBFS, quiet enough to sit under the announcements at full volume.
+constexpr double InverterLevel = -25;
 
 const std::vector<Partial> Bell = {{1, 1.0}, {2.0, 0.35}, {3.01, 0.12}, {4.2, 0.05}};
 const std::vector<Partial> Sine = {{1, 1.0}};
@@ -214,28 +216,52 @@ Sound brakeSqueal() {
   return s;
 }
 
+// A traction inverter at a standing start: a narrow whine, side tones a few tens of hertz off it
+// that beat roughly against it, and above them the carrier's buzz, a comb of ripple harmonics.
+// The game transposes this loop from 0.43 to 2.6 times its pitch, so nothing lies below 250 Hz
+// that would turn into a hum, nor above 7 kHz that would fold over when it is played fast.
+// Every line and every wobble makes whole cycles in the loop's two seconds.
 Sound inverter() {
-  constexpr double Length = 1.0;
+  constexpr double Length = 2.0;
   Sound s = makeSound(Length, InverterRate);
   int frames = s.frames();
   struct Line {
-    double frequency, amplitude;
+    double frequency, amplitude, wobbleDepth, wobbleRate;
   };
-  // Fundamental with its harmonics, carrier sidebands and the motor's low hum.
-  const Line lines[] = {{650, 1.0},  {1300, 0.32}, {1950, 0.16}, {2600, 0.08}, {3250, 0.04},
-                        {600, 0.22}, {700, 0.22},  {1100, 0.2},  {1150, 0.1},  {210, 0.18}};
+  std::vector<Line> lines = {
+      {900, 1.0, 0.06, 1.5},  {1800, 0.14, 0.2, 2.5}, {2700, 0.05, 0.3, 3.5},
+      {830, 0.32, 0.6, 3.5},  {970, 0.3, 0.6, 2.5},   {760, 0.12, 0.8, 4.5},
+      {1040, 0.12, 0.8, 5.5}, {1270, 0.08, 0.5, 6.0}, {530, 0.06, 0.5, 7.0},
+  };
+  // The carrier's ripple at 115 Hz is heard only through its harmonics around 2.5 kHz.
+  constexpr double Ripple = 115, CarrierCentre = 2500;
+  for (int n = 15; n <= 31; ++n) {
+    double spread = (n * Ripple - CarrierCentre) / 600;
+    lines.push_back({n * Ripple, 0.15 * std::exp(-spread * spread), 0.4, 0.5 * (n % 5 + 1)});
+  }
   for (int i = 0; i < frames; ++i) {
     double t = static_cast<double>(i) / InverterRate;
     double v = 0;
-    for (const Line& l : lines)
-      v += l.amplitude * std::sin(2 * M_PI * l.frequency * t + l.frequency * 0.01);
+    for (size_t k = 0; k < lines.size(); ++k) {
+      const Line& l = lines[k];
+      // Spread phases keep the lines from lining up into peaks.
+      double phase = 2.399963 * static_cast<double>(k);
+      double gain = 1 + l.wobbleDepth * std::sin(2 * M_PI * l.wobbleRate * t + phase);
+      v += l.amplitude * gain * std::sin(2 * M_PI * l.frequency * t + phase * 1.7);
+    }
     s.samples[static_cast<size_t>(i)] = static_cast<float>(v);
   }
-  std::vector<float> hiss = whiteNoise(frames, 47);
-  bandPass(hiss, InverterRate, 1800, 0.9, true);
+  // A little noise hugging the whine and the carrier, so that neither is a pure tone.
+  std::vector<float> whineNoise = whiteNoise(frames, 47), carrierNoise = whiteNoise(frames, 48);
+  bandPass(whineNoise, InverterRate, 900, 10, true);
+  bandPass(carrierNoise, InverterRate, CarrierCentre, 3, true);
   for (int i = 0; i < frames; ++i)
-    s.samples[static_cast<size_t>(i)] += 0.12f * hiss[static_cast<size_t>(i)];
-  normalise(s, decibels(-9));
+    s.samples[static_cast<size_t>(i)] +=
+        0.25f * whineNoise[static_cast<size_t>(i)] + 0.06f * carrierNoise[static_cast<size_t>(i)];
+  steepHighPass(s.samples, InverterRate, 250, true);
+  steepLowPass(s.samples, InverterRate, 7000, true);
+  float gain = static_cast<float>(decibels(InverterLevel) / rms(s.samples));
+  for (float& v : s.samples) v *= gain;
   return s;
 }
 
