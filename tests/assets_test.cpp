@@ -609,6 +609,59 @@ double rmsDecibels(std::span<const float> samples) {
   return decibelsOf(std::sqrt(sum / static_cast<double>(samples.size())));
 }
 
+// The level while a sound sounds: the RMS of its 50 ms blocks within 10 dB of the mean block
+// power, so that pauses between words do not count.
+double activeDecibels(const SoundData& sound) {
+  size_t block = static_cast<size_t>(sound.sampleRate / 20);
+  std::vector<double> powers;
+  for (size_t start = 0; start + block <= sound.samples.size(); start += block) {
+    double sum = 0;
+    for (size_t i = start; i < start + block; ++i)
+      sum += static_cast<double>(sound.samples[i]) * sound.samples[i];
+    powers.push_back(sum / static_cast<double>(block));
+  }
+  double mean = 0, loud = 0;
+  int counted = 0;
+  for (double p : powers) mean += p / static_cast<double>(powers.size());
+  for (double p : powers)
+    if (p >= mean * 0.1) {
+      loud += p;
+      ++counted;
+    }
+  return 10 * std::log10(loud / counted);
+}
+
+const char* const AnnouncementFiles[] = {
+    "Sound/Kestrin.wav",        "Sound/Announcement_0.wav", "Sound/Announcement_1.wav",
+    "Sound/Announcement_2.wav", "Sound/Announcement_3.wav", "Sound/Announcement_4.wav",
+};
+
+// A public address passes about 300 to 4000 Hz; every announcement is as loud as the others and
+// clearly above the inverter, which runs under them at full volume.
+TEST(Assets, AnnouncementsAreBandLimitedEvenlyLevelledAndAboveTheInverter) {
+  std::optional<SoundData> inverter = loadSoundFile(assetPath("Sound/Inverter.wav"));
+  ASSERT_TRUE(inverter);
+  double inverterLevel = rmsDecibels(inverter->samples);
+  std::vector<double> levels;
+  for (const char* file : AnnouncementFiles) {
+    std::optional<SoundData> sound = loadSoundFile(assetPath(file));
+    ASSERT_TRUE(sound) << file;
+    ASSERT_EQ(sound->channels, 1) << file;
+    EXPECT_EQ(sound->sampleRate, 44100) << file;
+    // The chime alone is 1.5 s; the speech makes every announcement much longer.
+    EXPECT_GT(static_cast<double>(sound->frameCount()) / sound->sampleRate, 3.5) << file;
+    Spectrum spectrum = spectrumOf(*sound);
+    EXPECT_LT(spectrum.share(0, 200), 0.02) << file;
+    EXPECT_GT(spectrum.share(300, 4000), 0.85) << file;
+    EXPECT_LT(spectrum.share(5000, 1e9), 0.005) << file;
+    double level = activeDecibels(*sound);
+    EXPECT_GT(level - inverterLevel, 5) << file;
+    levels.push_back(level);
+  }
+  auto [quietest, loudest] = std::minmax_element(levels.begin(), levels.end());
+  EXPECT_LT(*loudest - *quietest, 1.0);
+}
+
 // The inverter loop is transposed down to 0.43 of its pitch when the game plays it at 16 000 Hz,
 // so whatever it holds below about 230 Hz would become a hum under 100 Hz.
 TEST(Assets, InverterSitsQuietlyWithNoLowHum) {
