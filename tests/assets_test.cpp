@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -550,6 +551,159 @@ TEST(Assets, LoopsJoinWithoutAJump) {
       float join = std::fabs(data->samples[c] - data->samples[(frames - 1) * channels + c]);
       EXPECT_LE(join, largestStep) << loop << " channel " << c;
     }
+  }
+}
+
+// Shares of a mono sound's power by frequency: the Hann-windowed power spectra of its frames of
+// 4096 samples, summed.
+struct Spectrum {
+  int sampleRate = 0;
+  std::vector<double> power;  // bin k is k * sampleRate / 4096 Hz
+  double share(double from, double to) const {
+    double part = 0, whole = 0;
+    for (size_t k = 1; k < power.size(); ++k) {
+      double frequency = static_cast<double>(k) * sampleRate / 4096;
+      whole += power[k];
+      if (frequency >= from && frequency < to) part += power[k];
+    }
+    return part / whole;
+  }
+};
+
+Spectrum spectrumOf(const SoundData& sound) {
+  constexpr size_t Size = 4096;
+  Spectrum spectrum{sound.sampleRate, std::vector<double>(Size / 2 + 1, 0.0)};
+  for (size_t start = 0; start + Size <= sound.samples.size(); start += Size / 2) {
+    std::vector<std::complex<double>> a(Size);
+    for (size_t i = 0; i < Size; ++i)
+      a[i] = sound.samples[start + i] * (0.5 - 0.5 * std::cos(2 * M_PI * i / Size));
+    for (size_t i = 1, j = 0; i < Size; ++i) {
+      size_t bit = Size >> 1;
+      for (; j & bit; bit >>= 1) j ^= bit;
+      j ^= bit;
+      if (i < j) std::swap(a[i], a[j]);
+    }
+    for (size_t length = 2; length <= Size; length <<= 1) {
+      std::complex<double> turn = std::polar(1.0, -2 * M_PI / length);
+      for (size_t i = 0; i < Size; i += length) {
+        std::complex<double> w = 1;
+        for (size_t j = 0; j < length / 2; ++j, w *= turn) {
+          std::complex<double> even = a[i + j], odd = a[i + j + length / 2] * w;
+          a[i + j] = even + odd;
+          a[i + j + length / 2] = even - odd;
+        }
+      }
+    }
+    for (size_t k = 0; k < spectrum.power.size(); ++k) spectrum.power[k] += std::norm(a[k]);
+  }
+  return spectrum;
+}
+
+double decibelsOf(double amplitude) {
+  return 20 * std::log10(amplitude);
+}
+
+double rmsDecibels(std::span<const float> samples) {
+  double sum = 0;
+  for (float s : samples) sum += static_cast<double>(s) * s;
+  return decibelsOf(std::sqrt(sum / static_cast<double>(samples.size())));
+}
+
+// The level while a sound sounds: the RMS of its 50 ms blocks within 10 dB of the mean block
+// power, so that pauses between words do not count.
+double activeDecibels(const SoundData& sound) {
+  size_t block = static_cast<size_t>(sound.sampleRate / 20);
+  std::vector<double> powers;
+  for (size_t start = 0; start + block <= sound.samples.size(); start += block) {
+    double sum = 0;
+    for (size_t i = start; i < start + block; ++i)
+      sum += static_cast<double>(sound.samples[i]) * sound.samples[i];
+    powers.push_back(sum / static_cast<double>(block));
+  }
+  double mean = 0, loud = 0;
+  int counted = 0;
+  for (double p : powers) mean += p / static_cast<double>(powers.size());
+  for (double p : powers)
+    if (p >= mean * 0.1) {
+      loud += p;
+      ++counted;
+    }
+  return 10 * std::log10(loud / counted);
+}
+
+const char* const AnnouncementFiles[] = {
+    "Sound/Kestrin.wav",        "Sound/Announcement_0.wav", "Sound/Announcement_1.wav",
+    "Sound/Announcement_2.wav", "Sound/Announcement_3.wav", "Sound/Announcement_4.wav",
+};
+
+// A public address passes about 300 to 4000 Hz; every announcement is as loud as the others and
+// clearly above the inverter, which runs under them at full volume.
+TEST(Assets, AnnouncementsAreBandLimitedEvenlyLevelledAndAboveTheInverter) {
+  std::optional<SoundData> inverter = loadSoundFile(assetPath("Sound/Inverter.wav"));
+  ASSERT_TRUE(inverter);
+  double inverterLevel = rmsDecibels(inverter->samples);
+  std::vector<double> levels;
+  for (const char* file : AnnouncementFiles) {
+    std::optional<SoundData> sound = loadSoundFile(assetPath(file));
+    ASSERT_TRUE(sound) << file;
+    ASSERT_EQ(sound->channels, 1) << file;
+    EXPECT_EQ(sound->sampleRate, 44100) << file;
+    // The chime alone is 1.5 s; the speech makes every announcement much longer.
+    EXPECT_GT(static_cast<double>(sound->frameCount()) / sound->sampleRate, 3.5) << file;
+    Spectrum spectrum = spectrumOf(*sound);
+    EXPECT_LT(spectrum.share(0, 200), 0.02) << file;
+    EXPECT_GT(spectrum.share(300, 4000), 0.85) << file;
+    EXPECT_LT(spectrum.share(5000, 1e9), 0.005) << file;
+    double level = activeDecibels(*sound);
+    EXPECT_GT(level - inverterLevel, 5) << file;
+    levels.push_back(level);
+  }
+  auto [quietest, loudest] = std::minmax_element(levels.begin(), levels.end());
+  EXPECT_LT(*loudest - *quietest, 1.0);
+}
+
+// The inverter loop is transposed down to 0.43 of its pitch when the game plays it at 16 000 Hz,
+// so whatever it holds below about 230 Hz would become a hum under 100 Hz.
+TEST(Assets, InverterSitsQuietlyWithNoLowHum) {
+  std::optional<SoundData> inverter = loadSoundFile(assetPath("Sound/Inverter.wav"));
+  ASSERT_TRUE(inverter);
+  ASSERT_EQ(inverter->channels, 1);
+  EXPECT_NEAR(rmsDecibels(inverter->samples), -25, 1);
+  double mean = 0;
+  for (float s : inverter->samples) mean += s / static_cast<double>(inverter->samples.size());
+  EXPECT_LT(std::fabs(mean), 1e-3);
+  double lowest = 100.0 * inverter->sampleRate / 16000;
+  EXPECT_LT(spectrumOf(*inverter).share(0, lowest), 0.002);
+  // A whine, not a broad noise: most of the power lies within an octave.
+  Spectrum spectrum = spectrumOf(*inverter);
+  double best = 0;
+  for (double from = 250; from < 4000; from += 50)
+    best = std::max(best, spectrum.share(from, 2 * from));
+  EXPECT_GT(best, 0.7);
+}
+
+// A click at the seam shows as high-frequency power, which the second difference picks out: the
+// window across the seam holds no more of it than the loop's loudest window elsewhere.
+TEST(Assets, LoopSeamsHoldNoExtraHighFrequencies) {
+  for (const char* loop : {"Sound/BrakeStop.wav", "Sound/Inverter.wav"}) {
+    std::optional<SoundData> data = loadSoundFile(assetPath(loop));
+    ASSERT_TRUE(data) << loop;
+    ASSERT_EQ(data->channels, 1) << loop;
+    const std::vector<float>& x = data->samples;
+    size_t frames = x.size(), window = static_cast<size_t>(data->sampleRate / 100);
+    ASSERT_GT(frames, 4 * window);
+    auto roughness = [&](size_t start) {
+      double sum = 0;
+      for (size_t i = start; i < start + window; ++i) {
+        double d = x[(i + 1) % frames] - 2.0 * x[i % frames] + x[(i + frames - 1) % frames];
+        sum += d * d;
+      }
+      return sum;
+    };
+    double acrossSeam = roughness(frames - window / 2), largestInside = 0;
+    for (size_t start = window; start + 2 * window < frames; start += window / 4)
+      largestInside = std::max(largestInside, roughness(start));
+    EXPECT_LE(acrossSeam, 1.2 * largestInside) << loop;
   }
 }
 

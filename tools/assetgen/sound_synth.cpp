@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <numeric>
 
 Sound makeSound(double seconds, int rate, int channels) {
   Sound sound;
@@ -81,40 +82,141 @@ void runBiquad(std::vector<float>& samples, const Biquad& f, bool circular) {
     }
 }
 
+enum class FilterKind { LowPass, HighPass, BandPass, Peaking };
+
 // Filter coefficients after the well-known audio-EQ cookbook.
-Biquad cookbook(int kind, int rate, double frequency, double q) {
+Biquad cookbook(FilterKind kind, int rate, double frequency, double q, double gainDb = 0) {
   double w = 2 * M_PI * frequency / rate;
   double alpha = std::sin(w) / (2 * q), c = std::cos(w);
-  double b0, b1, b2;
-  if (kind == 0) {
-    b0 = (1 - c) / 2;
-    b1 = 1 - c;
-    b2 = (1 - c) / 2;
-  } else if (kind == 1) {
-    b0 = (1 + c) / 2;
-    b1 = -(1 + c);
-    b2 = (1 + c) / 2;
-  } else {
-    b0 = alpha;
-    b1 = 0;
-    b2 = -alpha;
+  double b0, b1, b2, a0 = 1 + alpha, a2 = 1 - alpha;
+  switch (kind) {
+    case FilterKind::LowPass:
+      b0 = (1 - c) / 2;
+      b1 = 1 - c;
+      b2 = (1 - c) / 2;
+      break;
+    case FilterKind::HighPass:
+      b0 = (1 + c) / 2;
+      b1 = -(1 + c);
+      b2 = (1 + c) / 2;
+      break;
+    case FilterKind::BandPass:
+      b0 = alpha;
+      b1 = 0;
+      b2 = -alpha;
+      break;
+    case FilterKind::Peaking: {
+      double a = std::pow(10.0, gainDb / 40);
+      b0 = 1 + alpha * a;
+      b1 = -2 * c;
+      b2 = 1 - alpha * a;
+      a0 = 1 + alpha / a;
+      a2 = 1 - alpha / a;
+      break;
+    }
   }
-  double a0 = 1 + alpha;
-  return {b0 / a0, b1 / a0, b2 / a0, -2 * c / a0, (1 - alpha) / a0};
+  return {b0 / a0, b1 / a0, b2 / a0, -2 * c / a0, a2 / a0};
 }
+
+// The two sections of a fourth-order Butterworth filter.
+constexpr double ButterworthQ[] = {0.5412, 1.3066};
 
 }  // namespace
 
 void lowPass(std::vector<float>& samples, int rate, double cutoff, bool circular) {
-  runBiquad(samples, cookbook(0, rate, cutoff, 0.707), circular);
+  runBiquad(samples, cookbook(FilterKind::LowPass, rate, cutoff, 0.707), circular);
 }
 
 void highPass(std::vector<float>& samples, int rate, double cutoff, bool circular) {
-  runBiquad(samples, cookbook(1, rate, cutoff, 0.707), circular);
+  runBiquad(samples, cookbook(FilterKind::HighPass, rate, cutoff, 0.707), circular);
 }
 
 void bandPass(std::vector<float>& samples, int rate, double centre, double q, bool circular) {
-  runBiquad(samples, cookbook(2, rate, centre, q), circular);
+  runBiquad(samples, cookbook(FilterKind::BandPass, rate, centre, q), circular);
+}
+
+void steepLowPass(std::vector<float>& samples, int rate, double cutoff, bool circular) {
+  for (double q : ButterworthQ)
+    runBiquad(samples, cookbook(FilterKind::LowPass, rate, cutoff, q), circular);
+}
+
+void steepHighPass(std::vector<float>& samples, int rate, double cutoff, bool circular) {
+  for (double q : ButterworthQ)
+    runBiquad(samples, cookbook(FilterKind::HighPass, rate, cutoff, q), circular);
+}
+
+void peakingEq(std::vector<float>& samples, int rate, double centre, double q, double gain) {
+  runBiquad(samples, cookbook(FilterKind::Peaking, rate, centre, q, gain), false);
+}
+
+std::vector<float> resample(const std::vector<float>& samples, int fromRate, int toRate) {
+  // The kernel's width in source samples; cut 10 % under Nyquist so the transition band stays
+  // inside the passband of neither rate.
+  double cut = 0.9 * std::min(1.0, static_cast<double>(toRate) / fromRate);
+  int halfWidth = static_cast<int>(std::ceil(16 / cut));
+  // Output samples fall on only toRate / gcd different offsets between source samples, so the
+  // kernel is worked out once for each of them.
+  int step = std::gcd(fromRate, toRate);
+  int phases = toRate / step;
+  int taps = 2 * halfWidth;
+  std::vector<double> kernels(static_cast<size_t>(phases) * taps);
+  for (int phase = 0; phase < phases; ++phase)
+    for (int tap = 0; tap < taps; ++tap) {
+      double u = static_cast<double>(phase) / phases + halfWidth - 1 - tap;
+      double sinc = u == 0 ? 1.0 : std::sin(M_PI * cut * u) / (M_PI * cut * u);
+      // Blackman window over the kernel's span.
+      double p = (u + halfWidth) / (2.0 * halfWidth);
+      double window = 0.42 - 0.5 * std::cos(2 * M_PI * p) + 0.08 * std::cos(4 * M_PI * p);
+      kernels[static_cast<size_t>(phase) * taps + tap] = cut * sinc * window;
+    }
+  size_t count = static_cast<size_t>(samples.size()) * toRate / fromRate;
+  std::vector<float> out(count);
+  for (size_t i = 0; i < count; ++i) {
+    int64_t position = static_cast<int64_t>(i) * fromRate;
+    int64_t centre = position / toRate;
+    const double* kernel = &kernels[static_cast<size_t>(position % toRate / step) * taps];
+    double sum = 0;
+    for (int tap = 0; tap < taps; ++tap) {
+      int64_t k = centre - halfWidth + 1 + tap;
+      if (k >= 0 && k < static_cast<int64_t>(samples.size()))
+        sum += samples[static_cast<size_t>(k)] * kernel[tap];
+    }
+    out[i] = static_cast<float>(sum);
+  }
+  return out;
+}
+
+void addReverberation(std::vector<float>& samples, int rate, double decaySeconds, double wet) {
+  // Comb lengths of 25 to 34 ms with no common factor, so their echoes never pile up.
+  const int combLengths[] = {1117, 1189, 1277, 1357, 1423, 1493};
+  const int allpassLengths[] = {557, 443, 347};
+  constexpr double Damping = 0.3;
+  size_t dryCount = samples.size();
+  samples.resize(dryCount + static_cast<size_t>(decaySeconds * rate), 0.0f);
+  std::vector<float> tail(samples.size(), 0.0f);
+  for (int length : combLengths) {
+    size_t delay = static_cast<size_t>(length) * static_cast<size_t>(rate) / 44100;
+    double feedback = std::pow(10.0, -3.0 * static_cast<double>(delay) / (decaySeconds * rate));
+    std::vector<double> line(delay, 0.0);
+    double damped = 0;
+    for (size_t i = 0, at = 0; i < samples.size(); ++i, at = at + 1 == delay ? 0 : at + 1) {
+      double out = line[at];
+      damped = out * (1 - Damping) + damped * Damping;
+      line[at] = samples[i] + feedback * damped;
+      tail[i] += static_cast<float>(out / std::size(combLengths));
+    }
+  }
+  for (int length : allpassLengths) {
+    size_t delay = static_cast<size_t>(length) * static_cast<size_t>(rate) / 44100;
+    std::vector<double> line(delay, 0.0);
+    for (size_t i = 0, at = 0; i < tail.size(); ++i, at = at + 1 == delay ? 0 : at + 1) {
+      double delayed = line[at];
+      double input = tail[i];
+      line[at] = input + 0.5 * delayed;
+      tail[i] = static_cast<float>(delayed - 0.5 * input);
+    }
+  }
+  for (size_t i = 0; i < samples.size(); ++i) samples[i] += static_cast<float>(wet) * tail[i];
 }
 
 std::vector<float> whiteNoise(int count, unsigned seed) {
@@ -151,6 +253,35 @@ void normalise(Sound& sound, double peak) {
 
 double decibels(double db) {
   return std::pow(10.0, db / 20.0);
+}
+
+double rms(const std::vector<float>& samples) {
+  double sum = 0;
+  for (float s : samples) sum += static_cast<double>(s) * s;
+  return samples.empty() ? 0 : std::sqrt(sum / static_cast<double>(samples.size()));
+}
+
+double activeLevel(const std::vector<float>& samples, int rate) {
+  size_t block = static_cast<size_t>(rate / 20);
+  std::vector<double> powers;
+  for (size_t start = 0; start + block <= samples.size(); start += block) {
+    double sum = 0;
+    for (size_t i = start; i < start + block; ++i)
+      sum += static_cast<double>(samples[i]) * samples[i];
+    powers.push_back(sum / static_cast<double>(block));
+  }
+  if (powers.empty()) return rms(samples);
+  double mean = 0;
+  for (double p : powers) mean += p;
+  mean /= static_cast<double>(powers.size());
+  double sum = 0;
+  int counted = 0;
+  for (double p : powers)
+    if (p >= mean * 0.1) {
+      sum += p;
+      ++counted;
+    }
+  return std::sqrt(sum / counted);
 }
 
 namespace {

@@ -31,11 +31,28 @@ void highPass(std::vector<float>& samples, int rate, double cutoff, bool circula
 void bandPass(std::vector<float>& samples, int rate, double centre, double q,
               bool circular = false);
 
+// Fourth-order Butterworth filters (24 dB an octave) for band limits that must hold.
+void steepLowPass(std::vector<float>& samples, int rate, double cutoff, bool circular = false);
+void steepHighPass(std::vector<float>& samples, int rate, double cutoff, bool circular = false);
+// A peak or dip of gain decibels around centre, as a loudspeaker's or a room's colouring.
+void peakingEq(std::vector<float>& samples, int rate, double centre, double q, double gain);
+
+// Band-limited resampling through a windowed sinc, cut below the lower rate's Nyquist.
+std::vector<float> resample(const std::vector<float>& samples, int fromRate, int toRate);
+
+// A small hall's diffuse tail: parallel damped combs into allpasses, decaying by 60 dB in
+// decaySeconds, added under the dry sound at wet (linear); the buffer grows by the tail.
+void addReverberation(std::vector<float>& samples, int rate, double decaySeconds, double wet);
+
 std::vector<float> whiteNoise(int count, unsigned seed);
 void fadeEdges(Sound& sound, double fadeIn, double fadeOut);
 // Scales so that the largest sample magnitude is peak (linear).
 void normalise(Sound& sound, double peak);
 double decibels(double db);
+double rms(const std::vector<float>& samples);
+// The level of a sound while it sounds: the RMS of its 50 ms blocks that lie no more than 10 dB
+// under the mean block power, so that pauses do not lower it.
+double activeLevel(const std::vector<float>& samples, int rate);
 
 bool writeWav(const Sound& sound, const std::string& path);
 bool writeMp3(const Sound& sound, const std::string& path);

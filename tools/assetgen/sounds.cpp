@@ -1,12 +1,8 @@
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <flite/flite.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,15 +10,25 @@
 #include "assetgen.h"
 #include "sound_synth.h"
 
-extern char** environ;
+extern "C" cst_voice* register_cmu_us_slt(const char* voxdir);
+extern "C" void unregister_cmu_us_slt(cst_voice* voice);
 
 namespace {
 
 constexpr int Rate = 44100;
 // The game plays the inverter between 16 000 and 95 000 Hz; recorded at 37 000 Hz, the pitch at
 // a standing start is the recorded one, and the range spans the whine's real rise and fall
-// (about 280 Hz to 1.7 kHz for the fundamental).
+// (about 390 Hz to 2.3 kHz for the whine).
 constexpr int InverterRate = 37000;
+
+// Levels of the sounds that play together while driving, in dBFS: the announcements' speech (its
+// active level), the chime before it, and the inverter under them (its RMS).
+constexpr double AnnouncementLevel = -18;
+constexpr double ChimeOverSpeech = -2;
+constexpr double InverterLevel = -25;
+// The public address's band, as a horn loudspeaker passes it.
+constexpr double PublicAddressLow = 300;
+constexpr double PublicAddressHigh = 4000;
 
 const std::vector<Partial> Bell = {{1, 1.0}, {2.0, 0.35}, {3.01, 0.12}, {4.2, 0.05}};
 const std::vector<Partial> Sine = {{1, 1.0}};
@@ -214,28 +220,53 @@ Sound brakeSqueal() {
   return s;
 }
 
+// A traction inverter at a standing start: a narrow whine, side tones a few tens of hertz off it
+// that beat roughly against it, and above them the carrier's buzz, a comb of ripple harmonics.
+// The game transposes this loop from 0.43 to 2.6 times its pitch, so nothing lies below 250 Hz
+// that would turn into a hum, nor above 7 kHz that would fold over when it is played fast.
+// Every line and every wobble makes whole cycles in the loop's two seconds.
 Sound inverter() {
-  constexpr double Length = 1.0;
+  constexpr double Length = 2.0;
   Sound s = makeSound(Length, InverterRate);
   int frames = s.frames();
   struct Line {
-    double frequency, amplitude;
+    double frequency, amplitude, wobbleDepth, wobbleRate;
   };
-  // Fundamental with its harmonics, carrier sidebands and the motor's low hum.
-  const Line lines[] = {{650, 1.0},  {1300, 0.32}, {1950, 0.16}, {2600, 0.08}, {3250, 0.04},
-                        {600, 0.22}, {700, 0.22},  {1100, 0.2},  {1150, 0.1},  {210, 0.18}};
+  std::vector<Line> lines = {
+      {900, 1.0, 0.06, 1.5},  {1800, 0.14, 0.2, 2.5}, {2700, 0.05, 0.3, 3.5},
+      {830, 0.32, 0.6, 3.5},  {970, 0.3, 0.6, 2.5},   {760, 0.12, 0.8, 4.5},
+      {1040, 0.12, 0.8, 5.5}, {1270, 0.08, 0.5, 6.0}, {530, 0.06, 0.5, 7.0},
+  };
+  // The carrier's ripple at 115 Hz is heard only through its harmonics around 2.5 kHz.
+  constexpr double Ripple = 115, CarrierCentre = 2500;
+  for (int n = 15; n <= 31; ++n) {
+    double spread = (n * Ripple - CarrierCentre) / 600;
+    lines.push_back({n * Ripple, 0.15 * std::exp(-spread * spread), 0.4, 0.5 * (n % 5 + 1)});
+  }
   for (int i = 0; i < frames; ++i) {
     double t = static_cast<double>(i) / InverterRate;
     double v = 0;
-    for (const Line& l : lines)
-      v += l.amplitude * std::sin(2 * M_PI * l.frequency * t + l.frequency * 0.01);
+    for (size_t k = 0; k < lines.size(); ++k) {
+      const Line& l = lines[k];
+      // Spread phases keep the lines from lining up into peaks.
+      double phase = 2.399963 * static_cast<double>(k);
+      double gain = 1 + l.wobbleDepth * std::sin(2 * M_PI * l.wobbleRate * t + phase);
+      v += l.amplitude * gain * std::sin(2 * M_PI * l.frequency * t + phase * 1.7);
+    }
     s.samples[static_cast<size_t>(i)] = static_cast<float>(v);
   }
-  std::vector<float> hiss = whiteNoise(frames, 47);
-  bandPass(hiss, InverterRate, 1800, 0.9, true);
+  // A little noise hugging the whine and the carrier, so that neither is a pure tone.
+  std::vector<float> whineNoise = whiteNoise(frames, 47), carrierNoise = whiteNoise(frames, 48);
+  bandPass(whineNoise, InverterRate, 900, 10, true);
+  bandPass(carrierNoise, InverterRate, CarrierCentre, 3, true);
   for (int i = 0; i < frames; ++i)
-    s.samples[static_cast<size_t>(i)] += 0.12f * hiss[static_cast<size_t>(i)];
-  normalise(s, decibels(-9));
+    s.samples[static_cast<size_t>(i)] +=
+        0.25f * whineNoise[static_cast<size_t>(i)] + 0.06f * carrierNoise[static_cast<size_t>(i)];
+  steepHighPass(s.samples, InverterRate, 250, true);
+  steepLowPass(s.samples, InverterRate, 7000, true);
+  // Quiet enough to sit under the announcements at full volume.
+  float gain = static_cast<float>(decibels(InverterLevel) / rms(s.samples));
+  for (float& v : s.samples) v *= gain;
   return s;
 }
 
@@ -263,80 +294,39 @@ Sound announcementChime() {
   return s;
 }
 
-// Runs espeak-ng with a fixed voice and rate and returns its speech, or nothing when it cannot.
-std::optional<Sound> speak(const std::string& text) {
-  int pipeEnds[2];
-  if (pipe(pipeEnds) != 0) return std::nullopt;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
-  posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", 0, 0);
-  std::string voice = "en-gb", speed = "145", pitch = "45";
-  const char* argv[] = {"espeak-ng", "-v",          voice.c_str(), "-s",         speed.c_str(),
-                        "-p",        pitch.c_str(), "--stdout",    text.c_str(), nullptr};
-  pid_t child = 0;
-  int failed =
-      posix_spawnp(&child, "espeak-ng", &actions, nullptr, const_cast<char**>(argv), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(pipeEnds[1]);
-  if (failed != 0) {
-    close(pipeEnds[0]);
+// Speech from the linked-in voice at the game's rate, or nothing when the voice fails.
+std::optional<Sound> speak(cst_voice* voice, const std::string& text) {
+  cst_wave* wave = flite_text_to_wave(text.c_str(), voice);
+  if (!wave || wave->num_samples <= 0) {
+    std::fprintf(stderr, "assetgen: the voice could not say \"%s\"\n", text.c_str());
+    if (wave) delete_wave(wave);
     return std::nullopt;
   }
-  std::vector<unsigned char> bytes;
-  unsigned char buffer[65536];
-  for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
-    bytes.insert(bytes.end(), buffer, buffer + n);
-  close(pipeEnds[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || bytes.size() < 44) return std::nullopt;
-  // A streamed RIFF file: read the rate from "fmt " and take every sample after "data".
-  auto word = [&](size_t at) {
-    return bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16) | (bytes[at + 3] << 24);
-  };
-  int rate = 0;
-  size_t at = 12;
-  while (at + 8 <= bytes.size()) {
-    uint32_t size = static_cast<uint32_t>(word(at + 4));
-    if (std::memcmp(&bytes[at], "fmt ", 4) == 0) rate = word(at + 12);
-    if (std::memcmp(&bytes[at], "data", 4) == 0) {
-      at += 8;
-      break;
-    }
-    at += 8 + size;
-  }
-  if (rate <= 0 || at >= bytes.size()) return std::nullopt;
-  // Resampled to the game's rate by linear interpolation.
-  size_t count = (bytes.size() - at) / 2;
-  Sound speech = makeSound(static_cast<double>(count) / rate);
-  for (int i = 0; i < speech.frames(); ++i) {
-    double source = static_cast<double>(i) * rate / Rate;
-    size_t k = static_cast<size_t>(source);
-    double f = source - static_cast<double>(k);
-    auto sample = [&](size_t j) {
-      if (j >= count) return 0.0;
-      return static_cast<int16_t>(bytes[at + 2 * j] | (bytes[at + 2 * j + 1] << 8)) / 32768.0;
-    };
-    speech.samples[static_cast<size_t>(i)] =
-        static_cast<float>(sample(k) * (1 - f) + sample(k + 1) * f);
-  }
+  std::vector<float> raw(static_cast<size_t>(wave->num_samples));
+  for (size_t i = 0; i < raw.size(); ++i) raw[i] = wave->samples[i] / 32768.0f;
+  Sound speech;
+  speech.samples = resample(raw, wave->sample_rate, Rate);
+  delete_wave(wave);
   return speech;
 }
 
-// A station public-address voice: narrow band, a little room.
-void publicAddress(Sound& speech) {
-  lowPass(speech.samples, Rate, 5000);
-  highPass(speech.samples, Rate, 280);
-  std::vector<float> dry = speech.samples;
-  const double taps[][2] = {{0.037, 0.22}, {0.061, 0.14}, {0.089, 0.09}, {0.131, 0.05}};
-  speech.samples.resize(dry.size() + static_cast<size_t>(0.2 * Rate), 0.0f);
-  for (const auto& tap : taps) {
-    size_t delay = static_cast<size_t>(tap[0] * Rate);
-    for (size_t i = 0; i < dry.size(); ++i)
-      speech.samples[i + delay] += static_cast<float>(tap[1]) * dry[i];
-  }
+// A station's public address heard from the cab: the microphone's low cut, the amplifier's soft
+// limiting, the horn loudspeaker's narrow band and its presence peak, and the platform's short
+// reverberation.
+void publicAddress(Sound& sound) {
+  steepHighPass(sound.samples, Rate, PublicAddressLow);
+  normalise(sound, 1.0);
+  constexpr double Drive = 2.0;
+  for (float& v : sound.samples) v = static_cast<float>(std::tanh(Drive * v) / std::tanh(Drive));
+  steepHighPass(sound.samples, Rate, PublicAddressLow);
+  steepLowPass(sound.samples, Rate, PublicAddressHigh);
+  peakingEq(sound.samples, Rate, 2500, 1.2, 4);
+  addReverberation(sound.samples, Rate, 0.9, 0.2);
+}
+
+void levelTo(Sound& sound, double db) {
+  float gain = static_cast<float>(decibels(db) / activeLevel(sound.samples, sound.rate));
+  for (float& v : sound.samples) v *= gain;
 }
 
 struct Announcement {
@@ -354,21 +344,16 @@ constexpr Announcement Announcements[] = {
      "We will soon be arriving at Vantry. Please take all your belongings with you."},
 };
 
-Sound announcement(const Sound& chime, const std::optional<Sound>& speech) {
-  double speechStart = 1.35;
-  double length = speech ? speechStart + speech->frames() / static_cast<double>(Rate) + 0.5 : 1.6;
-  Sound s = makeSound(length);
+// The chime, then from SpeechStart the speech, both already through the public address.
+Sound announcement(const Sound& chime, const Sound& speech) {
+  constexpr double SpeechStart = 1.35;
+  int offset = static_cast<int>(SpeechStart * Rate);
+  Sound s = makeSound(SpeechStart + speech.frames() / static_cast<double>(Rate));
   for (int i = 0; i < chime.frames() && i < s.frames(); ++i)
     s.samples[static_cast<size_t>(i)] = chime.samples[static_cast<size_t>(i)];
-  if (speech) {
-    Sound voice = *speech;
-    normalise(voice, decibels(-3));
-    int offset = static_cast<int>(speechStart * Rate);
-    for (int i = 0; i < voice.frames() && offset + i < s.frames(); ++i)
-      s.samples[static_cast<size_t>(offset + i)] += voice.samples[static_cast<size_t>(i)];
-  }
+  for (int i = 0; i < speech.frames() && offset + i < s.frames(); ++i)
+    s.samples[static_cast<size_t>(offset + i)] += speech.samples[static_cast<size_t>(i)];
   fadeEdges(s, 0.002, 0.1);
-  normalise(s, decibels(-4));
   return s;
 }
 
@@ -385,15 +370,24 @@ bool writeSounds(const std::string& assetsDir) {
             writeMp3(theme(), dir + "Theme.mp3");
   if (!ok) return false;
   Sound chime = announcementChime();
-  bool spoke = true;
+  publicAddress(chime);
+  levelTo(chime, AnnouncementLevel + ChimeOverSpeech);
+  flite_init();
+  cst_voice* voice = register_cmu_us_slt(nullptr);
+  // A little slower than the voice's own pace, as an announcer speaks.
+  flite_feat_set_float(voice->features, "duration_stretch", 1.1f);
+  bool spoken = true;
   for (const Announcement& a : Announcements) {
-    std::optional<Sound> speech = spoke ? speak(a.text) : std::nullopt;
-    if (!speech && spoke) {
-      spoke = false;
-      std::fprintf(stderr, "assetgen: espeak-ng is not available; announcements are chimes only\n");
+    std::optional<Sound> speech = speak(voice, a.text);
+    if (!speech) {
+      spoken = false;
+      break;
     }
-    if (speech) publicAddress(*speech);
-    if (!writeWav(announcement(chime, speech), dir + a.file + ".wav")) return false;
+    publicAddress(*speech);
+    levelTo(*speech, AnnouncementLevel);
+    spoken = writeWav(announcement(chime, *speech), dir + a.file + ".wav");
+    if (!spoken) break;
   }
-  return true;
+  unregister_cmu_us_slt(voice);
+  return spoken;
 }
