@@ -111,7 +111,8 @@ TEST_F(DrivingScene, RunningFrameDrawsTheDeskThenTheWorldThenLaysTheDeskOverIt) 
   EXPECT_TRUE(last.transparent);
   EXPECT_EQ(std::tie(last.x2, last.y2), std::tuple(1366, 768));
   for (size_t i = 0; i < frame.size(); ++i) {
-    if (frame[i].op == DrawOp::Model) EXPECT_EQ(frame[i].target, BackBuffer) << i;
+    if (frame[i].op != DrawOp::Model) continue;
+    EXPECT_EQ(frame[i].target, BackBuffer) << i;
   }
 }
 
