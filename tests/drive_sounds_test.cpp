@@ -103,3 +103,244 @@ TEST_F(TrainSounds, ClickVolumesFollowTheVolumeStep) {
 }
 
 }  // namespace
+
+// The sound loops of the running frame: each test frame is one kit turn that runs the running
+// frame's first steps, speed and brake gauge, then the loop control.
+class TrainSoundLoops : public DriveTest {
+ protected:
+  void SetUp() override {
+    DriveTest::SetUp();
+    game.settings.saveData.volumeStep = 5;
+    startSilentLoops(game, kit);
+  }
+
+  void frame() {
+    nextTurn();
+    updateSpeed(game.driving.train);
+    updateBrakeGauge(game.driving.gauge, game.driving.train);
+    controlTrainSoundLoops(game, kit);
+  }
+
+  // The loop control alone, at a speed set by the test.
+  void frameAt(double speed) {
+    nextTurn();
+    game.driving.train.speed = speed;
+    controlTrainSoundLoops(game, kit);
+  }
+
+  // The volume set last this turn, the one the turn's present makes heard; -1 when none was set.
+  int volume(TrainSound sound) {
+    int last = -1;
+    for (const SoundRecord& record : kit.currentTurn().sounds)
+      if (record.op == SoundOp::Volume && record.sound == handleOf(sound)) last = record.value;
+    return last;
+  }
+
+  // The inverter's frequencies set this turn, in order.
+  std::vector<int> pitches() {
+    std::vector<int> set;
+    for (const SoundRecord& record : kit.currentTurn().sounds)
+      if (record.op == SoundOp::Frequency) set.push_back(record.value);
+    return set;
+  }
+
+  void notches(int32_t brake, int32_t power) {
+    game.driving.train.brakeNotch = brake;
+    game.driving.train.powerNotch = power;
+  }
+
+  TrainState& train = game.driving.train;
+};
+
+TEST(CourseSounds, ACourseLoadsItsElevenSoundsIntoTheirSlotsAndAMissingFileLeavesAGap) {
+  WorkingDirectory folder;
+  for (const char* name : TrainSoundFiles)
+    writeTestWav(std::string("Assets/Sound/") + name + ".wav", 441);
+  writeTestWav("Assets/Sound/Announcement_3.wav", 441);
+  std::vector<std::string> expected;
+  for (const char* name : TrainSoundFiles)
+    expected.push_back(std::string("Assets\\Sound\\") + name + ".wav");
+
+  for (int32_t course : {1, 2}) {
+    HeadlessKit kit;
+    auto game = std::make_unique<GameState>();
+    game->driving.train.courseNumber = course;
+    loadCourseSounds(*game, kit);
+    if (course == 2) {
+      expected[7] = "Assets\\Sound\\Announcement_3.wav";
+      expected[8] = "";  // Announcement_4.wav is missing
+    }
+    for (int slot = 0; slot < 11; ++slot) {
+      const HeadlessSound* sound = kit.sound(game->resources.sceneSounds[slot]);
+      EXPECT_EQ(sound ? sound->path : "", expected[slot])
+          << "course " << course << " slot " << slot;
+    }
+    for (int slot = 11; slot < SceneSoundSlots; ++slot)
+      EXPECT_EQ(game->resources.sceneSounds[slot], NoHandle) << slot;
+    // In slot order: handles come out of a fresh kit in the order of their loads.
+    for (int slot = 1; slot < 11; ++slot)
+      if (game->resources.sceneSounds[slot] != NoHandle)
+        EXPECT_GT(game->resources.sceneSounds[slot].value,
+                  game->resources.sceneSounds[slot - 1].value);
+  }
+}
+
+TEST_F(TrainSoundLoops, BothLoopsStartFromTheirBeginningSilentSquealFirst) {
+  std::vector<SoundRecord> plays = playsThisTurn();
+  ASSERT_EQ(plays.size(), 2u);
+  EXPECT_EQ(plays[0].sound, handleOf(TrainSound::BrakeStop));
+  EXPECT_EQ(plays[1].sound, handleOf(TrainSound::Inverter));
+  for (const SoundRecord& play : plays) {
+    EXPECT_EQ(play.mode, PlayMode::Loop);
+    EXPECT_EQ(play.volume, 0) << play.sound;
+    EXPECT_EQ(kit.sound(play.sound)->heardVolume, 0) << play.sound;
+    EXPECT_EQ(kit.isSoundPlaying(play.sound), 1) << play.sound;
+  }
+}
+
+TEST_F(TrainSoundLoops, InverterPitchByThePowerAndBrakeTablesCutToWholeHertz) {
+  struct Case {
+    int32_t brake, power;
+    double speed;
+    int pitch;
+  };
+  const Case cases[] = {
+      {0, 1, 0.0, 37000},  {0, 1, 3.0, 37000},   {0, 1, 5.0, 53000},  {0, 2, 8.0, 77000},
+      {0, 5, 12.0, 77000}, {0, 3, 16.25, 77500}, {0, 3, 25.0, 95000}, {0, 3, 25.9, 16505},
+      {0, 4, 40.0, 24430}, {1, 0, 2.0, 37000},   {4, 0, 8.0, 37000},  {4, 0, 10.0, 41000},
+      {8, 0, 25.0, 71000}, {9, 0, 25.9, 16505},  {2, 3, 20.0, 61000}, {8, 5, 30.0, 18810},
+  };
+  for (const Case& c : cases) {
+    notches(c.brake, c.power);
+    frameAt(c.speed);
+    ASSERT_FALSE(pitches().empty()) << c.speed;
+    // With both handles in the power pitch is set first and the brake's wins.
+    EXPECT_EQ(pitches().back(), c.pitch) << "B" << c.brake << " P" << c.power << " " << c.speed;
+    EXPECT_EQ(pitches().size(), (c.brake >= 1) + (c.power >= 1)) << c.speed;
+  }
+
+  // Coasting leaves the pitch alone, and so does a stopped inverter.
+  notches(0, 0);
+  frameAt(40.0);
+  EXPECT_TRUE(pitches().empty());
+  stopTrainSoundLoops(game, kit);
+  notches(3, 3);
+  frameAt(20.0);
+  EXPECT_TRUE(pitches().empty());
+}
+
+TEST_F(TrainSoundLoops, InverterSilentAtAStandAndRisingWithTheSquareOfTheSpeedToOneKmh) {
+  struct Case {
+    double speed;
+    int volume;
+  };
+  const Case cases[] = {{0.0, 0}, {0.05, 0}, {0.5, 63}, {0.9, 206}, {1.0, 255}, {1.01, 255}};
+  notches(0, 1);
+  for (const Case& c : cases) {
+    frameAt(c.speed);
+    EXPECT_EQ(volume(TrainSound::Inverter), c.volume) << c.speed;
+  }
+
+  // Starting off in P1: silent while standing, then up to full volume once past 1 km/h.
+  train.speed = 0.0;
+  frameAt(0.0);
+  int last = volume(TrainSound::Inverter);
+  EXPECT_EQ(last, 0);
+  while (train.speed <= 1.0) {
+    frame();
+    ASSERT_GE(volume(TrainSound::Inverter), last) << train.speed;
+    last = volume(TrainSound::Inverter);
+    ASSERT_LE(last, train.speed < 1.0 ? 254 : 255) << train.speed;
+    EXPECT_EQ(pitches(), std::vector<int>{37000});
+  }
+  EXPECT_EQ(last, 255);
+}
+
+TEST_F(TrainSoundLoops,
+       ABrakeApplicationSilencesTheInverterFor41FramesThenItWhinesAtTheBrakePitch) {
+  notches(0, 0);
+  train.speed = 40.0;
+  frame();
+  notches(4, 0);
+  for (int n = 1; n <= 41; ++n) {
+    frame();
+    ASSERT_EQ(volume(TrainSound::Inverter), 0) << "frame " << n;
+    ASSERT_EQ(pitches().size(), 1u);
+  }
+  frame();
+  EXPECT_EQ(volume(TrainSound::Inverter), 255);
+  EXPECT_EQ(pitches(), std::vector<int>{static_cast<int>(16000 + 562 * (train.speed - 25))});
+  for (int n = 0; n < 30; ++n) frame();
+  EXPECT_EQ(game.driving.gauge.brakingFrames, 60);
+
+  // Stepping the brake up after a long application sets the count back to 45, as the notch input
+  // does: the whine goes on.
+  notches(5, 0);
+  game.driving.gauge.brakingFrames = 45;
+  frame();
+  EXPECT_EQ(volume(TrainSound::Inverter), 255);
+  // A fresh application from B0 is quiet again.
+  notches(0, 0);
+  frame();
+  notches(1, 0);
+  frame();
+  EXPECT_EQ(volume(TrainSound::Inverter), 0);
+}
+
+TEST_F(TrainSoundLoops, CoastingSilencesBothLoopsWhateverTheSpeed) {
+  notches(0, 0);
+  for (double speed : {0.0, 2.0, 3.5, 40.0}) {
+    frameAt(speed);
+    EXPECT_EQ(volume(TrainSound::Inverter), 0) << speed;
+    EXPECT_EQ(volume(TrainSound::BrakeStop), 0) << speed;
+  }
+}
+
+TEST_F(TrainSoundLoops, SquealSwellsFromFourKmhHoldsFromThreeToOneAndFadesToTheStand) {
+  struct Case {
+    double speed;
+    int volume;
+  };
+  const Case cases[] = {
+      {4.5, 0}, {4.0, 0}, {3.5, 127}, {3.0, 255}, {2.0, 255}, {1.0, 255}, {0.5, 127}, {0.0, 0},
+  };
+  for (int32_t brake : {1, 8, 9}) {
+    notches(brake, 0);
+    for (const Case& c : cases) {
+      frameAt(c.speed);
+      EXPECT_EQ(volume(TrainSound::BrakeStop), c.volume) << "B" << brake << " " << c.speed;
+    }
+  }
+  // Power alone never squeals.
+  notches(0, 2);
+  frameAt(2.0);
+  EXPECT_EQ(volume(TrainSound::BrakeStop), 0);
+}
+
+TEST_F(TrainSoundLoops, MutingKeepsBothLoopsRunningAndStoppingEndsThemSquealFirst) {
+  nextTurn();
+  muteTrainSoundLoops(game, kit);
+  EXPECT_EQ(volume(TrainSound::BrakeStop), 0);
+  EXPECT_EQ(volume(TrainSound::Inverter), 0);
+  EXPECT_EQ(kit.isSoundPlaying(handleOf(TrainSound::Inverter)), 1);
+
+  nextTurn();
+  stopTrainSoundLoops(game, kit);
+  const std::vector<SoundRecord>& stops = kit.currentTurn().sounds;
+  ASSERT_EQ(stops.size(), 2u);
+  EXPECT_EQ(stops[0].op, SoundOp::Stop);
+  EXPECT_EQ(stops[0].sound, handleOf(TrainSound::BrakeStop));
+  EXPECT_EQ(stops[1].sound, handleOf(TrainSound::Inverter));
+  EXPECT_EQ(kit.isSoundPlaying(handleOf(TrainSound::BrakeStop)), 0);
+  EXPECT_EQ(kit.isSoundPlaying(handleOf(TrainSound::Inverter)), 0);
+
+  // Without their sounds nothing happens at all.
+  game.resources.sceneSounds[static_cast<int>(TrainSound::BrakeStop)] = NoHandle;
+  game.resources.sceneSounds[static_cast<int>(TrainSound::Inverter)] = NoHandle;
+  nextTurn();
+  notches(3, 3);
+  frameAt(20.0);
+  muteTrainSoundLoops(game, kit);
+  stopTrainSoundLoops(game, kit);
+  EXPECT_TRUE(kit.currentTurn().sounds.empty());
+}

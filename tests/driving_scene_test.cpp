@@ -8,6 +8,8 @@
 #include <algorithm>
 
 #include "app/game.h"
+#include "drive/train_sounds.h"
+#include "drive_test_support.h"
 #include "world_test_support.h"
 
 namespace {
@@ -30,6 +32,27 @@ class DrivingScene : public ::testing::Test {
     writePngHeader("Assets/Image/Cab.png", 1920, 1080);
     writePngHeader("Assets/Image/GameMap.png", 800, 880);
     kit.keepTurns(2);
+  }
+
+  // The course's sounds, each 10 ms long but the rail-joint click, which lasts 150 ms.
+  static void writeTrainSounds() {
+    for (const char* name : TrainSoundFiles)
+      writeTestWav(std::string("Assets/Sound/") + name + ".wav",
+                   std::string(name) == "Flange" ? 6615 : 441);
+  }
+
+  const HeadlessSound& sound(TrainSound slot) {
+    return *kit.sound(game.resources.sceneSounds[static_cast<int>(slot)]);
+  }
+
+  // The volumes set for the slot this turn, in order.
+  std::vector<int> volumesSet(TrainSound slot) {
+    std::vector<int> set;
+    for (const SoundRecord& record : kit.currentTurn().sounds)
+      if (record.op == SoundOp::Volume &&
+          record.sound == game.resources.sceneSounds[static_cast<int>(slot)])
+        set.push_back(record.value);
+    return set;
   }
 
   void startDriving(int32_t tutorialStep) {
@@ -66,6 +89,64 @@ TEST_F(DrivingScene, LoadFrameSetsTheCourseUpAndTheNextTurnRunsItsFirstFrame) {
   EXPECT_EQ(kit.image(game.resources.sheetImages[0])->path, "Assets\\Image\\GameMap.png");
   EXPECT_EQ(kit.image(game.resources.sceneImages[0])->path, "Assets\\Image\\Background.png");
   EXPECT_EQ(game.world.follower.nextSegment, 200);
+}
+
+TEST_F(DrivingScene, LoadFrameStartsTheLoopsThatStaySilentThroughTheLoopsVolumeReset) {
+  writeTrainSounds();
+  startDriving(NormalRunTutorialStep);
+  turn();
+  EXPECT_EQ(sound(TrainSound::Flange).path, "Assets\\Sound\\Flange.wav");
+  EXPECT_EQ(sound(TrainSound::FirstStation).path, "Assets\\Sound\\Kestrin.wav");
+  for (TrainSound loop : {TrainSound::BrakeStop, TrainSound::Inverter}) {
+    EXPECT_EQ(kit.isSoundPlaying(game.resources.sceneSounds[static_cast<int>(loop)]), 1);
+    EXPECT_EQ(sound(loop).heardVolume, 0);
+  }
+
+  // Standing in B9: each turn the loop raises every slot to full volume and the running frame
+  // silences both loops again; only the latter is heard.
+  for (int frame = 0; frame < 3; ++frame) {
+    turn();
+    for (TrainSound loop : {TrainSound::BrakeStop, TrainSound::Inverter}) {
+      EXPECT_EQ(volumesSet(loop), (std::vector<int>{153, 0})) << frame;
+      EXPECT_EQ(sound(loop).heardVolume, 0) << frame;
+    }
+  }
+}
+
+TEST_F(DrivingScene, SoftJointClicksSoundAtHalfVolumeToTheirEndThroughTheLoopsVolumeReset) {
+  writeTrainSounds();
+  startDriving(NormalRunTutorialStep);
+  turn();
+  game.driving.train.brakeNotch = 0;
+  game.driving.train.speed = 40.0;
+  const SoundHandle flange = game.resources.sceneSounds[static_cast<int>(TrainSound::Flange)];
+
+  // Coasting from 455 m: loud clicks at 445 and 442, soft ones at 438 and 435, loud again at 425.
+  while (game.driving.train.distanceToStop > 439) turn();
+  ASSERT_EQ(kit.isSoundPlaying(flange), 0);
+  std::vector<int> heardWhileClicking;
+  int softClicks = 0;
+  while (game.driving.train.distanceToStop > 426) {
+    turn();
+    for (const SoundRecord& play : kit.currentTurn().sounds)
+      if (play.op == SoundOp::Play && play.sound == flange) {
+        EXPECT_EQ(play.volume, 78) << game.driving.train.distanceToStop;
+        softClicks++;
+      }
+    if (kit.isSoundPlaying(flange) == 1)
+      heardWhileClicking.push_back(sound(TrainSound::Flange).heardVolume);
+  }
+  EXPECT_EQ(softClicks, 2);
+  EXPECT_GE(heardWhileClicking.size(), 8u);
+  for (int heard : heardWhileClicking) EXPECT_EQ(heard, 78);
+
+  // Played out, the click goes back to the loop's full volume; the loud ones are heard at it.
+  EXPECT_EQ(kit.isSoundPlaying(flange), 0);
+  EXPECT_EQ(sound(TrainSound::Flange).heardVolume, 153);
+  while (game.driving.train.distanceToStop > 425) turn();
+  EXPECT_EQ(kit.currentTurn().sounds.back().volume, 153);
+  turn();
+  EXPECT_EQ(sound(TrainSound::Flange).heardVolume, 153);
 }
 
 TEST(DrivingSceneLever, OnlyALeverPlayersStickLosesItsDeadZoneForTheDrive) {

@@ -159,9 +159,47 @@ TEST(Mixer, VolumeAppliesToPlaysAndToAPlayAlreadyRunning) {
   EXPECT_EQ(peak(mixFrames(mixer, Block)), 0.0f);
 
   mixer.setVolume(sound, 153);
+  mixer.commitVolumes();
   mixFrames(mixer, Block);  // the change glides in over a few milliseconds
   std::vector<float> out = mixFrames(mixer, Block);
   EXPECT_FLOAT_EQ(out[0], rampValue(2 * Block) * gainForVolume(153));
+}
+
+TEST(Mixer, AVolumeSetAndTakenBackInOneTurnIsNeverHeard) {
+  Mixer mixer(Rate);
+  SoundHandle sound = mixer.add(rampSound(8 * Block));
+  mixer.setVolume(sound, 0);
+  mixer.play(sound, true);
+  mixer.commitVolumes();
+  // The turn raises the loop to full volume and silences it again; the device mixes a block
+  // between the two calls, and more before the turn ends.
+  mixer.setVolume(sound, 255);
+  EXPECT_EQ(peak(mixFrames(mixer, Block)), 0.0f);
+  mixer.setVolume(sound, 0);
+  EXPECT_EQ(peak(mixFrames(mixer, Block)), 0.0f);
+  mixer.commitVolumes();
+  EXPECT_EQ(peak(mixFrames(mixer, Block)), 0.0f);
+
+  // The next turn asks for 153 twice around a full-volume set: the loop glides to 153 only.
+  mixer.setVolume(sound, 153);
+  mixer.setVolume(sound, 255);
+  EXPECT_EQ(peak(mixFrames(mixer, Block)), 0.0f);
+  mixer.setVolume(sound, 153);
+  mixer.commitVolumes();
+  std::vector<float> out = mixFrames(mixer, Block);
+  for (int i = 0; i < Block; ++i)
+    ASSERT_LE(out[2 * i], rampValue(4 * Block + i) * gainForVolume(153)) << i;
+  EXPECT_EQ(out[2 * (Block - 1)], rampValue(5 * Block - 1) * gainForVolume(153));
+}
+
+TEST(Mixer, APlayStartsAtTheVolumeAskedForItWithoutWaitingForTheCommit) {
+  Mixer mixer(Rate);
+  SoundHandle sound = mixer.add(rampSound(4 * Block));
+  mixer.setVolume(sound, 102);
+  mixer.play(sound, false);
+  std::vector<float> out = mixFrames(mixer, 2);
+  EXPECT_FLOAT_EQ(out[0], rampValue(0) * gainForVolume(102));
+  EXPECT_FLOAT_EQ(out[2], rampValue(1) * gainForVolume(102));
 }
 
 TEST(Mixer, StopSilencesEveryVoiceByTheNextBlock) {

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -34,22 +35,51 @@ double number(const std::string& line, const char* field) {
   return std::atof(traceField(line, field).c_str());
 }
 
+// The sounds a trace line started, in order, by file name.
+std::vector<std::string> soundsOf(const std::string& line) {
+  const std::string key = "\"sounds\":[";
+  const size_t start = line.find(key) + key.size();
+  const size_t end = line.find(']', start);
+  std::vector<std::string> names;
+  for (size_t at = start; at < end;) {
+    const size_t close = line.find('"', at + 1);
+    names.push_back(line.substr(at + 1, close - at - 1));
+    at = close + 2;  // past the quote and the comma
+  }
+  return names;
+}
+
+// Released at departure, full power for 18 s, coasting for 20 s, then B4 to a stand short of the
+// marker: the turns where each handle sequence ends, and the whole trace.
+struct PlainDrive {
+  int released = 0, powered = 0, coasting = 0, braking = 0, lastTurn = 0;
+  std::vector<std::string> trace;
+
+  const std::string& at(int turn) const { return trace[turn - 1]; }
+};
+
+PlainDrive drivePlainly() {
+  PlainDrive drive;
+  std::string script = ToTheDrive;
+  drive.released = presses(script, DepartureTurn, "Left", 9);
+  drive.powered = presses(script, drive.released, "Down", 5);
+  drive.coasting = presses(script, drive.powered + 18 * 30, "Up", 5);
+  drive.braking = presses(script, drive.coasting + 20 * 30, "Right", 4);
+  drive.lastTurn = drive.braking + 40 * 30;
+  std::ofstream("drive.txt") << script;
+  const SimRun run = runSim({"--script", "drive.txt", "--turns", std::to_string(drive.lastTurn),
+                             "--trace", "trace.jsonl"});
+  EXPECT_EQ(run.status, 0) << run.errors;
+  drive.trace = lines(readText("trace.jsonl"));
+  return drive;
+}
+
 TEST(SimDriving, ReleaseAtDeparturePowerCoastAndBrakeToAStandBeforeTheMarker) {
   WorkingDirectory folder;
-  std::string script = ToTheDrive;
-  const int released = presses(script, DepartureTurn, "Left", 9);
-  const int powered = presses(script, released, "Down", 5);
-  const int coasting = presses(script, powered + 18 * 30, "Up", 5);
-  const int braking = presses(script, coasting + 20 * 30, "Right", 4);
-  const int lastTurn = braking + 40 * 30;
-  std::ofstream("drive.txt") << script;
-
-  const SimRun run = runSim(
-      {"--script", "drive.txt", "--turns", std::to_string(lastTurn), "--trace", "trace.jsonl"});
-  ASSERT_EQ(run.status, 0) << run.errors;
-  const std::vector<std::string> trace = lines(readText("trace.jsonl"));
+  const PlainDrive drive = drivePlainly();
+  const auto& [released, powered, coasting, braking, lastTurn, trace] = drive;
   ASSERT_EQ(trace.size(), lastTurn + 1u);
-  auto at = [&](int turn) -> const std::string& { return trace[turn - 1]; };
+  auto at = [&](int turn) -> const std::string& { return drive.at(turn); };
 
   // The load frame sets the course's start values; the clock stands for 29 running frames.
   EXPECT_EQ(traceField(at(LoadTurn), "scene"), "\"Driving\"");
@@ -88,6 +118,52 @@ TEST(SimDriving, ReleaseAtDeparturePowerCoastAndBrakeToAStandBeforeTheMarker) {
   EXPECT_EQ(traceField(at(lastTurn), "speed"), "0.000000");
   EXPECT_GT(lastDistance, 0);
   EXPECT_LT(lastDistance, 60);
+}
+
+TEST(SimDriving, TheCourseIsHeardFromTheStationAnnouncementsToTheLastJointClick) {
+  WorkingDirectory folder;
+  const PlainDrive drive = drivePlainly();
+  ASSERT_EQ(drive.trace.size(), drive.lastTurn + 1u);
+
+  // The turns each sound was started in, by name.
+  std::map<std::string, std::vector<int>> heardAt;
+  for (int turn = LoadTurn; turn <= drive.lastTurn; ++turn)
+    for (const std::string& name : soundsOf(drive.at(turn))) heardAt[name].push_back(turn);
+  auto onlyAt = [&](const char* name) {
+    EXPECT_EQ(heardAt[name].size(), 1u) << name;
+    return heardAt[name].empty() ? std::string() : drive.at(heardAt[name][0]);
+  };
+
+  EXPECT_EQ(soundsOf(drive.at(LoadTurn)),
+            (std::vector<std::string>{"BrakeStop.wav", "Inverter.wav"}));
+  EXPECT_EQ(traceField(onlyAt("Kestrin.wav"), "clock"), "\"10:59:38\"");
+  EXPECT_EQ(traceField(onlyAt("Announcement_0.wav"), "clock"), "\"10:59:50\"");
+  EXPECT_EQ(traceField(onlyAt("Door.wav"), "clock"), "\"10:59:55\"");
+  EXPECT_EQ(traceField(onlyAt("Buzzer.wav"), "clock"), "\"10:59:59\"");
+  // The last of the nine releases lets the air out; each notch change clicks.
+  EXPECT_EQ(heardAt["BrakeDecompress.wav"], std::vector<int>{drive.released - 3});
+  EXPECT_EQ(heardAt["Notch.wav"].size(), 23u);
+  EXPECT_EQ(heardAt["Notch.wav"].front(), DepartureTurn);
+  // Announcement A once the train has left 400 m behind, 55 m out; B at 100 m from the marker.
+  EXPECT_EQ(traceField(onlyAt("Announcement_1.wav"), "distanceToStop"), "399");
+  EXPECT_EQ(traceField(onlyAt("Announcement_2.wav"), "distanceToStop"), "99");
+  EXPECT_TRUE(heardAt["Announcement_3.wav"].empty());
+
+  // The joints click by the distance the train has reached; the course's own place clicks twice.
+  std::map<int, int> clicksAtDistance;
+  for (int turn : heardAt["Flange.wav"])
+    clicksAtDistance[std::atoi(traceField(drive.at(turn), "distanceToStop").c_str())]++;
+  const std::pair<int, int> expected[] = {{445, 1}, {442, 1}, {438, 1}, {435, 1}, {430, 0},
+                                          {400, 0}, {358, 2}, {355, 2}, {350, 0}, {345, 2},
+                                          {342, 2}, {338, 1}, {102, 1}, {98, 1}};
+  for (const auto& [distance, clicks] : expected)
+    EXPECT_EQ(clicksAtDistance.count(distance) ? clicksAtDistance.at(distance) : 0, clicks)
+        << distance;
+  for (const auto& [distance, clicks] : clicksAtDistance) {
+    const int remainder = std::abs(distance) % 20;
+    EXPECT_TRUE(remainder == 2 || remainder == 5 || remainder == 15 || remainder == 18)
+        << "a click at " << distance;
+  }
 }
 
 TEST(SimDriving, TutorialRunStartsEarlierAndItsClockSetsTheFirstSixSteps) {

@@ -29,11 +29,8 @@ CabPictures cabPictures(const SceneResources& resources) {
   return pictures;
 }
 
-// The course's train sounds, their loops, the stop judge, the tutorial and the pause menu join
-// the frame at these places as they are built.
-void loadCourseSounds(GameState&, Kit&) {}
-void startSilentLoops(GameState&, Kit&) {}
-void controlTrainSoundLoops(GameState&, Kit&) {}
+// The stop judge, the tutorial and the pause menu join the frame at these places as they are
+// built.
 void drawTutorialPanel(GameState&, Kit&) {}
 void judgeStop(GameState&, Kit&) {}
 void togglePause(GameState&, Kit&) {}
@@ -49,6 +46,7 @@ void loadCourse(GameState& game, Kit& kit) {
   setLeverDeadZone(game, kit, DrivingDeadZone);
   driving.record = RunRecord{};
   driving.gauge = BrakeGauge{};
+  driving.sounds = TrainSoundState{};
   game.run.drivePhase = DrivePhase::Running;
   game.scene.frameInScene = 0;
   game.scene.frameCycle = 0;
@@ -88,6 +86,8 @@ void runRunningFrame(GameState& game, Kit& kit) {
 }  // namespace
 
 void runDriving(GameState& game, Kit& kit) {
+  // Clicks play out in every phase: paused, stopped at the platform, or still on the way.
+  holdClickVolume(game, kit);
   switch (game.run.drivePhase) {
     case DrivePhase::Loading:
       loadCourse(game, kit);

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "drive/train_sounds.h"
+
 // The train model of the driving scene: two notch handles push a plain speed number up or down by
 // fixed amounts per frame. There is no mass, gradient or adhesion.
 
@@ -57,6 +59,7 @@ struct DrivingState {
   TrainState train;
   BrakeGauge gauge;
   RunRecord record;
+  TrainSoundState sounds;
 };
 
 // Start values of a course: course 1 of a tutorial run, course 1 of a scored run, or course 2.

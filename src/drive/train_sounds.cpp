@@ -2,10 +2,65 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <span>
 
 #include "app/game_state.h"
 
 namespace {
+
+// Slot by slot in load order; only the two announcements before the stop differ between courses.
+struct TrainSoundFile {
+  const char* courseOne;
+  const char* courseTwo;
+};
+
+constexpr TrainSoundFile TrainSoundFiles[] = {
+    {"Assets\\Sound\\Door.wav", "Assets\\Sound\\Door.wav"},
+    {"Assets\\Sound\\Flange.wav", "Assets\\Sound\\Flange.wav"},
+    {"Assets\\Sound\\BrakeDecompress.wav", "Assets\\Sound\\BrakeDecompress.wav"},
+    {"Assets\\Sound\\BrakeStop.wav", "Assets\\Sound\\BrakeStop.wav"},
+    {"Assets\\Sound\\Notch.wav", "Assets\\Sound\\Notch.wav"},
+    {"Assets\\Sound\\Inverter.wav", "Assets\\Sound\\Inverter.wav"},
+    {"Assets\\Sound\\Announcement_0.wav", "Assets\\Sound\\Announcement_0.wav"},
+    {"Assets\\Sound\\Announcement_1.wav", "Assets\\Sound\\Announcement_3.wav"},
+    {"Assets\\Sound\\Announcement_2.wav", "Assets\\Sound\\Announcement_4.wav"},
+    {"Assets\\Sound\\Buzzer.wav", "Assets\\Sound\\Buzzer.wav"},
+    {"Assets\\Sound\\Kestrin.wav", "Assets\\Sound\\Kestrin.wav"},
+};
+
+// The inverter's pitch over a speed band: base + perKmh × (v − from), in Hz.
+struct PitchBand {
+  double upToSpeed;  // km/h, the band's top (inclusive)
+  double base;
+  double perKmh;
+  double from;
+};
+
+constexpr double AnySpeed = 1e9;  // the top band's
+
+// clang-format off
+constexpr PitchBand PowerPitch[] = {
+    {3, 37000, 0, 0},
+    {8, 37000, 8000, 3},
+    {16, 77000, 0, 0},
+    {25, 77000, 2000, 16},
+    {AnySpeed, 16000, 562, 25},
+};
+// clang-format on
+
+constexpr PitchBand BrakePitch[] = {
+    {8, 37000, 0, 0},
+    {25, 37000, 2000, 8},
+    {AnySpeed, 16000, 562, 25},
+};
+
+// The inverter keeps quiet for the first 41 frames of a brake application while the air brake
+// alone takes hold.
+constexpr int32_t InverterQuietBrakingFrames = 42;
+constexpr double FullInverterSpeed = 1.0;  // km/h; below it the whine fades with v squared
+constexpr double SquealStartSpeed = 4.0;   // km/h; the squeal swells in from here down to 3
+constexpr double FullSquealSpeed = 3.0;
+constexpr double SquealFadeSpeed = 1.0;  // km/h; below it the squeal fades with the speed
 
 constexpr int32_t HalfVolumePerStep = 26;
 constexpr int32_t AnnouncementBDistance = 100;
@@ -53,23 +108,104 @@ constexpr CourseJoint CourseJoints[] = {
     {2, 71, false},   // soft
 };
 
-// Each click restarts the sound, so where two rules meet the later one's volume is heard.
-// The loop's volume reset at the next turn can still turn a soft click up before it ends.
-void playClick(const GameState& game, Kit& kit, bool loud) {
+SoundHandle slotOf(const GameState& game, TrainSound sound) {
+  return game.resources.sceneSounds[static_cast<int>(sound)];
+}
+
+int pitchFor(std::span<const PitchBand> bands, double speed) {
+  // The last band has no top.
+  const auto band = std::find_if(bands.begin(), bands.end() - 1,
+                                 [speed](const PitchBand& b) { return speed <= b.upToSpeed; });
+  return static_cast<int>(band->base + band->perKmh * (speed - band->from));
+}
+
+int inverterVolume(const TrainState& train, const BrakeGauge& gauge, int fullVolume) {
+  const double v = train.speed;
+  if (v == 0.0) return 0;
+  if (train.brakeNotch >= 1 && gauge.brakingFrames < InverterQuietBrakingFrames) return 0;
+  if (v > FullInverterSpeed) return fullVolume;
+  return static_cast<int>(fullVolume * v * v);
+}
+
+int squealVolume(const TrainState& train, int fullVolume) {
+  const double v = train.speed;
+  if (train.brakeNotch < 1 || v <= 0.0 || v > SquealStartSpeed) return 0;
+  if (v > FullSquealSpeed) return static_cast<int>(fullVolume * (SquealStartSpeed - v));
+  if (v <= SquealFadeSpeed) return static_cast<int>(fullVolume * v);
+  return fullVolume;
+}
+
+// Each click restarts the sound, so where two rules meet the later one's volume is heard; that
+// volume is kept for holdClickVolume.
+void playClick(GameState& game, Kit& kit, bool loud) {
   const int32_t step = std::clamp(game.settings.saveData.volumeStep, 0, MaxVolumeStep);
-  const SoundHandle flange = game.resources.sceneSounds[static_cast<int>(TrainSound::Flange)];
-  kit.setSoundVolume(flange,
-                     loud ? masterVolume(game.settings.saveData) : step * HalfVolumePerStep);
+  const int volume = loud ? masterVolume(game.settings.saveData) : step * HalfVolumePerStep;
+  const SoundHandle flange = slotOf(game, TrainSound::Flange);
+  kit.setSoundVolume(flange, volume);
   kit.playSound(flange, PlayMode::Background);
+  game.driving.sounds.clickVolume = volume;
 }
 
 }  // namespace
 
-void playTrainSound(const GameState& game, Kit& kit, TrainSound sound) {
-  kit.playSound(game.resources.sceneSounds[static_cast<int>(sound)], PlayMode::Background);
+void loadCourseSounds(GameState& game, Kit& kit) {
+  int slot = 0;
+  for (const TrainSoundFile& file : TrainSoundFiles)
+    game.resources.sceneSounds[slot++] =
+        kit.loadSound(game.driving.train.courseNumber == 2 ? file.courseTwo : file.courseOne);
 }
 
-void playStreamSounds(const GameState& game, Kit& kit, int32_t distanceBefore) {
+void startSilentLoops(const GameState& game, Kit& kit) {
+  // Silenced before the start rather than after it, so not a moment of either is heard at the
+  // volume it was loaded with.
+  for (TrainSound loop : {TrainSound::BrakeStop, TrainSound::Inverter}) {
+    kit.setSoundVolume(slotOf(game, loop), 0);
+    kit.playSound(slotOf(game, loop), PlayMode::Loop);
+  }
+}
+
+void controlTrainSoundLoops(const GameState& game, Kit& kit) {
+  const TrainState& train = game.driving.train;
+  const SoundHandle inverter = slotOf(game, TrainSound::Inverter);
+  const SoundHandle squeal = slotOf(game, TrainSound::BrakeStop);
+  if (kit.isSoundPlaying(inverter) == 1) {
+    // With both handles in, the brake's pitch is the one left set.
+    if (train.powerNotch >= 1) kit.setSoundFrequency(inverter, pitchFor(PowerPitch, train.speed));
+    if (train.brakeNotch >= 1) kit.setSoundFrequency(inverter, pitchFor(BrakePitch, train.speed));
+  }
+  if (train.powerNotch == 0 && train.brakeNotch == 0) {
+    kit.setSoundVolume(inverter, 0);
+    kit.setSoundVolume(squeal, 0);
+    return;
+  }
+  const int fullVolume = masterVolume(game.settings.saveData);
+  kit.setSoundVolume(inverter, inverterVolume(train, game.driving.gauge, fullVolume));
+  kit.setSoundVolume(squeal, squealVolume(train, fullVolume));
+}
+
+void muteTrainSoundLoops(const GameState& game, Kit& kit) {
+  kit.setSoundVolume(slotOf(game, TrainSound::BrakeStop), 0);
+  kit.setSoundVolume(slotOf(game, TrainSound::Inverter), 0);
+}
+
+void stopTrainSoundLoops(const GameState& game, Kit& kit) {
+  kit.stopSound(slotOf(game, TrainSound::BrakeStop));
+  kit.stopSound(slotOf(game, TrainSound::Inverter));
+}
+
+// The kit's volume is the sound's, for its running plays too, and the loop sets every slot to the
+// full volume each turn: so the driving scene sets a click's own volume again in every turn while
+// it plays. The kit sounds only the last volume set in a turn, so the full one is never heard.
+void holdClickVolume(const GameState& game, Kit& kit) {
+  const SoundHandle flange = slotOf(game, TrainSound::Flange);
+  if (kit.isSoundPlaying(flange) == 1) kit.setSoundVolume(flange, game.driving.sounds.clickVolume);
+}
+
+void playTrainSound(const GameState& game, Kit& kit, TrainSound sound) {
+  kit.playSound(slotOf(game, sound), PlayMode::Background);
+}
+
+void playStreamSounds(GameState& game, Kit& kit, int32_t distanceBefore) {
   const TrainState& train = game.driving.train;
   for (const CourseAnnouncement& announcement : AnnouncementADistances)
     if (announcement.courseNumber == train.courseNumber &&

@@ -21,10 +21,30 @@ enum class TrainSound {
   FirstStation = 10,
 };
 
+// What the train's sounds remember from frame to frame.
+struct TrainSoundState {
+  int32_t clickVolume = 0;  // the latest rail-joint click's volume, kept until it has played out
+};
+
+// The course's eleven sounds into their slots, in slot order; a file that fails leaves its slot
+// empty.
+void loadCourseSounds(GameState& game, Kit& kit);
+// The squeal, then the inverter, looping silently from their beginning for the whole course.
+void startSilentLoops(const GameState& game, Kit& kit);
+// Once a running frame, after the brake gauge: the inverter's pitch, then both loops' volumes.
+void controlTrainSoundLoops(const GameState& game, Kit& kit);
+// In a paused frame: both loops keep running, silent.
+void muteTrainSoundLoops(const GameState& game, Kit& kit);
+// When the train has stopped for good: the squeal, then the inverter.
+void stopTrainSoundLoops(const GameState& game, Kit& kit);
+// In every frame of the scene, after the loop has set every slot to the full volume: a joint
+// click still playing goes on at the volume it was played at.
+void holdClickVolume(const GameState& game, Kit& kit);
+
 // Starts the slot's sound once from its beginning, in the background, at the slot's volume. An
 // empty slot does nothing.
 void playTrainSound(const GameState& game, Kit& kit, TrainSound sound);
 
 // After a stream step: announcement A or B by the distance before the step, then the rail-joint
 // clicks by the distance after it.
-void playStreamSounds(const GameState& game, Kit& kit, int32_t distanceBefore);
+void playStreamSounds(GameState& game, Kit& kit, int32_t distanceBefore);

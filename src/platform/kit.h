@@ -149,7 +149,10 @@ class Kit {
   virtual int releaseSound(SoundHandle sound) = 0;
   virtual int playSound(SoundHandle sound, PlayMode mode) = 0;
   virtual int stopSound(SoundHandle sound) = 0;
-  virtual int setSoundVolume(SoundHandle sound, int volume) = 0;        // 0..255
+  // 0..255, for every play of the sound, running or to come. It is heard from the next present
+  // on, so that only the last of several volumes set in one turn is ever heard, and at once by a
+  // play started after it.
+  virtual int setSoundVolume(SoundHandle sound, int volume) = 0;
   virtual int setSoundFrequency(SoundHandle sound, int frequency) = 0;  // Hz
   virtual int isSoundPlaying(SoundHandle sound) = 0;                    // 1 while playing
 

@@ -45,7 +45,9 @@ PlayId Mixer::play(SoundHandle sound, bool loop) {
   if (found == nullptr) return NoPlay;
   bool anyAudible = std::any_of(found->voices.begin(), found->voices.end(),
                                 [](const Voice& v) { return v.state != VoiceState::Idle; });
-  // A sound that starts from silence starts at its volume rather than gliding to it.
+  // A play is asked for at a volume: it starts at it rather than waiting for the turn's end, and
+  // from silence it starts there rather than gliding to it.
+  found->targetGain = found->askedGain;
   if (!anyAudible) found->gain = found->targetGain;
   // An idle voice first, then one fading out after a stop, then the oldest play.
   auto busyness = [](const Voice& v) { return static_cast<int>(v.state); };
@@ -81,8 +83,12 @@ int Mixer::stop(SoundHandle sound) {
 int Mixer::setVolume(SoundHandle sound, int volume) {
   Sound* found = sounds_.find(sound);
   if (found == nullptr) return -1;
-  found->targetGain = gainForVolume(volume);
+  found->askedGain = gainForVolume(volume);
   return 0;
+}
+
+void Mixer::commitVolumes() {
+  sounds_.forEach([](Sound& sound) { sound.targetGain = sound.askedGain; });
 }
 
 int Mixer::setFrequency(SoundHandle sound, int frequency) {

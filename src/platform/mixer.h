@@ -20,7 +20,9 @@ float gainForVolume(int volume);
 // sound's playback frequency with linear interpolation, mixed into float stereo at the output
 // rate. Not thread-safe: the owner serialises control calls with mix(). mix() never allocates
 // and never frees sample data. Sounds live in a SlotPool, so a released handle never reaches a
-// sound added later.
+// sound added later. Volumes asked for are heard only from the next commitVolumes(), so that a
+// volume set twice in one game turn is heard at its last value alone, never at the first for a
+// moment (the device may mix a block between the two calls).
 class Mixer {
  public:
   static constexpr int VoicesPerSound = 3;
@@ -31,12 +33,16 @@ class Mixer {
   SoundHandle add(std::shared_ptr<const SoundData> sound);
   // The handle stays invalid afterwards, even when its slot is used again.
   int release(SoundHandle sound);
-  // Starts the sound from its beginning on a free voice, or on its oldest voice when all play.
+  // Starts the sound from its beginning on a free voice, or on its oldest voice when all play, at
+  // the volume last asked for it.
   PlayId play(SoundHandle sound, bool loop);
   bool isPlayRunning(SoundHandle sound, PlayId play) const;
   // Silences every voice of the sound within a few milliseconds.
   int stop(SoundHandle sound);
+  // Heard from the next commitVolumes(), or at once when the sound is played next.
   int setVolume(SoundHandle sound, int volume);
+  // Every sound glides to the volume last asked for it.
+  void commitVolumes();
   // Playback rate in Hz; the sound's own sample rate plays it at its natural pitch.
   int setFrequency(SoundHandle sound, int frequency);
   // 1 while any voice plays, 0 when none does, -1 for an invalid handle.
@@ -59,8 +65,9 @@ class Mixer {
   struct Sound {
     std::shared_ptr<const SoundData> data;
     int frequency = 0;
-    float gain = 1;  // where the volume ramp stands
-    float targetGain = 1;
+    float gain = 1;        // where the volume ramp stands
+    float targetGain = 1;  // as last committed
+    float askedGain = 1;   // as last asked
     std::array<Voice, VoicesPerSound> voices;
   };
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/mixer.h"
 #include "platform/sdl/sdl_kit.h"
 #include "start_kit.h"
 
@@ -95,6 +96,35 @@ TEST_F(KitSound, BlockingPlayReachesTheDeviceAndReturnsWhenFinished) {
   float peak = 0;
   for (float value : mixed) peak = std::max(peak, std::fabs(value));
   EXPECT_NEAR(peak, ToneAmplitude, 0.02f);
+}
+
+TEST_F(KitSound, AVolumeSetAndTakenBackBeforeThePresentIsNeverHeard) {
+  fs::path output = scratch_ / "mixed.raw";
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
+  ASSERT_EQ(startKitForTest(kit_, WindowSettings{}), 0);
+  SoundHandle tone = kit_.loadSound(TonePath);
+  kit_.setSoundVolume(tone, 0);
+  ASSERT_EQ(kit_.playSound(tone, PlayMode::Loop), 0);
+  kit_.present();
+
+  // The device goes on mixing while the full volume waits for the present, which takes it back.
+  kit_.setSoundVolume(tone, 255);
+  SDL_Delay(80);
+  kit_.setSoundVolume(tone, 0);
+  kit_.present();
+  kit_.setSoundVolume(tone, 102);
+  kit_.present();
+  SDL_Delay(80);
+  kit_.shutdown();
+
+  std::ifstream file(output, std::ios::binary);
+  std::vector<char> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  std::vector<float> mixed(bytes.size() / sizeof(float));
+  std::memcpy(mixed.data(), bytes.data(), mixed.size() * sizeof(float));
+  float peak = 0;
+  for (float value : mixed) peak = std::max(peak, std::fabs(value));
+  EXPECT_NEAR(peak, ToneAmplitude * gainForVolume(102), 0.01f);
 }
 
 TEST_F(KitSound, UnknownDriverFallsBackToASilentDeviceThatStillPlays) {

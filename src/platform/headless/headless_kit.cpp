@@ -126,6 +126,7 @@ int HeadlessKit::present() {
   if (presentFails) return -1;
   currentTurn().presents++;
   presentCount_++;
+  sounds_.forEach([](HeadlessSound& sound) { sound.heardVolume = sound.volume; });
   return 0;
 }
 
@@ -385,6 +386,7 @@ int HeadlessKit::playSound(SoundHandle sound, PlayMode mode) {
   if (!found) return -1;
   recordSound(SoundOp::Play, sound, mode, 0);
   HeadlessSound& playing = *found;
+  playing.heardVolume = playing.volume;
   playing.looping = mode == PlayMode::Loop;
   playing.playStartedAt = clock;
   if (mode == PlayMode::WaitUntilEnd) {

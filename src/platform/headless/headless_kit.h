@@ -88,7 +88,8 @@ struct HeadlessSound {
   int frames = 0;
   int naturalRate = 44100;
   int frequency = 44100;
-  int volume = 255;
+  int volume = 255;       // as last set
+  int heardVolume = 255;  // as a real device sounds it: taken at each present and each play
   bool looping = false;
   int playStartedAt = -1;  // virtual milliseconds of the latest play, -1 when stopped
 };

@@ -106,6 +106,12 @@ int AudioDevice::setVolume(SoundHandle sound, int volume) {
   return mixer_->setVolume(sound, volume);
 }
 
+void AudioDevice::commitVolumes() {
+  if (device_ == 0) return;
+  DeviceLock lock(device_);
+  mixer_->commitVolumes();
+}
+
 int AudioDevice::setFrequency(SoundHandle sound, int frequency) {
   if (device_ == 0) return -1;
   DeviceLock lock(device_);

@@ -29,6 +29,7 @@ class AudioDevice {
   bool isPlayRunning(SoundHandle sound, PlayId play);
   int stop(SoundHandle sound);
   int setVolume(SoundHandle sound, int volume);
+  void commitVolumes();
   int setFrequency(SoundHandle sound, int frequency);
   int isPlaying(SoundHandle sound);
 

@@ -266,6 +266,8 @@ int SdlKit::clearDrawTarget() {
 
 int SdlKit::present() {
   if (!started_) return -1;
+  // A turn's volumes are heard together with its picture, each at the last value the turn set.
+  audio_.commitVolumes();
   if (drawnSincePresent_) showBackBuffer();
   if (options_.presentWaitsForDrawing) glFinish();
   return 0;
