@@ -178,10 +178,11 @@ TEST(CourseSounds, ACourseLoadsItsElevenSoundsIntoTheirSlotsAndAMissingFileLeave
     for (int slot = 11; slot < SceneSoundSlots; ++slot)
       EXPECT_EQ(game->resources.sceneSounds[slot], NoHandle) << slot;
     // In slot order: handles come out of a fresh kit in the order of their loads.
-    for (int slot = 1; slot < 11; ++slot)
-      if (game->resources.sceneSounds[slot] != NoHandle)
-        EXPECT_GT(game->resources.sceneSounds[slot].value,
-                  game->resources.sceneSounds[slot - 1].value);
+    for (int slot = 1; slot < 11; ++slot) {
+      if (game->resources.sceneSounds[slot] == NoHandle) continue;
+      EXPECT_GT(game->resources.sceneSounds[slot].value,
+                game->resources.sceneSounds[slot - 1].value);
+    }
   }
 }
 
