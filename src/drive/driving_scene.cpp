@@ -3,6 +3,7 @@
 #include "app/game_state.h"
 #include "drive/controls.h"
 #include "drive/game_clock.h"
+#include "drive/stop_scoring.h"
 #include "drive/train_sounds.h"
 #include "hud/cab_display.h"
 #include "world/track_follower.h"
@@ -29,13 +30,12 @@ CabPictures cabPictures(const SceneResources& resources) {
   return pictures;
 }
 
-// The course's train sounds, their loops, the stop judge, the tutorial and the pause menu join
-// the frame at these places as they are built.
+// The course's train sounds, their loops, the tutorial and the pause menu join the frame at these
+// places as they are built.
 void loadCourseSounds(GameState&, Kit&) {}
 void startSilentLoops(GameState&, Kit&) {}
 void controlTrainSoundLoops(GameState&, Kit&) {}
 void drawTutorialPanel(GameState&, Kit&) {}
-void judgeStop(GameState&, Kit&) {}
 void togglePause(GameState&, Kit&) {}
 
 void loadCourse(GameState& game, Kit& kit) {
@@ -49,6 +49,8 @@ void loadCourse(GameState& game, Kit& kit) {
   setLeverDeadZone(game, kit, DrivingDeadZone);
   driving.record = RunRecord{};
   driving.gauge = BrakeGauge{};
+  driving.score.handlingScore = PartCredit;
+  driving.score.ruleScore = PartCredit;
   game.run.drivePhase = DrivePhase::Running;
   game.scene.frameInScene = 0;
   game.scene.frameCycle = 0;
