@@ -6,6 +6,7 @@
 #include "drive/stop_scoring.h"
 #include "drive/train_sounds.h"
 #include "hud/cab_display.h"
+#include "hud/result_screen.h"
 #include "world/track_follower.h"
 #include "world/world_build.h"
 
@@ -98,6 +99,8 @@ void runDriving(GameState& game, Kit& kit) {
       if (game.driving.train.pauseSelection == NotPaused) runRunningFrame(game, kit);
       break;
     case DrivePhase::Results:
+      runResultScreen(game, kit);
+      break;
     case DrivePhase::TutorialEnd:
       break;
   }
