@@ -180,6 +180,13 @@ TEST_F(ResultScreen, TheBannerSlidesInAloneAndThePiecesFadeInAfterIt) {
             std::tuple(463, 538, 936, BlendMode::None));
   EXPECT_EQ(std::tie(panel[3].image, panel[3].x1, panel[3].y1, panel[3].blend, panel[3].opacity),
             std::tuple(game.resources.sheetImages[4], 260, 645, BlendMode::Alpha, 127));
+
+  // The score panel's last fade step is 229; frame 100 lays it down opaque.
+  runThrough(100);
+  const DrawRecord& scorePanel = panelDraws().back();
+  EXPECT_EQ(std::tie(scorePanel.x1, scorePanel.y1, scorePanel.sourceX, scorePanel.sourceY,
+                     scorePanel.width, scorePanel.height, scorePanel.blend),
+            std::tuple(980, 50, 0, 170, 925, 1130, BlendMode::None));
 }
 
 TEST_F(ResultScreen, RowsAppearOnTheirFramesRightAlignedWithTheirSounds) {
