@@ -18,6 +18,7 @@
 
 #include "layouts/cab_sheet.h"
 #include "layouts/menu_sheet.h"
+#include "layouts/result_sheet.h"
 #include "layouts/settings_sheet.h"
 #include "layouts/title_sheet.h"
 #include "platform/model_file.h"
@@ -254,13 +255,13 @@ TEST(Assets, EverySpriteRectangleHoldsVisiblePixels) {
   for (int y = 200; y < 1200; y += 50) tutorial.push_back({0, y, 1000, 50});
   expectRegionsVisible("Image/TutorialMap.png", tutorial);
 
-  std::vector<Region> result = {{0, 0, 925, 165},
-                                {936, 4, 108, 90},
-                                {0, 170, 925, 1030},
-                                {0, 1240, 500, 36},
-                                {540, 1240, 500, 36}};
-  for (int y = 167; y <= 517; y += 70) result.push_back({937, y, 146, 66});
-  expectRegionsVisible("Image/ResultMap.png", result);
+  // Only the panel's top rows come on the screen: the rest lies below its bottom edge.
+  Sprite seenPanel = ScorePanel;
+  seenPanel.height = 1080 - ScorePanel.y;
+  expectRegionsVisible(
+      "Image/ResultMap.png",
+      sheetPieces({std::span(&ResultBanner, 1), std::span(&ResultArrow, 1),
+                   std::span(&seenPanel, 1), PositionLabels, TimeLabels, ResultPrompts}));
 }
 
 TEST(Assets, PressureNeedleTurnsAboutItsPivot) {

@@ -214,7 +214,7 @@ TEST(Sim, FrontEndRoadIsTracedAndSavesTheNewVolume) {
     EXPECT_TRUE(has(line, std::string("\"sounds\":") + e.sounds + ",")) << line;
     EXPECT_TRUE(has(line, "\"volumeStep\":" + std::to_string(e.volumeStep) + ",")) << line;
   }
-  EXPECT_EQ(trace.back(), "{\"exit\":0,\"turns\":230}");
+  EXPECT_TRUE(has(trace.back(), "{\"exit\":0,\"turns\":230,")) << trace.back();
   EXPECT_EQ(readBytes("savedata"), saveBytes(SettingsAfterTheRoad));
 }
 
@@ -261,7 +261,8 @@ TEST(Sim, TurnCountsOfTheWaysARunEnds) {
     EXPECT_EQ(run.status, 0) << c.name << ": " << run.errors;
     const std::vector<std::string> trace = lines(run.output);
     ASSERT_EQ(trace.size(), c.turns + 1u) << c.name;
-    EXPECT_EQ(trace.back(), "{\"exit\":0,\"turns\":" + std::to_string(c.turns) + "}") << c.name;
+    EXPECT_TRUE(has(trace.back(), "{\"exit\":0,\"turns\":" + std::to_string(c.turns) + ","))
+        << c.name << trace.back();
     if (c.turns == 0) continue;
     const std::string& last = trace[c.turns - 1];
     EXPECT_TRUE(has(last, "{\"turn\":" + std::to_string(c.turns) + ",")) << c.name << last;

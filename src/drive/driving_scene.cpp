@@ -3,8 +3,10 @@
 #include "app/game_state.h"
 #include "drive/controls.h"
 #include "drive/game_clock.h"
+#include "drive/stop_scoring.h"
 #include "drive/train_sounds.h"
 #include "hud/cab_display.h"
+#include "hud/result_screen.h"
 #include "world/track_follower.h"
 #include "world/world_build.h"
 
@@ -29,10 +31,8 @@ CabPictures cabPictures(const SceneResources& resources) {
   return pictures;
 }
 
-// The stop judge, the tutorial and the pause menu join the frame at these places as they are
-// built.
+// The tutorial and the pause menu join the frame at these places as they are built.
 void drawTutorialPanel(GameState&, Kit&) {}
-void judgeStop(GameState&, Kit&) {}
 void togglePause(GameState&, Kit&) {}
 
 void loadCourse(GameState& game, Kit& kit) {
@@ -42,6 +42,8 @@ void loadCourse(GameState& game, Kit& kit) {
   game.resources.sceneImages[CabImageSlot] = kit.loadImage(CabPicturePath);
   game.resources.sheetImages[CabSheetSlot] = kit.loadImage(CabSheetPath);
   loadCourseSounds(game, kit);
+  driving.score.handlingScore = PartCredit;
+  driving.score.ruleScore = PartCredit;
   startSilentLoops(game, kit);
   setLeverDeadZone(game, kit, DrivingDeadZone);
   driving.record = RunRecord{};
@@ -96,6 +98,8 @@ void runDriving(GameState& game, Kit& kit) {
       if (game.driving.train.pauseSelection == NotPaused) runRunningFrame(game, kit);
       break;
     case DrivePhase::Results:
+      runResultScreen(game, kit);
+      break;
     case DrivePhase::TutorialEnd:
       break;
   }

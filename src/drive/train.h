@@ -54,12 +54,23 @@ struct RunRecord {
   bool departedEarly = false;
 };
 
+// The stop's score in four parts of 0..25. Handling and rules start each course at full credit
+// and lose their penalties at the stop; position and time are first written there.
+constexpr int32_t PartCredit = 25;
+struct RunScore {
+  int32_t positionScore = 0;
+  int32_t timeScore = 0;
+  int32_t handlingScore = PartCredit;
+  int32_t ruleScore = PartCredit;
+};
+
 // The driving scene's records of the course being driven.
 struct DrivingState {
   TrainState train;
   BrakeGauge gauge;
   RunRecord record;
   TrainSoundState sounds;
+  RunScore score;
 };
 
 // Start values of a course: course 1 of a tutorial run, course 1 of a scored run, or course 2.

@@ -1,8 +1,10 @@
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "assetgen.h"
 #include "drawing.h"
+#include "layouts/result_sheet.h"
 
 namespace {
 
@@ -10,42 +12,30 @@ struct Rect {
   int x, y, w, h;
 };
 
-// Result sheet regions, in the order the result screen lists them.
-constexpr Rect ResultBanner = {0, 0, 925, 165};
-constexpr Rect ResultArrow = {936, 4, 108, 90};
-constexpr Rect ScorePanel = {0, 170, 925, 1130};
-struct Badge {
-  Rect rect;
+// The words on the labels, in the order of the sheet's label tables: positive, negative, zero.
+struct LabelWords {
   const char* text;
   int tone;  // 0 short or early, 1 over or late, 2 on the mark or on time
 };
-constexpr Badge ResultBadges[] = {
-    {{937, 167, 146, 66}, "Short", 0},       {{937, 237, 146, 66}, "Over", 1},
-    {{937, 307, 146, 66}, "On the mark", 2}, {{937, 377, 146, 66}, "Early", 0},
-    {{937, 447, 146, 66}, "Late", 1},        {{937, 517, 146, 66}, "On time", 2},
-};
-constexpr Rect PromptKeyboard = {0, 1240, 500, 36};
-constexpr Rect PromptPad = {540, 1240, 500, 36};
+constexpr LabelWords PositionLabelWords[] = {{"Short", 0}, {"Over", 1}, {"On the mark", 2}};
+constexpr LabelWords TimeLabelWords[] = {{"Early", 0}, {"Late", 1}, {"On time", 2}};
 
-// The score panel is drawn at screen (980, 50); its rows are placed by their screen heights.
-constexpr int PanelScreenX = 980, PanelScreenY = 50;
-constexpr int NumbersEndX = 1715;
-struct ScoreRow {
-  int screenY;
-  int fontSize;
+// The captions beside each number of the score panel, in the order of ResultTextRows.
+struct RowCaption {
   const char* caption;
   const char* detail;
   const char* unit;
 };
-constexpr ScoreRow ScoreRows[] = {
-    {92, 100, "Stop position", "", "/ 25"},
-    {202, 72, "", "Distance from the marker", "m"},
-    {312, 100, "Arrival time", "", "/ 25"},
-    {422, 72, "", "Off the timetable by", "s"},
-    {562, 100, "Handling", "Gentle stop, few notch changes", "/ 25"},
-    {682, 100, "Rules", "Speed limit and departure time", "/ 25"},
-    {860, 160, "Total", "", "/ 100"},
+constexpr RowCaption RowCaptions[] = {
+    {"Stop position", "", "/ 25"},
+    {"", "Distance from the marker", "m"},
+    {"Arrival time", "", "/ 25"},
+    {"", "Off the timetable by", "s"},
+    {"Handling", "Gentle stop, few notch changes", "/ 25"},
+    {"Rules", "Speed limit and departure time", "/ 25"},
+    {"Total", "", "/ 100"},
 };
+static_assert(std::size(RowCaptions) == std::size(ResultTextRows));
 
 constexpr Rect TutorialPanel = {0, 0, 1000, 200};
 struct TutorialStrip {
@@ -148,67 +138,72 @@ bool writeTutorialMap(const std::string& dir) {
   return savePicture(p, dir + "/Image/TutorialMap.png");
 }
 
-void drawBadge(cairo_t* cr, const Badge& badge) {
+void drawLabel(cairo_t* cr, const Sprite& piece, const LabelWords& words) {
   Rgba tones[] = {rgb(64, 116, 196), palette::Alert, palette::LineDark};
-  Rect r = badge.rect;
-  roundedRect(cr, r.x + 4, r.y + 8, r.w - 8, r.h - 16, (r.h - 16) / 2.0);
-  setColour(cr, tones[badge.tone]);
+  const int x = piece.sourceX, y = piece.sourceY, w = piece.width, h = piece.height;
+  roundedRect(cr, x + 4, y + 8, w - 8, h - 16, (h - 16) / 2.0);
+  setColour(cr, tones[words.tone]);
   cairo_fill(cr);
-  drawText(cr, badge.text, style(26, 700, palette::White), r.x + 12, r.y + 8, r.w - 24, r.h - 16,
+  drawText(cr, words.text, style(26, 700, palette::White), x + 12, y + 8, w - 24, h - 16,
            Align::Centre);
 }
 
 void drawScorePanel(cairo_t* cr) {
-  Rect r = ScorePanel;
-  double top = r.y + 10, bottom = r.y + 1020;
-  softShadow(cr, r.x + 10, top, r.w - 20, bottom - top, 24, 10, 0.5);
-  roundedRect(cr, r.x + 10, top, r.w - 20, bottom - top, 24);
+  const Sprite& panel = ScorePanel;
+  const int x = panel.sourceX, w = panel.width;
+  double top = panel.sourceY + 10, bottom = panel.sourceY + 1020;
+  softShadow(cr, x + 10, top, w - 20, bottom - top, 24, 10, 0.5);
+  roundedRect(cr, x + 10, top, w - 20, bottom - top, 24);
   verticalGradient(cr, top, bottom, palette::Paper, rgb(226, 232, 240));
   cairo_fill(cr);
-  roundedRect(cr, r.x + 10, top, r.w - 20, 16, 8);
+  roundedRect(cr, x + 10, top, w - 20, 16, 8);
   setColour(cr, palette::Line);
   cairo_fill(cr);
-  auto sheetY = [&](int screenY) { return screenY - PanelScreenY + r.y; };
-  double numbersEnd = NumbersEndX - PanelScreenX;
-  for (const ScoreRow& row : ScoreRows) {
-    double y = sheetY(row.screenY);
-    bool sub = row.caption[0] == '\0';
-    double h = row.fontSize;
+  // The rows are placed on the screen; the panel lands with its corner at (panel.x, panel.y).
+  auto sheetY = [&](int screenY) { return screenY - panel.y + panel.sourceY; };
+  double numbersEnd = NumbersEndX - panel.x;
+  for (size_t i = 0; i < std::size(ResultTextRows); ++i) {
+    const ResultTextRow& row = ResultTextRows[i];
+    const RowCaption& words = RowCaptions[i];
+    double y = sheetY(row.y);
+    bool sub = row.grey;
+    double h = row.size;
     if (!sub) {
-      drawText(cr, row.caption, style(row.fontSize >= 160 ? 64 : 44, 700, palette::Ink), 44,
+      drawText(cr, words.caption, style(row.size >= 160 ? 64 : 44, 700, palette::Ink), 44,
                y + h * 0.12, 380, h * 0.62, Align::Left);
-      if (row.detail[0])
-        drawText(cr, row.detail, style(22, 400, rgb(96, 108, 126)), 46, y + h * 0.7, 420, 30,
+      if (words.detail[0])
+        drawText(cr, words.detail, style(22, 400, rgb(96, 108, 126)), 46, y + h * 0.7, 420, 30,
                  Align::Left);
     } else {
-      drawText(cr, row.detail, style(24, 400, rgb(96, 108, 126)), 46, y + 10, 320, h * 0.8,
+      drawText(cr, words.detail, style(24, 400, rgb(96, 108, 126)), 46, y + 10, 320, h * 0.8,
                Align::Left);
     }
     Rgba unitColour = sub ? rgb(97, 97, 97) : rgb(120, 130, 146);
-    drawText(cr, row.unit, style(sub ? 40 : 34, 700, unitColour), numbersEnd + 12,
+    drawText(cr, words.unit, style(sub ? 40 : 34, 700, unitColour), numbersEnd + 12,
              y + h * (sub ? 0.3 : 0.45), 160, h * 0.5, Align::Left);
   }
   // Dividers between the score groups, a heavier one above the total.
   for (int screenY : {300, 540, 672}) {
-    cairo_rectangle(cr, 40, sheetY(screenY), r.w - 80, 2);
+    cairo_rectangle(cr, 40, sheetY(screenY), w - 80, 2);
     setColour(cr, rgb(190, 198, 210));
     cairo_fill(cr);
   }
-  cairo_rectangle(cr, 40, sheetY(820), r.w - 80, 5);
+  cairo_rectangle(cr, 40, sheetY(820), w - 80, 5);
   setColour(cr, palette::Navy);
   cairo_fill(cr);
 }
 
 void drawArrow(cairo_t* cr) {
-  Rect a = ResultArrow;
-  double cx = a.x + a.w / 2.0;
-  cairo_move_to(cr, cx - 20, a.y + 6);
-  cairo_line_to(cr, cx + 20, a.y + 6);
-  cairo_line_to(cr, cx + 20, a.y + 42);
-  cairo_line_to(cr, cx + 46, a.y + 42);
-  cairo_line_to(cr, cx, a.y + 86);
-  cairo_line_to(cr, cx - 46, a.y + 42);
-  cairo_line_to(cr, cx - 20, a.y + 42);
+  const Sprite& a = ResultArrow;
+  double cx = a.sourceX + a.width / 2.0;
+  double top = a.sourceY;
+  cairo_move_to(cr, cx - 20, top + 6);
+  cairo_line_to(cr, cx + 20, top + 6);
+  cairo_line_to(cr, cx + 20, top + 42);
+  cairo_line_to(cr, cx + 46, top + 42);
+  cairo_line_to(cr, cx, top + 86);
+  cairo_line_to(cr, cx - 46, top + 42);
+  cairo_line_to(cr, cx - 20, top + 42);
   cairo_close_path(cr);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   setColour(cr, palette::Line);
@@ -218,25 +213,29 @@ void drawArrow(cairo_t* cr) {
   cairo_stroke(cr);
 }
 
-void drawPrompt(cairo_t* cr, Rect r, const std::vector<HintItem>& items) {
-  roundedRect(cr, r.x, r.y, r.w, r.h, r.h / 2.0);
+void drawPrompt(cairo_t* cr, const Sprite& piece, const std::vector<HintItem>& items) {
+  const int x = piece.sourceX, y = piece.sourceY, w = piece.width, h = piece.height;
+  roundedRect(cr, x, y, w, h, h / 2.0);
   setColour(cr, withAlpha(palette::NavyDeep, 0.75));
   cairo_fill(cr);
-  drawHintLine(cr, items, r.x + 18, r.y, r.w - 36, r.h, Align::Left);
+  drawHintLine(cr, items, x + 18, y, w - 36, h, Align::Left);
 }
 
 bool writeResultMap(const std::string& dir) {
   Picture p = makePicture(1090, 1300);
   cairo_t* cr = p.cr;
-  drawBanner(cr, ResultBanner.x, ResultBanner.y, "Result");
+  drawBanner(cr, ResultBanner.sourceX, ResultBanner.sourceY, "Result");
   drawArrow(cr);
   drawScorePanel(cr);
-  for (const Badge& badge : ResultBadges) drawBadge(cr, badge);
+  for (size_t i = 0; i < std::size(PositionLabels); ++i)
+    drawLabel(cr, PositionLabels[i], PositionLabelWords[i]);
+  for (size_t i = 0; i < std::size(TimeLabels); ++i)
+    drawLabel(cr, TimeLabels[i], TimeLabelWords[i]);
   drawPrompt(
-      cr, PromptKeyboard,
+      cr, ResultPrompts[0],
       {{HintKind::Words, "Press"}, {HintKind::Key, "Space"}, {HintKind::Words, "to continue"}});
   drawPrompt(
-      cr, PromptPad,
+      cr, ResultPrompts[1],
       {{HintKind::Words, "Press"}, {HintKind::PadSouth, ""}, {HintKind::Words, "to continue"}});
   return savePicture(p, dir + "/Image/ResultMap.png");
 }

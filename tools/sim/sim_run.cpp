@@ -77,6 +77,6 @@ SimResult runSimulation(const SimOptions& options, const std::vector<ScriptEvent
   result.turns = turnsBegun;
   // A window closed during a turn's blocking sound ends the loop before the next pump's hook.
   if (turnsBegun > turnsWritten) writeTurnLine(trace, turnsBegun, *game, kit);
-  writeExitLine(trace, processStatus(result.gameStatus), result.turns);
+  writeExitLine(trace, processStatus(result.gameStatus), result.turns, kit);
   return result;
 }

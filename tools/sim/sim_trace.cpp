@@ -4,8 +4,6 @@
 
 namespace {
 
-constexpr int32_t StartCredit = 25;  // handling and rules lose points from it
-
 struct NamedScene {
   SceneId id;
   const char* name;
@@ -46,11 +44,6 @@ void writeJsonString(std::FILE* file, std::string_view text) {
 
 }  // namespace
 
-PendingScoreFields pendingScoreFields() {
-  // Position and time are first written at the stop.
-  return PendingScoreFields{0, 0, StartCredit, StartCredit};
-}
-
 const char* sceneName(SceneId scene) {
   for (const NamedScene& named : SceneNames)
     if (named.id == scene) return named.name;
@@ -73,7 +66,7 @@ void writeTurnLine(Trace& trace, int turn, const GameState& game, HeadlessKit& k
   std::FILE* file = trace.file;
   if (!file) return;
   const TrainState& train = game.driving.train;
-  const PendingScoreFields score = pendingScoreFields();
+  const RunScore& score = game.driving.score;
   const SaveData& settings = game.settings.saveData;
 
   std::fprintf(file, "{\"turn\":%d,\"scene\":", turn);
@@ -101,6 +94,9 @@ void writeTurnLine(Trace& trace, int turn, const GameState& game, HeadlessKit& k
                static_cast<int>(settings.controlType));
 }
 
-void writeExitLine(Trace& trace, int status, int turns) {
-  if (trace.file) std::fprintf(trace.file, "{\"exit\":%d,\"turns\":%d}\n", status, turns);
+void writeExitLine(Trace& trace, int status, int turns, const HeadlessKit& kit) {
+  if (!trace.file) return;
+  std::fprintf(trace.file,
+               "{\"exit\":%d,\"turns\":%d,\"liveImages\":%d,\"liveModels\":%d,\"liveSounds\":%d}\n",
+               status, turns, kit.liveImages(), kit.liveModels(), kit.liveSounds());
 }

@@ -8,14 +8,8 @@
 #include "platform/headless/headless_kit.h"
 
 // The trace of a run: one JSON object a line, written after each turn as the run goes, so that
-// nothing is kept per turn; then one closing line with the exit status and the number of turns.
-
-// The stop's scores, whose code is not written yet. Until it is, the trace shows the values a
-// course starts with.
-struct PendingScoreFields {
-  int32_t positionScore, timeScore, handlingScore, ruleScore;
-};
-PendingScoreFields pendingScoreFields();
+// nothing is kept per turn; then one closing line with the exit status, the number of turns and
+// how many images, models and sounds are still loaded, so that a run can be checked for leaks.
 
 // The scene's sounds by handle as a turn began: a confirm sound is played and released in the
 // same turn, so the kit no longer knows its name when the turn's line is written.
@@ -35,4 +29,4 @@ const char* sceneName(SceneId scene);
 void noteTurnStart(Trace& trace, const GameState& game, const HeadlessKit& kit);
 // After a turn has run, before the next one changes anything.
 void writeTurnLine(Trace& trace, int turn, const GameState& game, HeadlessKit& kit);
-void writeExitLine(Trace& trace, int status, int turns);
+void writeExitLine(Trace& trace, int status, int turns, const HeadlessKit& kit);

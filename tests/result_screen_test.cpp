@@ -1,0 +1,316 @@
+// The result screen through whole loop turns on the headless kit: what each frame of its timeline
+// draws and plays, and where Decide leads after each course.
+
+#include "hud/result_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <tuple>
+
+#include "app/game.h"
+#include "world_test_support.h"
+
+namespace {
+
+constexpr int TestSoundFrames = 441;
+
+// A scored course 1 that has just been stopped: the course's pictures are loaded, the run's sounds
+// fill the first sound slots, and the score and the stop are set by hand.
+class ResultScreen : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    writeCourseAssets();
+    writePngHeader("Assets/Image/Cab.png", 1920, 1080);
+    writePngHeader("Assets/Image/GameMap.png", 800, 880);
+    writePngHeader("Assets/Image/ResultMap.png", 1090, 1300);
+    for (const char* name : {"Door", "Flange", "BrakeDecompress", "Decide", "Result1", "Result2"})
+      writeTestWav(std::string("Assets/Sound/") + name + ".wav", TestSoundFrames);
+  }
+
+  void stopCourse(int32_t courseNumber, ControlType controls) {
+    ASSERT_TRUE(startUp(game, kit));
+    game.settings.saveData.controlType = controls;
+    game.run.tutorialStep = NormalRunTutorialStep;
+    game.run.courseNumber = courseNumber;
+    game.run.drivePhase = DrivePhase::Loading;
+    changeScene(game.scene, SceneId::Driving);
+    advanceFrameCounters(game.scene);
+    turn();  // the load frame
+    const char* runSounds[] = {"Door", "Flange", "BrakeDecompress"};
+    for (int slot = 0; slot < 3; ++slot) {
+      kit.releaseSound(game.resources.sceneSounds[slot]);
+      game.resources.sceneSounds[slot] =
+          kit.loadSound((std::string("Assets\\Sound\\") + runSounds[slot] + ".wav").c_str());
+    }
+    game.driving.score = RunScore{20, 18, 12, 21};
+    stopAt(5, -7);
+    game.run.drivePhase = DrivePhase::Results;
+    game.scene.frameInScene = 1;
+  }
+
+  // d metres short of the marker, t seconds early for the arrival (11:01:00 or 11:02:20).
+  void stopAt(int32_t d, int32_t t) {
+    TrainState& train = game.driving.train;
+    const int32_t arrival = train.courseNumber == 1 ? 39660 : 39740;
+    const int32_t clock = arrival - t;
+    train.distanceToStop = d;
+    std::tie(train.hour, train.minute, train.second) =
+        std::tuple(clock / 3600, clock / 60 % 60, clock % 60);
+    train.speed = 0.0;
+  }
+
+  void turn() {
+    kit.pumpMessages();
+    runTurn(game, kit);
+  }
+
+  // Runs the turns up to and including the one that shows frame f.
+  void runThrough(int32_t f) {
+    while (game.scene.frameInScene <= f) turn();
+  }
+
+  std::vector<DrawRecord> drawsInto(ImageHandle target) {
+    std::vector<DrawRecord> found;
+    for (const DrawRecord& d : kit.currentTurn().draws)
+      if (d.target == target && d.op != DrawOp::Clear) found.push_back(d);
+    return found;
+  }
+  std::vector<DrawRecord> panelDraws() { return drawsInto(game.screens.compositionScreen); }
+  std::vector<DrawRecord> windowDraws() { return drawsInto(BackBuffer); }
+
+  const DrawRecord* text(const std::string& shown, int y) {
+    for (const DrawRecord& d : kit.currentTurn().draws)
+      if (d.op == DrawOp::Text && d.text == shown && d.y1 == y) return &d;
+    return nullptr;
+  }
+  const DrawRecord* piece(int sourceX, int sourceY) {
+    for (const DrawRecord& d : kit.currentTurn().draws)
+      if (d.op == DrawOp::RectImage && d.sourceX == sourceX && d.sourceY == sourceY) return &d;
+    return nullptr;
+  }
+
+  std::vector<std::string> playedThisTurn() {
+    std::vector<std::string> played;
+    for (const SoundRecord& record : kit.currentTurn().sounds)
+      if (record.op == SoundOp::Play) played.push_back(soundName(record.sound));
+    return played;
+  }
+  std::string soundName(SoundHandle sound) {
+    const HeadlessSound* found = kit.sound(sound);
+    return found ? found->path.substr(found->path.find_last_of('\\') + 1) : "";
+  }
+
+  WorkingDirectory folder;
+  HeadlessKit kit;
+  GameState game;
+};
+
+TEST_F(ResultScreen, TheStopStaysOnTheScreenUntilFrame30TakesOverTheSheetsAndSounds) {
+  stopCourse(1, ControlType::Keyboard);
+  const ImageHandle desk = game.screens.compositionScreen;
+  const ImageHandle cabSheet = game.resources.sheetImages[0];
+  const SoundHandle door = game.resources.sceneSounds[0];
+  runThrough(29);
+  EXPECT_TRUE(panelDraws().empty());
+  std::vector<DrawRecord> window = windowDraws();
+  ASSERT_EQ(window.size(), 3u);
+  EXPECT_EQ(std::tie(window[0].op, window[0].image, window[0].x1, window[0].y1),
+            std::tuple(DrawOp::Image, game.screens.snapshotScreen, 0, 0));
+  EXPECT_FALSE(window[0].transparent);
+  EXPECT_EQ(std::tie(window[1].image, window[1].blend, window[1].opacity),
+            std::tuple(game.screens.veilScreen, BlendMode::Alpha, 0));
+  EXPECT_EQ(std::tie(window[2].image, window[2].x2, window[2].y2), std::tuple(desk, 1366, 768));
+  EXPECT_TRUE(window[2].transparent);
+
+  runThrough(30);
+  const ImageHandle panel = game.screens.compositionScreen;
+  ASSERT_NE(kit.image(panel), nullptr);
+  EXPECT_NE(panel, desk);
+  EXPECT_EQ(kit.image(desk), nullptr);
+  EXPECT_EQ(std::tie(kit.image(panel)->width, kit.image(panel)->height), std::tuple(1920, 1080));
+  EXPECT_TRUE(kit.image(panel)->withAlpha);
+  EXPECT_EQ(kit.image(cabSheet), nullptr);
+  EXPECT_EQ(kit.image(game.resources.sheetImages[0])->path, "Assets\\Image\\ResultMap.png");
+  EXPECT_EQ(kit.sound(door), nullptr);
+  EXPECT_EQ(soundName(game.resources.sceneSounds[0]), "Decide.wav");
+  EXPECT_EQ(soundName(game.resources.sceneSounds[1]), "Result1.wav");
+  EXPECT_EQ(soundName(game.resources.sceneSounds[2]), "Result2.wav");
+  // The veil starts to darken; the empty panel is not shown yet.
+  window = windowDraws();
+  ASSERT_EQ(window.size(), 2u);
+  EXPECT_EQ(window[1].opacity, 0);
+}
+
+TEST_F(ResultScreen, TheVeilDarkensToHalfOverFifteenFrames) {
+  stopCourse(1, ControlType::Keyboard);
+  const std::pair<int, int> opacities[] = {{31, 8}, {44, 119}, {45, 128}, {200, 128}};
+  for (auto [frame, opacity] : opacities) {
+    runThrough(frame);
+    EXPECT_EQ(windowDraws()[1].opacity, opacity) << frame;
+  }
+}
+
+TEST_F(ResultScreen, TheBannerSlidesInAloneAndThePiecesFadeInAfterIt) {
+  stopCourse(1, ControlType::Keyboard);
+  struct Banner {
+    int frame, x, opacity;
+  };
+  for (const Banner& banner : {Banner{50, -150, 0}, Banner{64, -10, 238}}) {
+    runThrough(banner.frame);
+    const std::vector<DrawRecord> panel = panelDraws();
+    ASSERT_EQ(panel.size(), 1u) << banner.frame;
+    EXPECT_EQ(std::tie(panel[0].x1, panel[0].y1, panel[0].sourceX, panel[0].sourceY, panel[0].width,
+                       panel[0].height),
+              std::tuple(banner.x, 50, 0, 0, 925, 165));
+    EXPECT_EQ(std::tie(panel[0].blend, panel[0].opacity),
+              std::tuple(BlendMode::Alpha, banner.opacity));
+    EXPECT_EQ(windowDraws().back().image, game.screens.compositionScreen) << banner.frame;
+  }
+
+  runThrough(85);
+  const std::vector<DrawRecord> panel = panelDraws();
+  ASSERT_EQ(panel.size(), 4u);
+  EXPECT_EQ(std::tie(panel[0].x1, panel[0].y1, panel[0].blend), std::tuple(0, 50, BlendMode::None));
+  // The departure board stands, the arrow has just stopped fading, the arrival board is halfway.
+  EXPECT_EQ(std::tie(panel[1].image, panel[1].x1, panel[1].y1, panel[1].blend),
+            std::tuple(game.resources.sheetImages[3], 260, 275, BlendMode::None));
+  EXPECT_FALSE(panel[1].transparent);
+  EXPECT_EQ(std::tie(panel[2].x1, panel[2].y1, panel[2].sourceX, panel[2].blend),
+            std::tuple(463, 538, 936, BlendMode::None));
+  EXPECT_EQ(std::tie(panel[3].image, panel[3].x1, panel[3].y1, panel[3].blend, panel[3].opacity),
+            std::tuple(game.resources.sheetImages[4], 260, 645, BlendMode::Alpha, 127));
+
+  // The score panel's last fade step is 229; frame 100 lays it down opaque.
+  runThrough(100);
+  const DrawRecord& scorePanel = panelDraws().back();
+  EXPECT_EQ(std::tie(scorePanel.x1, scorePanel.y1, scorePanel.sourceX, scorePanel.sourceY,
+                     scorePanel.width, scorePanel.height, scorePanel.blend),
+            std::tuple(980, 50, 0, 170, 925, 1130, BlendMode::None));
+}
+
+TEST_F(ResultScreen, RowsAppearOnTheirFramesRightAlignedWithTheirSounds) {
+  stopCourse(1, ControlType::Keyboard);
+  runThrough(101);
+  EXPECT_TRUE(panelDraws().empty()) << "after frame 100 only every tenth frame draws";
+
+  runThrough(110);
+  // The kit's stand-in width is half the font size per character.
+  const DrawRecord* position = text("20", 92);
+  ASSERT_NE(position, nullptr);
+  EXPECT_EQ(position->x1, 1715 - 100);
+  EXPECT_EQ(position->colour, makeColour(0, 0, 0));
+  const DrawRecord* distance = text("5.00", 202);
+  ASSERT_NE(distance, nullptr);
+  EXPECT_EQ(distance->x1, 1715 - 4 * 36);
+  EXPECT_EQ(distance->colour, makeColour(97, 97, 97));
+  ASSERT_NE(piece(937, 167), nullptr) << "short of the marker";
+  EXPECT_EQ(std::tie(piece(937, 167)->x1, piece(937, 167)->y1), std::tuple(1352, 202));
+  EXPECT_EQ(text("18", 312), nullptr);
+  EXPECT_EQ(playedThisTurn(), std::vector<std::string>{"Result1.wav"});
+
+  runThrough(160);
+  EXPECT_NE(text("20", 92), nullptr) << "the panel is drawn again whole";
+  ASSERT_NE(text("18", 312), nullptr);
+  const DrawRecord* late = text("7", 422);
+  ASSERT_NE(late, nullptr);
+  EXPECT_EQ(late->x1, 1715 - 36);
+  EXPECT_EQ(std::tie(piece(937, 447)->x1, piece(937, 447)->y1), std::tuple(1352, 422));
+  EXPECT_NE(text("12", 562), nullptr);
+  EXPECT_NE(text("21", 682), nullptr);
+  const DrawRecord* total = text("71", 860);
+  ASSERT_NE(total, nullptr);
+  EXPECT_EQ(total->x1, 1715 - 160);
+  EXPECT_EQ(kit.fontFace, "Arial Black");
+  ASSERT_NE(piece(0, 1240), nullptr);
+  EXPECT_EQ(std::tie(piece(0, 1240)->x1, piece(0, 1240)->y1), std::tuple(40, 1016));
+  EXPECT_EQ(playedThisTurn(), std::vector<std::string>{"Result2.wav"});
+
+  // The panel is finished: nothing more is drawn into it, but it is still shown.
+  runThrough(179);
+  EXPECT_TRUE(panelDraws().empty());
+  EXPECT_EQ(windowDraws().back().image, game.screens.compositionScreen);
+}
+
+TEST_F(ResultScreen, LabelsFollowTheSignsOfDistanceAndTime) {
+  struct Case {
+    int32_t d, t;
+    const char* distance;
+    const char* offset;
+    int positionLabelY, timeLabelY;
+  };
+  const Case cases[] = {
+      {3, 5, "3.00", "5", 167, 377},
+      {-14, -75, "14.00", "75", 237, 447},
+      {0, 0, "0.00", "0", 307, 517},
+  };
+  stopCourse(1, ControlType::Keyboard);
+  runThrough(120);
+  for (const Case& c : cases) {
+    stopAt(c.d, c.t);
+    game.scene.frameInScene = 120;
+    turn();
+    EXPECT_NE(text(c.distance, 202), nullptr) << c.d;
+    EXPECT_NE(text(c.offset, 422), nullptr) << c.t;
+    EXPECT_NE(piece(937, c.positionLabelY), nullptr) << c.d;
+    EXPECT_NE(piece(937, c.timeLabelY), nullptr) << c.t;
+  }
+}
+
+TEST_F(ResultScreen, ThePromptNamesTheKeyboardOnlyForAKeyboardPlayer) {
+  stopCourse(1, ControlType::Keyboard);
+  runThrough(160);
+  const std::pair<ControlType, int> prompts[] = {
+      {ControlType::Keyboard, 0}, {ControlType::Pad, 540}, {ControlType::Lever, 540}};
+  for (auto [controls, sourceX] : prompts) {
+    game.settings.saveData.controlType = controls;
+    game.scene.frameInScene = 160;
+    turn();
+    EXPECT_NE(piece(sourceX, 1240), nullptr) << static_cast<int>(controls);
+    EXPECT_EQ(piece(540 - sourceX, 1240), nullptr) << static_cast<int>(controls);
+  }
+}
+
+TEST_F(ResultScreen, DecideHeldSinceBeforeFrame180DoesNothingAFreshPressLoadsCourseTwo) {
+  stopCourse(1, ControlType::Keyboard);
+  runThrough(178);
+  kit.keys[KeyCode::Space] = true;
+  runThrough(185);
+  EXPECT_EQ(game.scene.frameInScene, 186);
+  kit.keys[KeyCode::Space] = false;
+  runThrough(189);
+
+  kit.keys[KeyCode::Space] = true;
+  turn();
+  ASSERT_EQ(game.scene.id, SceneId::Driving);
+  EXPECT_EQ(game.scene.frameInScene, -9);
+  EXPECT_EQ(game.run.courseNumber, 2);
+  EXPECT_EQ(game.run.drivePhase, DrivePhase::Loading);
+  EXPECT_EQ(game.run.tutorialStep, NormalRunTutorialStep);
+  const std::vector<SoundRecord>& sounds = kit.currentTurn().sounds;
+  ASSERT_FALSE(sounds.empty());
+  EXPECT_EQ(sounds.back().mode, PlayMode::WaitUntilEnd);
+  // The release step has emptied every slot of the finished course.
+  for (ImageHandle sheet : game.resources.sheetImages) EXPECT_EQ(sheet, NoHandle);
+  for (SoundHandle sound : game.resources.sceneSounds) EXPECT_EQ(sound, NoHandle);
+
+  kit.keys[KeyCode::Space] = false;
+  turn();
+  EXPECT_EQ(game.run.drivePhase, DrivePhase::Running);
+  EXPECT_EQ(std::tie(game.driving.train.courseNumber, game.driving.train.distanceToStop),
+            std::tuple(2, 320));
+  const RunScore& score = game.driving.score;
+  EXPECT_EQ(std::tie(score.handlingScore, score.ruleScore), std::tuple(25, 25));
+}
+
+TEST_F(ResultScreen, AfterCourseTwoDecideReturnsToTheSplash) {
+  kit.padCountValue = 1;
+  stopCourse(2, ControlType::Pad);
+  runThrough(179);
+  kit.padMaskValue = PadBit::Button3;
+  turn();
+  EXPECT_EQ(game.scene.id, SceneId::Splash);
+  EXPECT_EQ(game.scene.frameInScene, -9);
+}
+
+}  // namespace
