@@ -298,6 +298,7 @@ TEST(Sim, ErrorsEndWithStatusTwoBeforeAnythingRuns) {
       {"negative turns", {"--turns", "-1"}, "usage: velmarod-sim"},
       {"turns not a number", {"--turns", "10x"}, "usage: velmarod-sim"},
       {"empty file name", {"--savedata", ""}, "usage: velmarod-sim"},
+      {"autopilot and a script", {"--autopilot", "--script", "bad.txt"}, "usage: velmarod-sim"},
   };
   for (const Case& c : cases) {
     WorkingDirectory folder;

@@ -45,6 +45,13 @@ int main(int argc, char** argv) {
 
   const SimResult result = runSimulation(*options, script.events, trace, executableFolder());
 
+  // The trace may be on standard output; the scores then go to standard error.
+  std::FILE* scoreOutput = trace == stdout ? stderr : stdout;
+  for (const CourseScore& score : result.scores)
+    std::fprintf(scoreOutput, "course %d: position %d, time %d, handling %d, rules %d, total %d\n",
+                 score.course, score.position, score.time, score.handling, score.rules,
+                 score.total());
+
   if (trace) {
     const bool written = std::fflush(trace) == 0 && !std::ferror(trace);
     if ((trace != stdout && std::fclose(trace) != 0) || !written) {

@@ -16,6 +16,10 @@ std::optional<SimOptions> parseSimOptions(int argc, const char* const* argv) {
       options.pad = true;
       continue;
     }
+    if (option == "--autopilot") {
+      options.autopilot = true;
+      continue;
+    }
     if (at + 1 >= argc) return {};
     const std::string_view value = argv[++at];
     if (value.empty()) return {};
@@ -37,6 +41,8 @@ std::optional<SimOptions> parseSimOptions(int argc, const char* const* argv) {
       return {};
     }
   }
+  // The autopilot is the only input there is.
+  if (options.autopilot && !options.scriptPath.empty()) return {};
   return options;
 }
 
@@ -58,6 +64,7 @@ SimResult runSimulation(const SimOptions& options, const std::vector<ScriptEvent
   size_t nextEvent = 0;
   int turnsBegun = 0;
   int turnsWritten = 0;
+  Autopilot autopilot;
   // Runs at every message pump: after turn - 1 and before turn, which does not run when the
   // window is closed here or the scene has become Quit.
   kit.beforeTurn = [&](HeadlessKit& k, int turn) {
@@ -67,6 +74,7 @@ SimResult runSimulation(const SimOptions& options, const std::vector<ScriptEvent
     }
     if (turn > lastTurn) k.windowClosed = true;
     applyScriptTurn(script, nextEvent, turn, k);
+    if (options.autopilot) steerAutopilot(autopilot, *game, k, turn);
     if (k.windowClosed || game->scene.id == SceneId::Quit) return;
     turnsBegun = turn;
     noteTurnStart(trace, *game, k);
@@ -75,6 +83,7 @@ SimResult runSimulation(const SimOptions& options, const std::vector<ScriptEvent
   SimResult result;
   result.gameStatus = runGame(kit, *game);
   result.turns = turnsBegun;
+  result.scores = autopilot.scores;
   // A window closed during a turn's blocking sound ends the loop before the next pump's hook.
   if (turnsBegun > turnsWritten) writeTurnLine(trace, turnsBegun, *game, kit);
   writeExitLine(trace, processStatus(result.gameStatus), result.turns, kit);

@@ -6,14 +6,17 @@
 #include <vector>
 
 #include "app/save_data.h"
+#include "sim/autopilot.h"
 #include "sim/sim_script.h"
 
 // Runs the real game loop on the headless kit, in the working directory, on the kit's virtual
 // clock: scripted by turn, traced line by line, with no window and no real sleeping.
 
 constexpr const char* SimUsage =
-    "usage: velmarod-sim [--script FILE] [--turns N] [--trace FILE] [--pad] [--savedata FILE]\n"
+    "usage: velmarod-sim [--script FILE | --autopilot] [--turns N] [--trace FILE] [--pad]\n"
+    "                    [--savedata FILE]\n"
     "  --script FILE    input by loop turn, turn 1 being the first\n"
+    "  --autopilot      drive a normal run from the title to the splash and print its scores\n"
     "  --turns N        stop after N turns, with status 0\n"
     "  --trace FILE     one JSON line per turn; - is standard output\n"
     "  --pad            a pad is connected at start-up\n"
@@ -28,6 +31,7 @@ struct SimOptions {
   std::string saveDataPath = SaveDataFile;
   int turns = -1;  // -1: until the game's loop ends
   bool pad = false;
+  bool autopilot = false;
 };
 
 // Nothing for arguments that do not fit the usage.
@@ -38,7 +42,8 @@ int processStatus(int gameStatus);
 
 struct SimResult {
   int gameStatus = 0;
-  int turns = 0;  // turns that ran
+  int turns = 0;                    // turns that ran
+  std::vector<CourseScore> scores;  // the autopilot's courses, as the result screen showed them
 };
 
 // Runs the game with Assets looked up under assetsParent; trace may be null.
