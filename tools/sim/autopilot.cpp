@@ -26,6 +26,7 @@ constexpr double LowestEaseSpeed = 2.0;   // easing any later leaves B1 no metre
 constexpr double SpeedCap = 48.0;         // power comes off here, clear of the 50 km/h limit
 constexpr int64_t ReleaseLead = 3 * FramesPerSecond;  // the brake is let off before departure
 constexpr int64_t LookAhead = 120 * FramesPerSecond;  // the longest a prediction runs
+constexpr int EaseSpeedSteps = 20;  // halvings of the ease speed's range: to 0.0001 km/h
 // The stop aims at the middle of the metre in which the desk reads 0 and of the arrival second.
 constexpr double MarkerMiddle = 0.5;
 constexpr int64_t SecondMiddle = FramesPerSecond / 2;
@@ -182,7 +183,7 @@ int64_t brakeFrameFor(const Situation& now, DrivePlan plan, double targetAt) {
 double easeSpeedFor(const Situation& now, DrivePlan plan, double targetAt) {
   double low = 0.0;
   double high = now.estimate.speed + 1.0;
-  for (int step = 0; step < 40; ++step) {
+  for (int step = 0; step < EaseSpeedSteps; ++step) {
     plan.easeSpeed = (low + high) / 2;
     if (predict(now, plan).stopAt <= targetAt)
       low = plan.easeSpeed;
