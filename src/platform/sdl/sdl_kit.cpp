@@ -252,7 +252,9 @@ int SdlKit::setDrawTarget(ImageHandle target) {
 
 int SdlKit::clearDrawTarget() {
   if (!started_) return -1;
-  bool transparent = drawTarget_ != BackBuffer && pictures_.find(drawTarget_)->hasAlpha;
+  Picture* screen = drawTarget_ != BackBuffer ? pictures_.find(drawTarget_) : nullptr;
+  bool transparent = screen != nullptr && screen->hasAlpha;
+  if (transparent) fillTiles(screen->tiles, TileCoverage::Empty);
   drawnSincePresent_ = true;
   glDisable(GL_SCISSOR_TEST);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);

@@ -24,6 +24,7 @@ int SdlKit::setModelRotation(ModelHandle model, Vec3 rotation) {
 int SdlKit::drawModel(ModelHandle model) {
   if (!started_) return -1;
   drawnSincePresent_ = true;
+  noteDrawn(0, 0, static_cast<float>(targetWidth()), static_cast<float>(targetHeight()), false);
   return models_.draw(model, targetWidth(), targetHeight());
 }
 
