@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -251,6 +252,14 @@ void driveTurn(GameState& game, Kit& kit, double speed) {
   runTurn(game, kit);
 }
 
+// Processor time of all the process's threads, the rasteriser's included: on a machine that
+// others share it tells the frame's work apart from the wait for a turn on a core.
+double processorMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
 double percentile(const std::vector<double>& sorted, double fraction) {
   const size_t rank = static_cast<size_t>(std::ceil(fraction * sorted.size()));
   return sorted[std::clamp<size_t>(rank, 1, sorted.size()) - 1];
@@ -278,15 +287,20 @@ void DrivingCourse(benchmark::State& state, int32_t course, DrivingParts parts) 
 
   std::vector<double> frames;
   frames.reserve(MostCourseFrames);
+  std::vector<double> processorTimes;
+  processorTimes.reserve(MostCourseFrames);
   for (auto _ : state) {
     frames.clear();
+    processorTimes.clear();
     while (game->driving.train.distanceToStop > 0 &&
            static_cast<int>(frames.size()) < driveFrames) {
+      const double processorStart = processorMilliseconds();
       const auto start = std::chrono::steady_clock::now();
       driveTurn(*game, kit, HeldSpeed);
       const std::chrono::duration<double, std::milli> took =
           std::chrono::steady_clock::now() - start;
       frames.push_back(took.count());
+      processorTimes.push_back(processorMilliseconds() - processorStart);
     }
   }
   kit.show(DrivingParts::Whole, game->screens.compositionScreen);
@@ -295,10 +309,12 @@ void DrivingCourse(benchmark::State& state, int32_t course, DrivingParts parts) 
     return;
   }
   std::sort(frames.begin(), frames.end());
+  std::sort(processorTimes.begin(), processorTimes.end());
   state.counters["frames"] = static_cast<double>(frames.size());
   state.counters["median_ms"] = percentile(frames, 0.5);
   state.counters["p95_ms"] = percentile(frames, 0.95);
   state.counters["worst_ms"] = frames.back();
+  state.counters["cpu_median_ms"] = percentile(processorTimes, 0.5);
 }
 
 // Only clearing and presenting: what every frame costs before it draws anything.

@@ -224,6 +224,7 @@ int ModelRenderer::loadMesh(const std::string& assetsParent, const std::string& 
   const std::vector<GroupedBatch> grouped = groupBatches(assetsParent, *parsed, mesh.texturePaths);
   const std::vector<DrawVertex> vertices = buildVertices(*parsed, grouped, mesh.batches);
   if (!vertices.empty()) uploadVertices(vertices, mesh);
+  encloseVertices(vertices, mesh);
   return registerMesh(std::move(mesh));
 }
 
@@ -281,6 +282,31 @@ std::vector<ModelRenderer::DrawVertex> ModelRenderer::buildVertices(
     }
   }
   return vertices;
+}
+
+// The centre of the vertices' box and the distance to the farthest vertex from it.
+void ModelRenderer::encloseVertices(const std::vector<DrawVertex>& vertices, LoadedMesh& mesh) {
+  if (vertices.empty()) return;
+  float lowest[3], highest[3];
+  std::copy_n(vertices[0].position, 3, lowest);
+  std::copy_n(vertices[0].position, 3, highest);
+  for (const DrawVertex& vertex : vertices)
+    for (int i = 0; i < 3; ++i) {
+      lowest[i] = std::min(lowest[i], vertex.position[i]);
+      highest[i] = std::max(highest[i], vertex.position[i]);
+    }
+  for (int i = 0; i < 3; ++i) mesh.boundsCentre[i] = (lowest[i] + highest[i]) / 2;
+  float farthest = 0;
+  for (const DrawVertex& vertex : vertices) {
+    float squared = 0;
+    for (int i = 0; i < 3; ++i) {
+      const float d = vertex.position[i] - mesh.boundsCentre[i];
+      squared += d * d;
+    }
+    farthest = std::max(farthest, squared);
+  }
+  // A little room for rounding, so that a copy at the very edge of the view is still drawn.
+  mesh.boundsRadius = std::sqrt(farthest) * 1.001f + 0.001f;
 }
 
 void ModelRenderer::uploadVertices(const std::vector<DrawVertex>& vertices, LoadedMesh& mesh) {
@@ -445,6 +471,31 @@ void ModelRenderer::updateViewProjection(int targetWidth, int targetHeight) {
   projection[11] = 1;
   projection[14] = -2 * farDistance_ * nearDistance_ / depth;
   multiply(projection, view, viewProjection_);
+
+  // Each side of the clip volume is the last row of the matrix plus or minus one of the others.
+  const float* m = viewProjection_;
+  for (int side = 0; side < 6; ++side) {
+    const int row = side / 2;
+    const float sign = side % 2 == 0 ? 1.0f : -1.0f;
+    float* plane = viewPlanes_[side];
+    for (int column = 0; column < 4; ++column)
+      plane[column] = m[column * 4 + 3] + sign * m[column * 4 + row];
+    const float length = std::sqrt(plane[0] * plane[0] + plane[1] * plane[1] + plane[2] * plane[2]);
+    for (int i = 0; i < 4; ++i) plane[i] /= length;
+  }
+}
+
+bool ModelRenderer::outsideView(const LoadedMesh& mesh, const Model& model) const {
+  const float* r = model.rotation;
+  const float* c = mesh.boundsCentre;
+  float centre[3];
+  for (int i = 0; i < 3; ++i)
+    centre[i] = r[i * 3] * c[0] + r[i * 3 + 1] * c[1] + r[i * 3 + 2] * c[2] + model.position[i];
+  for (const float* plane : viewPlanes_)
+    if (plane[0] * centre[0] + plane[1] * centre[1] + plane[2] * centre[2] + plane[3] <
+        -mesh.boundsRadius)
+      return true;
+  return false;
 }
 
 int ModelRenderer::draw(ModelHandle handle, int targetWidth, int targetHeight) {
@@ -454,6 +505,7 @@ int ModelRenderer::draw(ModelHandle handle, int targetWidth, int targetHeight) {
   if (mesh.batches.empty()) return 0;
   if (viewChanged_ || targetWidth != viewWidth_ || targetHeight != viewHeight_)
     updateViewProjection(targetWidth, targetHeight);
+  if (outsideView(mesh, *model)) return 0;
 
   const float* r = model->rotation;
   const float* p = model->position;
