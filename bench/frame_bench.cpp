@@ -159,7 +159,12 @@ constexpr int MostCourseFrames = 4000;
 int driveFrames = MostCourseFrames;
 
 // Which parts of the driving frame reach the real kit: dropping some shows what the others cost.
-enum class DrivingParts { Whole, WithoutCab, ModelsOnly, CabOnly };
+enum DrivingParts : int {
+  SkyPart = 1 << 0,
+  ModelsPart = 1 << 1,
+  CabPart = 1 << 2,  // the cab display and its compose
+  WholeFrame = SkyPart | ModelsPart | CabPart,
+};
 
 // The real kit, never sleeping, that drops the draws of the parts left out. The cab is everything
 // drawn into the composition screen and that screen's compose; the sky is the one opaque stretch
@@ -169,11 +174,11 @@ class PartsKit final : public ForwardingKit {
   using ForwardingKit::ForwardingKit;
   void sleepMilliseconds(int) override {}
 
-  void show(DrivingParts parts, ImageHandle composition) {
+  void show(int parts, ImageHandle composition) {
     composition_ = composition;
-    dropCab_ = parts == DrivingParts::WithoutCab || parts == DrivingParts::ModelsOnly;
-    dropSky_ = parts == DrivingParts::ModelsOnly || parts == DrivingParts::CabOnly;
-    dropModels_ = parts == DrivingParts::CabOnly;
+    dropCab_ = !(parts & CabPart);
+    dropSky_ = !(parts & SkyPart);
+    dropModels_ = !(parts & ModelsPart);
   }
 
   int setDrawTarget(ImageHandle target) override {
@@ -268,14 +273,14 @@ double percentile(const std::vector<double>& sorted, double fraction) {
 // The real course driven from its start to its stop marker at the held speed: every running frame
 // of the game's turn, presented, timed alone. The frames are the numbers that count; the time of
 // the whole drive only says how long it took.
-void DrivingCourse(benchmark::State& state, int32_t course, DrivingParts parts) {
+void DrivingCourse(benchmark::State& state, int32_t course, int parts) {
   PartsKit& kit = partsKit();
   GameState* game = drivingGame(kit);
   if (game == nullptr) {
     state.SkipWithError("the game did not start in a window of its sizes");
     return;
   }
-  kit.show(DrivingParts::Whole, game->screens.compositionScreen);
+  kit.show(WholeFrame, game->screens.compositionScreen);
   loadCourse(*game, kit, course);
   if (game->run.drivePhase != DrivePhase::Running || game->world.common.railModel == NoHandle) {
     state.SkipWithError("the course did not load");
@@ -303,7 +308,7 @@ void DrivingCourse(benchmark::State& state, int32_t course, DrivingParts parts) 
       processorTimes.push_back(processorMilliseconds() - processorStart);
     }
   }
-  kit.show(DrivingParts::Whole, game->screens.compositionScreen);
+  kit.show(WholeFrame, game->screens.compositionScreen);
   if (frames.empty()) {
     state.SkipWithError("the train did not move");
     return;
@@ -334,13 +339,12 @@ constexpr double MinSecondsPerRun = 2.0;
 
 struct DrivingPartsVariant {
   const char* name;
-  DrivingParts parts;
+  int parts;
 };
 constexpr DrivingPartsVariant DrivingPartsVariants[] = {
-    {"whole", DrivingParts::Whole},
-    {"without_cab", DrivingParts::WithoutCab},
-    {"models_only", DrivingParts::ModelsOnly},
-    {"cab_only", DrivingParts::CabOnly},
+    {"whole", WholeFrame},       {"without_cab", SkyPart | ModelsPart},
+    {"models_only", ModelsPart}, {"cab_only", CabPart},
+    {"sky_only", SkyPart},       {"bare", 0},  // clears, present and the game's own work
 };
 
 void registerBenchmarks() {

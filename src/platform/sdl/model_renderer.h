@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <map>
 #include <string>
 #include <vector>
@@ -101,9 +102,12 @@ class ModelRenderer {
   void updateViewProjection(int targetWidth, int targetHeight);
   bool outsideView(const LoadedMesh& mesh, const Model& model) const;
 
-  unsigned program_ = 0;
-  int transformLocation_ = -1;
-  int lightLocation_ = -1;
+  struct FaceProgram {
+    unsigned program = 0;
+    int transformLocation = -1;
+    int lightLocation = -1;
+  };
+  std::array<FaceProgram, 2> programs_;  // plain faces, textured faces
 
   std::vector<LoadedMesh> meshes_;
   std::map<std::string, int> meshByPath_;  // live meshes by file path
