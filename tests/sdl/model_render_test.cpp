@@ -220,6 +220,26 @@ TEST_F(ModelRenderTest, ModelsReachingIntoTheViewByAnEdgeAreStillDrawn) {
   kit->releaseModel(bar);
 }
 
+// A screen clears its depth only once a model has been drawn into it; a model drawn after a
+// clear must never be hidden by what was drawn before it.
+TEST_F(ModelRenderTest, ClearingAScreenAfterModelsForgetsTheirDepth) {
+  ModelHandle box = load("screen_box.mqo", boxModel(RedGlow));
+  ImageHandle screen = kit->makeScreen(Width, Height, true);
+  ASSERT_NE(screen, NoHandle);
+  kit->setDrawTarget(screen);
+  kit->clearDrawTarget();
+  kit->setModelPosition(box, {0, 0, 0});
+  kit->drawModel(box);
+  kit->clearDrawTarget();
+  kit->clearDrawTarget();  // a second clear with nothing drawn between
+  kit->setModelPosition(box, {0, 0, 20});
+  kit->drawModel(box);
+  expectPixel(160, 120, Red);
+  kit->setDrawTarget(BackBuffer);
+  kit->releaseImage(screen);
+  kit->releaseModel(box);
+}
+
 TEST_F(ModelRenderTest, NearerModelHidesFartherWhicheverIsDrawnFirst) {
   ModelHandle nearBox = load("near.mqo", boxModel(GreenGlow));
   ModelHandle farBox = load("far.mqo", boxModel(RedGlow, 2));

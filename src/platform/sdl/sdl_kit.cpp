@@ -262,7 +262,9 @@ int SdlKit::clearDrawTarget() {
   glClearColor(0, 0, 0, transparent ? 0.0f : 1.0f);
   glClearDepth(1.0);
   glClearStencil(0);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  const bool clearDepth = screen == nullptr || screen->depthUsed;
+  if (screen != nullptr) screen->depthUsed = false;
+  glClear(GL_COLOR_BUFFER_BIT | (clearDepth ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : 0));
   return 0;
 }
 

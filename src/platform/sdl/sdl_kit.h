@@ -91,6 +91,10 @@ class SdlKit final : public Kit {
     // Which tiles hold nothing, only opaque pixels or anything else: fixed at load for a
     // picture, kept up to date by every draw for a screen.
     TileGrid tiles;
+    // Whether a model has been drawn into the screen since it was last cleared: a screen only
+    // ever drawn in 2-D needs no depth clear, which on a software rasteriser is a second
+    // full-size clear.
+    bool depthUsed = false;
   };
   struct Font {
     std::string face;

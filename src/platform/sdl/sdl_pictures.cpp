@@ -35,6 +35,7 @@ ImageHandle SdlKit::makeScreen(int width, int height, bool withAlpha) {
   screen.height = height;
   screen.hasAlpha = withAlpha;
   screen.premultiplied = true;
+  screen.depthUsed = true;  // a new depth buffer holds anything until its first clear
   screen.tiles =
       makeTileGrid(width, height, withAlpha ? TileCoverage::Empty : TileCoverage::Opaque);
   screen.texture = makeTexture(width, height, nullptr);
