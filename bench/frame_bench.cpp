@@ -1,7 +1,8 @@
 // Frame costs on the real kit: a front-end frame, the game's whole turn on the title screen and
-// the whole turn of the driving scene along each real course. Run with --window=1920x1080 for the
-// large window; the default is 1366x768. Every timed frame waits for the rasteriser to finish, so
-// the numbers are honest.
+// the whole turn of the driving scene along each real course, whole and by part. Run with
+// --window=1920x1080 for the large window (the default is 1366x768) and --drive-frames=N to drive
+// only the first N frames of each course. Every timed frame waits for the rasteriser to finish,
+// so the numbers are honest.
 
 #include <benchmark/benchmark.h>
 
