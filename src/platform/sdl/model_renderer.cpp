@@ -26,7 +26,7 @@ layout(location = 3) in vec4 colour;
 layout(location = 4) in vec4 factors;
 uniform mat4 transform;
 uniform vec3 lightInModel;
-flat out float lightFacing;
+out float lightFacing;  // interpolated, so smooth corners shade smoothly
 flat out vec4 faceColour;
 flat out vec4 faceFactors;
 out vec2 texCoord;
@@ -45,7 +45,7 @@ void main() {
 // ambient, emissive, and 1 when the face is textured. Plain and textured faces have a shader
 // each: a software rasteriser would otherwise sample the texture for plain faces as well.
 constexpr const char* FragmentShaderHead = R"(#version 330 core
-flat in float lightFacing;
+in float lightFacing;
 flat in vec4 faceColour;
 flat in vec4 faceFactors;
 in vec2 texCoord;
