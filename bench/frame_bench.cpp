@@ -1,20 +1,27 @@
 // Frame costs on the real kit: a front-end frame, the game's whole turn on the title screen and
-// the 3-D load of a driving scene. Run with --window=1920x1080 for the large window; the default
-// is 1366x768. Every timed frame waits for the rasteriser to finish, so the numbers are honest.
+// the whole turn of the driving scene along each real course, whole and by part. Run with
+// --window=1920x1080 for the large window (the default is 1366x768) and --drive-frames=N to drive
+// only the first N frames of each course. Every timed frame waits for the rasteriser to finish,
+// so the numbers are honest.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
-#include <iterator>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/game.h"
 #include "app/game_state.h"
+#include "app/release_step.h"
 #include "app/save_data.h"
 #include "platform/forwarding_kit.h"
 #include "platform/sdl/sdl_kit_factory.h"
@@ -99,20 +106,27 @@ struct WindowedMode {
 constexpr WindowedMode WindowedModes[] = {
     {1920, 1080, 1}, {1600, 900, 2}, {1366, 768, 3}, {1280, 720, 4}};
 
-// The game on the title screen, started once: the splash takes 180 turns and the title composes
-// itself on its first.
-GameState* titleGame(Kit& kit) {
-  static std::unique_ptr<GameState> game;
-  if (game) return game.get();
-  // The kit is already open, so the settings must ask for the window it has.
+// The game started on a kit that is already open, so its settings must ask for the window the
+// kit has; null when that window is none of the game's sizes.
+std::unique_ptr<GameState> startGame(Kit& kit) {
   SaveData settings;
   settings.screenMode = -1;
   for (const WindowedMode& mode : WindowedModes)
     if (mode.width == window.width && mode.height == window.height)
       settings.screenMode = mode.screenMode;
   if (settings.screenMode < 0 || !save(settings)) return nullptr;
-  game = std::make_unique<GameState>();
+  auto game = std::make_unique<GameState>();
   if (!startUp(*game, kit)) return nullptr;
+  return game;
+}
+
+// The game on the title screen, started once: the splash takes 180 turns and the title composes
+// itself on its first.
+GameState* titleGame(Kit& kit) {
+  static std::unique_ptr<GameState> game;
+  if (game) return game.get();
+  game = startGame(kit);
+  if (!game) return nullptr;
   while (game->scene.id != SceneId::Title || game->scene.frameInScene <= 0) {
     if (!continueLoop(*game, kit)) return nullptr;
     runTurn(*game, kit);
@@ -136,190 +150,177 @@ void TitleTurn(benchmark::State& state) {
   }
 }
 
-// ---- Driving scene load --------------------------------------------------------------------
+// ---- Driving a course ----------------------------------------------------------------------
 
-constexpr float TrackHeight = 8.0f;  // the elevated track's rail level above the ground
-constexpr Vec3 DriverEye{0.0f, TrackHeight + 1.6f, 0.0f};
-constexpr int RailSlices = 200;
-constexpr int SideRailSlices = 96;  // the first course's side track
-constexpr int PoleCount = 7;
-constexpr int TreeCount = 30;
-constexpr int PlatformSlices = 120;
+// The speed held along the course, a little under the line's limit.
+constexpr double HeldSpeed = 45.0;
+// More frames than either course takes at the held speed, so that a stuck train ends the run.
+constexpr int MostCourseFrames = 4000;
+// --drive-frames=N stops each drive after N frames, for a quick look at one stretch.
+int driveFrames = MostCourseFrames;
 
-// The first course's buildings, where its start stretch places them.
-struct BuildingPlace {
-  const char* path;
-  Vec3 position;
-};
-constexpr BuildingPlace BuildingPlaces[] = {
-    {"Assets\\Model\\Object\\1_0.mqo", {-24, 0, 50}},
-    {"Assets\\Model\\Object\\1_1.mqo", {-36, 0, 70}},
-    {"Assets\\Model\\Object\\CommonBldg1.mqo", {-48, 3, 143.5f}},
-    {"Assets\\Model\\Object\\CommonBldg2.mqo", {-56, 3, 150}},
-    {"Assets\\Model\\Object\\CommonBldg1.mqo", {-48, 3, 159.5f}},
-    {"Assets\\Model\\Object\\CommonBldg2.mqo", {-56, 3, 166}},
-    {"Assets\\Model\\Object\\0_2.mqo", {-56, 3, 200}},
-    {"Assets\\Model\\Object\\0_3.mqo", {-56, 0, 175}},
-    {"Assets\\Model\\Object\\0_4.mqo", {-18, 0, 165}},
-    {"Assets\\Model\\Object\\0_5.mqo", {-220, 0, 240}},
-    {"Assets\\Model\\Object\\CommonBldg3.mqo", {-30, 0, 317}},
-    {"Assets\\Model\\Object\\CommonBldg3.mqo", {-30, 0, 339}},
-    {"Assets\\Model\\Object\\CommonBldg4.mqo", {-31, 0, 354}},
-    {"Assets\\Model\\Object\\CommonBldg3.mqo", {-30, 0, 391}},
-    {"Assets\\Model\\Object\\CommonBldg4.mqo", {-31, 0, 398}},
-};
-constexpr const char* PlatformPaths[] = {
-    "Assets\\Model\\Platform_01.mqo",     "Assets\\Model\\Platform_02_High.mqo",
-    "Assets\\Model\\Platform_02_Low.mqo", "Assets\\Model\\Platform_03_High.mqo",
-    "Assets\\Model\\Platform_03_Low.mqo",
+// Which parts of the driving frame reach the real kit: dropping some shows what the others cost.
+enum DrivingParts : int {
+  SkyPart = 1 << 0,
+  ModelsPart = 1 << 1,
+  CabPart = 1 << 2,  // the cab display and its compose
+  WholeFrame = SkyPart | ModelsPart | CabPart,
 };
 
-// The scene's parts, as bits, so that each can be timed alone.
-enum DrivingPart : int {
-  Sky = 1 << 0,
-  Rails = 1 << 1,
-  Poles = 1 << 2,
-  Trees = 1 << 3,
-  Platforms = 1 << 4,
-  Buildings = 1 << 5,
-  Cab = 1 << 6,
-  Ground = 1 << 7,  // the floor and the background hills
-  Course = Rails | Poles | Trees | Platforms | Buildings | Ground,
-  WholeFrame = Sky | Course | Cab,
-};
+// The real kit, never sleeping, that drops the draws of the parts left out. The cab is everything
+// drawn into the composition screen and that screen's compose; the sky is the one opaque stretch
+// onto the back buffer.
+class PartsKit final : public ForwardingKit {
+ public:
+  using ForwardingKit::ForwardingKit;
+  void sleepMilliseconds(int) override {}
 
-struct ModelGroup {
-  DrivingPart part;
-  std::vector<ModelHandle> models;
-};
-
-struct DrivingScene {
-  ImageHandle sky = NoHandle;
-  ImageHandle cab = NoHandle;
-  ImageHandle composition = NoHandle;
-  std::vector<ModelGroup> groups;
-  bool complete = false;
-};
-
-// Places copies of one loaded model; false when the file did not load.
-template <typename Placement>
-bool placeCopies(Kit& kit, ModelGroup& group, const char* path, int count, Placement placeOf) {
-  const ModelHandle source = kit.loadModel(path);
-  if (source == NoHandle) return false;
-  for (int i = 0; i < count; ++i) {
-    const ModelHandle copy = i == 0 ? source : kit.copyModel(source);
-    kit.setModelPosition(copy, placeOf(i));
-    group.models.push_back(copy);
+  void show(int parts, ImageHandle composition) {
+    composition_ = composition;
+    dropCab_ = !(parts & CabPart);
+    dropSky_ = !(parts & SkyPart);
+    dropModels_ = !(parts & ModelsPart);
   }
-  return true;
+
+  int setDrawTarget(ImageHandle target) override {
+    target_ = target;
+    return ForwardingKit::setDrawTarget(target);
+  }
+  int clearDrawTarget() override { return intoCab() ? 0 : ForwardingKit::clearDrawTarget(); }
+  int drawImage(int x, int y, ImageHandle image, bool transparent) override {
+    return intoCab() ? 0 : ForwardingKit::drawImage(x, y, image, transparent);
+  }
+  int drawRectImage(int x, int y, int sourceX, int sourceY, int width, int height,
+                    ImageHandle image, bool transparent) override {
+    if (intoCab()) return 0;
+    return ForwardingKit::drawRectImage(x, y, sourceX, sourceY, width, height, image, transparent);
+  }
+  int drawRectRotated(int x, int y, int sourceX, int sourceY, int width, int height, float pivotX,
+                      float pivotY, double scale, double angle, ImageHandle image,
+                      bool transparent) override {
+    if (intoCab()) return 0;
+    return ForwardingKit::drawRectRotated(x, y, sourceX, sourceY, width, height, pivotX, pivotY,
+                                          scale, angle, image, transparent);
+  }
+  int drawLineAA(float x1, float y1, float x2, float y2, Colour colour, float thickness) override {
+    return intoCab() ? 0 : ForwardingKit::drawLineAA(x1, y1, x2, y2, colour, thickness);
+  }
+  int drawStretched(int x1, int y1, int x2, int y2, ImageHandle image, bool transparent) override {
+    const bool compose = image == composition_;
+    if ((compose && dropCab_) || (!compose && !transparent && dropSky_)) return 0;
+    return ForwardingKit::drawStretched(x1, y1, x2, y2, image, transparent);
+  }
+  int drawModel(ModelHandle model) override {
+    return dropModels_ ? 0 : ForwardingKit::drawModel(model);
+  }
+
+ private:
+  bool intoCab() const { return dropCab_ && target_ == composition_; }
+
+  ImageHandle composition_ = NoHandle;
+  ImageHandle target_ = BackBuffer;
+  bool dropCab_ = false;
+  bool dropSky_ = false;
+  bool dropModels_ = false;
+};
+
+PartsKit& partsKit() {
+  static PartsKit kit(*realKit);
+  return kit;
 }
 
-// The first course's start as the driver sees it: 200 m of track and its side track, a station,
-// poles, trees, the course's buildings, the floor and the hills.
-const DrivingScene& drivingScene() {
-  static DrivingScene scene;
-  if (!scene.groups.empty()) return scene;
-  Kit& kit = *realKit;
-  scene.sky = kit.loadImage("Assets\\Image\\Background.png");
-  scene.cab = kit.loadImage("Assets\\Image\\Cab.png");
-  scene.composition = kit.makeScreen(LogicalWidth, LogicalHeight, true);
-  bool loaded = scene.sky != NoHandle && scene.cab != NoHandle;
-
-  ModelGroup rails{Rails, {}};
-  loaded &= placeCopies(kit, rails, "Assets\\Model\\Rail.mqo", RailSlices, [](int i) {
-    return Vec3{0, TrackHeight, static_cast<float>(i)};
-  });
-  ModelGroup poles{Poles, {}};
-  loaded &= placeCopies(kit, poles, "Assets\\Model\\Pole.mqo", PoleCount, [](int i) {
-    return Vec3{0, TrackHeight, 30.0f * i};
-  });
-  ModelGroup trees{Trees, {}};
-  loaded &= placeCopies(kit, trees, "Assets\\Model\\Object\\Tree.mqo", TreeCount, [](int i) {
-    return Vec3{i % 2 == 0 ? -12.0f : 14.0f, 0, 6.5f * i};
-  });
-  ModelGroup platforms{Platforms, {}};
-  const int platformKinds = static_cast<int>(std::size(PlatformPaths));
-  for (int kind = 0; kind < platformKinds; ++kind) {
-    // One station of 120 m beside the track, each kind a stretch of it.
-    const int count = PlatformSlices / platformKinds;
-    loaded &= placeCopies(kit, platforms, PlatformPaths[kind], count, [=](int i) {
-      return Vec3{-4.65f, TrackHeight, 40.0f + static_cast<float>(kind * count + i)};
-    });
-  }
-  loaded &= placeCopies(kit, rails, "Assets\\Model\\Rail.mqo", SideRailSlices, [](int i) {
-    return Vec3{3.5f, TrackHeight, static_cast<float>(i)};
-  });
-  ModelGroup buildings{Buildings, {}};
-  for (const BuildingPlace& place : BuildingPlaces)
-    loaded &= placeCopies(kit, buildings, place.path, 1, [&](int) { return place.position; });
-  ModelGroup ground{Ground, {}};
-  loaded &= placeCopies(kit, ground, "Assets\\Model\\Floor_01.mqo", 1, [](int) {
-    return Vec3{0, 0, 0};
-  });
-  // The hills stand 800 m ahead, and turned copies 400 m ahead at either side.
-  loaded &= placeCopies(kit, ground, "Assets\\Model\\Background.mqo", 3, [](int i) {
-    return i == 0 ? Vec3{0, 0, 800} : Vec3{i == 1 ? -500.0f : 500.0f, 0, 400};
-  });
-  if (ground.models.size() == 4) {
-    kit.setModelRotation(ground.models[2], {0, -1.5707964f, 0});
-    kit.setModelRotation(ground.models[3], {0, 1.5707964f, 0});
-  }
-  scene.groups = {rails, poles, trees, platforms, buildings, ground};
-  scene.complete = loaded;
-  return scene;
+// The game that drives the courses, started once.
+GameState* drivingGame(Kit& kit) {
+  static std::unique_ptr<GameState> game = startGame(kit);
+  return game.get();
 }
 
-void drawDrivingFrame(Kit& kit, const DrivingScene& scene, int parts, int width, int height) {
-  kit.clearDrawTarget();
-  kit.setBlendMode(BlendMode::None, 255);
-  if (parts & Sky) kit.drawStretched(0, 0, width, height, scene.sky, false);
-  kit.setClipRange(0.1f, 1000.0f);
-  kit.setCamera(DriverEye, 0, 0, 0);
-  for (const ModelGroup& group : scene.groups) {
-    if (!(parts & group.part)) continue;
-    for (ModelHandle model : group.models) kit.drawModel(model);
-  }
-  if (parts & Cab) kit.drawStretched(0, 0, width, height, scene.cab, true);
+// The course's load frame through the game's own turn, as a normal run enters it; whatever
+// course was driven before is released first, as leaving the scene does.
+void loadCourse(GameState& game, Kit& kit, int32_t course) {
+  if (game.scene.id == SceneId::Driving) releaseSceneResources(game, kit);
+  game.scene.id = SceneId::Driving;
+  game.scene.frameInScene = -10;
+  game.run.tutorialStep = NormalRunTutorialStep;
+  game.run.courseNumber = course;
+  game.run.drivePhase = DrivePhase::Loading;
+  continueLoop(game, kit);
+  runTurn(game, kit);
 }
 
-// Sky, course and cab drawn straight onto the window's back buffer.
-void DrivingFrame(benchmark::State& state, int parts) {
-  const DrivingScene& scene = drivingScene();
-  if (!scene.complete) {
-    state.SkipWithError("the driving scene's pictures or models are missing");
+// One whole turn of the loop as the game runs it, with the handles released and the speed held.
+void driveTurn(GameState& game, Kit& kit, double speed) {
+  TrainState& train = game.driving.train;
+  train.brakeNotch = 0;
+  train.powerNotch = 0;
+  train.speed = speed;
+  continueLoop(game, kit);
+  runTurn(game, kit);
+}
+
+// Processor time of all the process's threads, the rasteriser's included: on a machine that
+// others share it tells the frame's work apart from the wait for a turn on a core.
+double processorMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+double percentile(const std::vector<double>& sorted, double fraction) {
+  const size_t rank = static_cast<size_t>(std::ceil(fraction * sorted.size()));
+  return sorted[std::clamp<size_t>(rank, 1, sorted.size()) - 1];
+}
+
+// The real course driven from its start to its stop marker at the held speed: every running frame
+// of the game's turn, presented, timed alone. The frames are the numbers that count; the time of
+// the whole drive only says how long it took.
+void DrivingCourse(benchmark::State& state, int32_t course, int parts) {
+  PartsKit& kit = partsKit();
+  GameState* game = drivingGame(kit);
+  if (game == nullptr) {
+    state.SkipWithError("the game did not start in a window of its sizes");
     return;
   }
-  Kit& kit = *realKit;
-  auto frame = [&] {
-    kit.setDrawTarget(BackBuffer);
-    drawDrivingFrame(kit, scene, parts, window.width, window.height);
-    finishFrame(kit);
-  };
-  for (int i = 0; i < WarmUpFrames; ++i) frame();
-  for (auto _ : state) frame();
-}
-
-// The same frame drawn at 1920 × 1080 in the composition screen, then stretched over the window,
-// as the front end does.
-void ComposedDrivingFrame(benchmark::State& state) {
-  const DrivingScene& scene = drivingScene();
-  if (!scene.complete) {
-    state.SkipWithError("the driving scene's pictures or models are missing");
+  kit.show(WholeFrame, game->screens.compositionScreen);
+  loadCourse(*game, kit, course);
+  if (game->run.drivePhase != DrivePhase::Running || game->world.common.railModel == NoHandle) {
+    state.SkipWithError("the course did not load");
     return;
   }
-  Kit& kit = *realKit;
-  auto frame = [&] {
-    kit.setDrawTarget(BackBuffer);
-    kit.clearDrawTarget();
-    kit.setDrawTarget(scene.composition);
-    drawDrivingFrame(kit, scene, WholeFrame, LogicalWidth, LogicalHeight);
-    kit.setDrawTarget(BackBuffer);
-    kit.setBlendMode(BlendMode::None, 255);
-    kit.drawStretched(0, 0, window.width, window.height, scene.composition, false);
-    finishFrame(kit);
-  };
-  for (int i = 0; i < WarmUpFrames; ++i) frame();
-  for (auto _ : state) frame();
+  kit.show(parts, game->screens.compositionScreen);
+  // The train stands at the platform first, while the rasteriser compiles what it needs.
+  for (int i = 0; i < WarmUpFrames; ++i) driveTurn(*game, kit, 0.0);
+
+  std::vector<double> frames;
+  frames.reserve(MostCourseFrames);
+  std::vector<double> processorTimes;
+  processorTimes.reserve(MostCourseFrames);
+  for (auto _ : state) {
+    frames.clear();
+    processorTimes.clear();
+    while (game->driving.train.distanceToStop > 0 &&
+           static_cast<int>(frames.size()) < driveFrames) {
+      const double processorStart = processorMilliseconds();
+      const auto start = std::chrono::steady_clock::now();
+      driveTurn(*game, kit, HeldSpeed);
+      const std::chrono::duration<double, std::milli> took =
+          std::chrono::steady_clock::now() - start;
+      frames.push_back(took.count());
+      processorTimes.push_back(processorMilliseconds() - processorStart);
+    }
+  }
+  kit.show(WholeFrame, game->screens.compositionScreen);
+  if (frames.empty()) {
+    state.SkipWithError("the train did not move");
+    return;
+  }
+  std::sort(frames.begin(), frames.end());
+  std::sort(processorTimes.begin(), processorTimes.end());
+  state.counters["frames"] = static_cast<double>(frames.size());
+  state.counters["median_ms"] = percentile(frames, 0.5);
+  state.counters["p95_ms"] = percentile(frames, 0.95);
+  state.counters["worst_ms"] = frames.back();
+  state.counters["cpu_median_ms"] = percentile(processorTimes, 0.5);
 }
 
 // Only clearing and presenting: what every frame costs before it draws anything.
@@ -337,16 +338,14 @@ void EmptyFrame(benchmark::State& state) {
 // Software rendering runs on other threads, so only the wall clock tells the frame's cost.
 constexpr double MinSecondsPerRun = 2.0;
 
-struct DrivingFrameVariant {
+struct DrivingPartsVariant {
   const char* name;
   int parts;
 };
-constexpr DrivingFrameVariant DrivingFrameVariants[] = {
-    {"whole", WholeFrame},         {"sky_only", Sky},
-    {"course_only", Course},       {"cab_only", Cab},
-    {"rails_only", Rails},         {"poles_only", Poles},
-    {"trees_only", Trees},         {"platforms_only", Platforms},
-    {"buildings_only", Buildings}, {"ground_only", Ground},
+constexpr DrivingPartsVariant DrivingPartsVariants[] = {
+    {"whole", WholeFrame},       {"without_cab", SkyPart | ModelsPart},
+    {"models_only", ModelsPart}, {"cab_only", CabPart},
+    {"sky_only", SkyPart},       {"bare", 0},  // clears, present and the game's own work
 };
 
 void registerBenchmarks() {
@@ -356,26 +355,38 @@ void registerBenchmarks() {
   timed(benchmark::RegisterBenchmark("EmptyFrame", EmptyFrame));
   timed(benchmark::RegisterBenchmark("FrontEndFrame", FrontEndFrame));
   timed(benchmark::RegisterBenchmark("TitleTurn", TitleTurn));
-  for (const DrivingFrameVariant& variant : DrivingFrameVariants) {
-    const std::string name = std::string("DrivingFrame/") + variant.name;
-    timed(benchmark::RegisterBenchmark(name.c_str(), DrivingFrame, variant.parts));
+  // A drive is a thousand frames already; one is enough, and the frames give the statistics.
+  for (int32_t course : {1, 2}) {
+    for (const DrivingPartsVariant& variant : DrivingPartsVariants) {
+      const std::string name = "DrivingCourse/" + std::to_string(course) + "/" + variant.name;
+      benchmark::RegisterBenchmark(name.c_str(), DrivingCourse, course, variant.parts)
+          ->Unit(benchmark::kMillisecond)
+          ->UseRealTime()
+          ->Iterations(1)
+          ->Repetitions(1);
+    }
   }
-  timed(benchmark::RegisterBenchmark("ComposedDrivingFrame", ComposedDrivingFrame));
 }
 
-// Takes --window=WIDTHxHEIGHT out of the arguments; false when it is malformed.
-bool readWindowArgument(int& argc, char** argv) {
-  constexpr const char* Prefix = "--window=";
+// Takes --window=WIDTHxHEIGHT and --drive-frames=N out of the arguments; false when one is
+// malformed.
+bool readOwnArguments(int& argc, char** argv) {
+  constexpr std::string_view WindowPrefix = "--window=";
+  constexpr std::string_view DriveFramesPrefix = "--drive-frames=";
   int kept = 1;
   bool valid = true;
   for (int i = 1; i < argc; ++i) {
-    if (std::strncmp(argv[i], Prefix, std::strlen(Prefix)) != 0) {
+    const std::string_view argument = argv[i];
+    if (argument.starts_with(WindowPrefix)) {
+      valid &=
+          std::sscanf(argv[i] + WindowPrefix.size(), "%dx%d", &window.width, &window.height) == 2 &&
+          window.width > 0 && window.height > 0;
+    } else if (argument.starts_with(DriveFramesPrefix)) {
+      valid &= std::sscanf(argv[i] + DriveFramesPrefix.size(), "%d", &driveFrames) == 1 &&
+               driveFrames > 0 && driveFrames <= MostCourseFrames;
+    } else {
       argv[kept++] = argv[i];
-      continue;
     }
-    valid =
-        std::sscanf(argv[i] + std::strlen(Prefix), "%dx%d", &window.width, &window.height) == 2 &&
-        window.width > 0 && window.height > 0;
   }
   argc = kept;
   return valid;
@@ -384,8 +395,9 @@ bool readWindowArgument(int& argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!readWindowArgument(argc, argv)) {
-    std::fprintf(stderr, "usage: %s [--window=WIDTHxHEIGHT] [benchmark flags]\n", argv[0]);
+  if (!readOwnArguments(argc, argv)) {
+    std::fprintf(stderr, "usage: %s [--window=WIDTHxHEIGHT] [--drive-frames=N] [benchmark flags]\n",
+                 argv[0]);
     return 2;
   }
   registerBenchmarks();

@@ -255,7 +255,11 @@ TEST_F(WorldStreamingTest, DrawsTheSkyThenRingsBackgroundsFloorAndVisibleScenery
   auto drawn = [&](ModelHandle model) {
     if (model != NoHandle) expected.push_back(model);
   };
-  for (int i = 0; i < TrackRingSlots; ++i) {
+  // The rings from the slot under the train onward, nearest first.
+  const int nearestSlot = follower.passedSegments % TrackRingSlots;
+  ASSERT_NE(nearestSlot, 0);
+  for (int n = 0; n < TrackRingSlots; ++n) {
+    const int i = (nearestSlot + n) % TrackRingSlots;
     drawn(world.rings.mainRing[i]);
     drawn(world.rings.sideRing[i]);
     if (i < PlatformRingSlots) {

@@ -83,8 +83,12 @@ void drawWorld(WorldState& world, Kit& kit, ImageHandle skyImage, int windowWidt
   kit.setCamera({follower.trainX, EyeHeight, follower.trainZ}, 0.0f, follower.cameraYaw, 0.0f);
   kit.drawStretched(0, 0, windowWidth, windowHeight, skyImage, false);
 
+  // Nearest first, from the slot under the train: the depth test gives the same picture in any
+  // order, and what is near then hides what lies behind it before that is shaded.
   const SegmentRings& rings = world.rings;
-  for (int i = 0; i < TrackRingSlots; ++i) {
+  const int nearestSlot = follower.passedSegments % TrackRingSlots;
+  for (int n = 0; n < TrackRingSlots; ++n) {
+    const int i = (nearestSlot + n) % TrackRingSlots;
     kit.drawModel(rings.mainRing[i]);
     kit.drawModel(rings.sideRing[i]);
     if (i < PlatformRingSlots) {

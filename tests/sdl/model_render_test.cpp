@@ -192,6 +192,54 @@ TEST_F(ModelRenderTest, VerticalAngleLooksUpAndClipRangeCutsFarModels) {
   kit->releaseModel(box);
 }
 
+// Copies wholly outside the view are left out before they reach the rasteriser; one that only
+// reaches into the view by its tip, turned so that its mesh lies off its origin, must still show.
+TEST_F(ModelRenderTest, ModelsReachingIntoTheViewByAnEdgeAreStillDrawn) {
+  ModelHandle bar = load("edge_bar.mqo", barModel(GreenGlow));
+  struct Case {
+    const char* what;
+    Vec3 position;
+    Vec3 rotation;
+    int x, y;  // a pixel the tip covers
+  };
+  // At 5 m the view reaches about 3.85 m to either side and 2.9 m up and down.
+  const Case cases[] = {
+      {"left edge", {-6.5f, 0, 0}, {0, Pi / 2, 0}, 0, 120},
+      {"right edge", {6.5f, 0, 0}, {0, -Pi / 2, 0}, 319, 120},
+      {"top edge", {0, 5.6f, 0}, {Pi / 2, 0, 0}, 160, 0},
+      {"close behind the camera, reaching forward", {0, 0, -7}, {0, 0, 0}, 160, 120},
+  };
+  for (const Case& c : cases) {
+    kit->clearDrawTarget();
+    kit->setModelPosition(bar, c.position);
+    kit->setModelRotation(bar, c.rotation);
+    kit->drawModel(bar);
+    SCOPED_TRACE(c.what);
+    expectPixel(c.x, c.y, Green);
+  }
+  kit->releaseModel(bar);
+}
+
+// A screen clears its depth only once a model has been drawn into it; a model drawn after a
+// clear must never be hidden by what was drawn before it.
+TEST_F(ModelRenderTest, ClearingAScreenAfterModelsForgetsTheirDepth) {
+  ModelHandle box = load("screen_box.mqo", boxModel(RedGlow));
+  ImageHandle screen = kit->makeScreen(Width, Height, true);
+  ASSERT_NE(screen, NoHandle);
+  kit->setDrawTarget(screen);
+  kit->clearDrawTarget();
+  kit->setModelPosition(box, {0, 0, 0});
+  kit->drawModel(box);
+  kit->clearDrawTarget();
+  kit->clearDrawTarget();  // a second clear with nothing drawn between
+  kit->setModelPosition(box, {0, 0, 20});
+  kit->drawModel(box);
+  expectPixel(160, 120, Red);
+  kit->setDrawTarget(BackBuffer);
+  kit->releaseImage(screen);
+  kit->releaseModel(box);
+}
+
 TEST_F(ModelRenderTest, NearerModelHidesFartherWhicheverIsDrawnFirst) {
   ModelHandle nearBox = load("near.mqo", boxModel(GreenGlow));
   ModelHandle farBox = load("far.mqo", boxModel(RedGlow, 2));

@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "pixels.h"
 #include "platform/sdl/key_map.h"
@@ -57,6 +58,10 @@ class SdlKitTest : public ::testing::Test {
   // Writes a picture beside the test program and loads it through the kit's asset paths.
   static ImageHandle loadPicture(const char* name, int width, int height,
                                  std::initializer_list<Pixel> pixels) {
+    return loadPictureFrom(name, width, height, std::vector<Pixel>(pixels));
+  }
+  static ImageHandle loadPictureFrom(const char* name, int width, int height,
+                                     const std::vector<Pixel>& pixels) {
     SDL_Surface* surface =
         SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     int i = 0;
@@ -225,6 +230,54 @@ TEST_F(SdlKitTest, AlphaScreenComposesOverTheBackBuffer) {
   expectPixel(readBack(100, 100), Black, 0, "a screen without alpha covers what is under it");
   kit->releaseImage(composition);
   kit->releaseImage(solid);
+}
+
+// Pictures and screens are drawn tile by tile, leaving out empty tiles and copying opaque ones;
+// the picture must come out as one quad over the whole picture would draw it.
+TEST_F(SdlKitTest, TiledDrawsMatchDrawingTheWholePictureAtOnce) {
+  constexpr int Width = 3 * TileSize, Height = 2 * TileSize;
+  std::vector<Pixel> pixels;
+  for (int y = 0; y < Height; ++y)
+    for (int x = 0; x < Width; ++x) {
+      const int alpha = x < TileSize ? 255 : x < 2 * TileSize ? 0 : (x + y) % 256;
+      pixels.push_back({x % 256, y * 2 % 256, 90, alpha});
+    }
+  ImageHandle picture = loadPictureFrom("Tiled", Width, Height, pixels);
+  ImageHandle screen = kit->makeScreen(Width, Height, true);
+  ASSERT_NE(picture, NoHandle);
+  ASSERT_NE(screen, NoHandle);
+  kit->setDrawTarget(screen);
+  kit->clearDrawTarget();
+  kit->drawImage(0, 0, picture, true);
+  kit->setDrawTarget(BackBuffer);
+
+  auto readRegion = [](int width, int height) {
+    std::vector<unsigned char> rgba(static_cast<size_t>(width) * height * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, WindowHeight - height, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    return rgba;
+  };
+  auto background = [] {
+    kit->drawBox(0, 0, WindowWidth, WindowHeight, makeColour(20, 200, 60), true);
+  };
+  // Three quarters of the size, unscaled and half again: a scaled draw filters linearly.
+  for (const float scale : {0.75f, 1.0f, 1.5f}) {
+    const int width = static_cast<int>(Width * scale), height = static_cast<int>(Height * scale);
+    for (const ImageHandle image : {picture, screen}) {
+      background();
+      kit->drawRectRotated(0, 0, 0, 0, Width, Height, 0, 0, scale, 0.0, image, true);
+      const std::vector<unsigned char> whole = readRegion(width, height);
+      background();
+      kit->drawStretched(0, 0, width, height, image, true);
+      const std::vector<unsigned char> tiled = readRegion(width, height);
+      int worst = 0;
+      for (size_t i = 0; i < whole.size(); ++i)
+        worst = std::max(worst, std::abs(whole[i] - tiled[i]));
+      EXPECT_LE(worst, 1) << "scale " << scale << (image == screen ? " screen" : " picture");
+    }
+  }
+  kit->releaseImage(picture);
+  kit->releaseImage(screen);
 }
 
 TEST_F(SdlKitTest, PresentKeepsTheBackBuffer) {

@@ -26,7 +26,7 @@ layout(location = 3) in vec4 colour;
 layout(location = 4) in vec4 factors;
 uniform mat4 transform;
 uniform vec3 lightInModel;
-flat out float lightFacing;
+out float lightFacing;  // interpolated, so smooth corners shade smoothly
 flat out vec4 faceColour;
 flat out vec4 faceFactors;
 out vec2 texCoord;
@@ -42,9 +42,10 @@ void main() {
 // Normals point to the side from which a face's corners run clockwise on the screen, which GL
 // calls the back; a face seen from its other side is lit by its reversed normal. Textures hold
 // premultiplied colour and so does the output, as on the kit's screens. Factors are diffuse,
-// ambient, emissive, and 1 when the face is textured.
-constexpr const char* FragmentShaderSource = R"(#version 330 core
-flat in float lightFacing;
+// ambient, emissive, and 1 when the face is textured. Plain and textured faces have a shader
+// each: a software rasteriser would otherwise sample the texture for plain faces as well.
+constexpr const char* FragmentShaderHead = R"(#version 330 core
+in float lightFacing;
 flat in vec4 faceColour;
 flat in vec4 faceFactors;
 in vec2 texCoord;
@@ -53,7 +54,10 @@ out vec4 result;
 const float AmbientLight = 0.6;
 void main() {
   float lambert = max(gl_FrontFacing ? -lightFacing : lightFacing, 0.0);
-  vec4 base = faceFactors.w > 0.5 ? texture(picture, texCoord) : vec4(faceColour.rgb, 1.0);
+)";
+constexpr const char* PlainFaceColour = "  vec4 base = vec4(faceColour.rgb, 1.0);\n";
+constexpr const char* TexturedFaceColour = "  vec4 base = texture(picture, texCoord);\n";
+constexpr const char* FragmentShaderTail = R"(
   vec3 lit = base.rgb * (faceFactors.x * lambert + faceFactors.y * AmbientLight + faceFactors.z);
   result = vec4(min(lit, vec3(base.a)), base.a) * faceColour.a;
 }
@@ -134,16 +138,24 @@ struct ModelRenderer::DrawVertex {
 };
 
 bool ModelRenderer::initialise() {
-  std::string error;
-  program_ = linkShaderProgram(VertexShaderSource, FragmentShaderSource, &error);
-  if (program_ == 0) {
-    SDL_LogError(SDL_LOG_CATEGORY_RENDER, "model %s", error.c_str());
-    return false;
+  for (int textured = 0; textured < 2; ++textured) {
+    std::string error;
+    FaceProgram& made = programs_[textured];
+    made.program = linkShaderProgram(VertexShaderSource,
+                                     std::string(FragmentShaderHead) +
+                                         (textured ? TexturedFaceColour : PlainFaceColour) +
+                                         FragmentShaderTail,
+                                     &error);
+    if (made.program == 0) {
+      SDL_LogError(SDL_LOG_CATEGORY_RENDER, "model %s", error.c_str());
+      destroy();
+      return false;
+    }
+    made.transformLocation = glGetUniformLocation(made.program, "transform");
+    made.lightLocation = glGetUniformLocation(made.program, "lightInModel");
+    glUseProgram(made.program);
+    glUniform1i(glGetUniformLocation(made.program, "picture"), 0);
   }
-  transformLocation_ = glGetUniformLocation(program_, "transform");
-  lightLocation_ = glGetUniformLocation(program_, "lightInModel");
-  glUseProgram(program_);
-  glUniform1i(glGetUniformLocation(program_, "picture"), 0);
   return true;
 }
 
@@ -153,8 +165,9 @@ void ModelRenderer::destroy() {
     if (mesh.vertexArray != 0) glDeleteVertexArrays(1, &mesh.vertexArray);
   }
   for (auto& [path, texture] : textures_) glDeleteTextures(1, &texture.name);
-  if (program_ != 0) glDeleteProgram(program_);
-  program_ = 0;
+  for (FaceProgram& program : programs_)
+    if (program.program != 0) glDeleteProgram(program.program);
+  programs_ = {};
   meshes_.clear();
   meshByPath_.clear();
   textures_.clear();
@@ -224,6 +237,7 @@ int ModelRenderer::loadMesh(const std::string& assetsParent, const std::string& 
   const std::vector<GroupedBatch> grouped = groupBatches(assetsParent, *parsed, mesh.texturePaths);
   const std::vector<DrawVertex> vertices = buildVertices(*parsed, grouped, mesh.batches);
   if (!vertices.empty()) uploadVertices(vertices, mesh);
+  encloseVertices(vertices, mesh);
   return registerMesh(std::move(mesh));
 }
 
@@ -283,6 +297,31 @@ std::vector<ModelRenderer::DrawVertex> ModelRenderer::buildVertices(
   return vertices;
 }
 
+// The centre of the vertices' box and the distance to the farthest vertex from it.
+void ModelRenderer::encloseVertices(const std::vector<DrawVertex>& vertices, LoadedMesh& mesh) {
+  if (vertices.empty()) return;
+  float lowest[3], highest[3];
+  std::copy_n(vertices[0].position, 3, lowest);
+  std::copy_n(vertices[0].position, 3, highest);
+  for (const DrawVertex& vertex : vertices)
+    for (int i = 0; i < 3; ++i) {
+      lowest[i] = std::min(lowest[i], vertex.position[i]);
+      highest[i] = std::max(highest[i], vertex.position[i]);
+    }
+  for (int i = 0; i < 3; ++i) mesh.boundsCentre[i] = (lowest[i] + highest[i]) / 2;
+  float farthest = 0;
+  for (const DrawVertex& vertex : vertices) {
+    float squared = 0;
+    for (int i = 0; i < 3; ++i) {
+      const float d = vertex.position[i] - mesh.boundsCentre[i];
+      squared += d * d;
+    }
+    farthest = std::max(farthest, squared);
+  }
+  // A little room for rounding, so that a copy at the very edge of the view is still drawn.
+  mesh.boundsRadius = std::sqrt(farthest) * 1.001f + 0.001f;
+}
+
 void ModelRenderer::uploadVertices(const std::vector<DrawVertex>& vertices, LoadedMesh& mesh) {
   glGenVertexArrays(1, &mesh.vertexArray);
   glGenBuffers(1, &mesh.vertexBuffer);
@@ -329,7 +368,7 @@ void ModelRenderer::releaseMesh(int index) {
 }
 
 ModelHandle ModelRenderer::load(const std::string& assetsParent, const char* path) {
-  if (program_ == 0 || path == nullptr) return NoHandle;
+  if (programs_[0].program == 0 || path == nullptr) return NoHandle;
   std::optional<std::string> filePath = resolveAssetPath(assetsParent, path);
   std::optional<std::string> modelPath = pathInsideAssets(path);
   if (!filePath || !modelPath) return NoHandle;
@@ -445,6 +484,31 @@ void ModelRenderer::updateViewProjection(int targetWidth, int targetHeight) {
   projection[11] = 1;
   projection[14] = -2 * farDistance_ * nearDistance_ / depth;
   multiply(projection, view, viewProjection_);
+
+  // Each side of the clip volume is the last row of the matrix plus or minus one of the others.
+  const float* m = viewProjection_;
+  for (int side = 0; side < 6; ++side) {
+    const int row = side / 2;
+    const float sign = side % 2 == 0 ? 1.0f : -1.0f;
+    float* plane = viewPlanes_[side];
+    for (int column = 0; column < 4; ++column)
+      plane[column] = m[column * 4 + 3] + sign * m[column * 4 + row];
+    const float length = std::sqrt(plane[0] * plane[0] + plane[1] * plane[1] + plane[2] * plane[2]);
+    for (int i = 0; i < 4; ++i) plane[i] /= length;
+  }
+}
+
+bool ModelRenderer::outsideView(const LoadedMesh& mesh, const Model& model) const {
+  const float* r = model.rotation;
+  const float* c = mesh.boundsCentre;
+  float centre[3];
+  for (int i = 0; i < 3; ++i)
+    centre[i] = r[i * 3] * c[0] + r[i * 3 + 1] * c[1] + r[i * 3 + 2] * c[2] + model.position[i];
+  for (const float* plane : viewPlanes_)
+    if (plane[0] * centre[0] + plane[1] * centre[1] + plane[2] * centre[2] + plane[3] <
+        -mesh.boundsRadius)
+      return true;
+  return false;
 }
 
 int ModelRenderer::draw(ModelHandle handle, int targetWidth, int targetHeight) {
@@ -454,6 +518,7 @@ int ModelRenderer::draw(ModelHandle handle, int targetWidth, int targetHeight) {
   if (mesh.batches.empty()) return 0;
   if (viewChanged_ || targetWidth != viewWidth_ || targetHeight != viewHeight_)
     updateViewProjection(targetWidth, targetHeight);
+  if (outsideView(mesh, *model)) return 0;
 
   const float* r = model->rotation;
   const float* p = model->position;
@@ -465,14 +530,19 @@ int ModelRenderer::draw(ModelHandle handle, int targetWidth, int targetHeight) {
   for (int i = 0; i < 3; ++i)
     lightInModel[i] = r[i] * TowardLight[0] + r[3 + i] * TowardLight[1] + r[6 + i] * TowardLight[2];
 
-  glUseProgram(program_);
   glBindVertexArray(mesh.vertexArray);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glDisable(GL_CULL_FACE);
-  glUniformMatrix4fv(transformLocation_, 1, GL_FALSE, transform);
-  glUniform3fv(lightLocation_, 1, lightInModel);
+  const FaceProgram* current = nullptr;
   for (const Batch& batch : mesh.batches) {
+    const FaceProgram& wanted = programs_[batch.group.texture != 0 ? 1 : 0];
+    if (current != &wanted) {
+      current = &wanted;
+      glUseProgram(wanted.program);
+      glUniformMatrix4fv(wanted.transformLocation, 1, GL_FALSE, transform);
+      glUniform3fv(wanted.lightLocation, 1, lightInModel);
+    }
     if (batch.group.texture != 0) {
       glActiveTexture(GL_TEXTURE0);
       glBindTexture(GL_TEXTURE_2D, batch.group.texture);

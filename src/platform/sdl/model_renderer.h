@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <map>
 #include <string>
 #include <vector>
@@ -72,6 +73,10 @@ class ModelRenderer {
     std::vector<Batch> batches;
     std::vector<std::string> texturePaths;  // each texture it holds a use of, once
     int users = 0;                          // models that draw it
+    // A sphere round every vertex, in the model's own space: a copy whose sphere lies wholly
+    // outside the view draws nothing and is not sent to the rasteriser at all.
+    float boundsCentre[3] = {0, 0, 0};
+    float boundsRadius = 0;
   };
   // A model: one mesh placed and turned.
   struct Model {
@@ -89,15 +94,20 @@ class ModelRenderer {
                                                const std::vector<GroupedBatch>& grouped,
                                                std::vector<Batch>& batches);
   static void uploadVertices(const std::vector<DrawVertex>& vertices, LoadedMesh& mesh);
+  static void encloseVertices(const std::vector<DrawVertex>& vertices, LoadedMesh& mesh);
   int registerMesh(LoadedMesh&& mesh);
   unsigned useTexture(const std::string& filePath, bool* hasTransparency);
   void releaseMesh(int mesh);
   ModelHandle addModel(int mesh);
   void updateViewProjection(int targetWidth, int targetHeight);
+  bool outsideView(const LoadedMesh& mesh, const Model& model) const;
 
-  unsigned program_ = 0;
-  int transformLocation_ = -1;
-  int lightLocation_ = -1;
+  struct FaceProgram {
+    unsigned program = 0;
+    int transformLocation = -1;
+    int lightLocation = -1;
+  };
+  std::array<FaceProgram, 2> programs_;  // plain faces, textured faces
 
   std::vector<LoadedMesh> meshes_;
   std::map<std::string, int> meshByPath_;  // live meshes by file path
@@ -112,4 +122,7 @@ class ModelRenderer {
   int viewWidth_ = 0;
   int viewHeight_ = 0;
   float viewProjection_[16] = {};  // column-major, world to clip
+  // The six sides of the view in world space, (normal, offset) with the normal of unit length
+  // pointing inward.
+  float viewPlanes_[6][4] = {};
 };

@@ -252,7 +252,9 @@ int SdlKit::setDrawTarget(ImageHandle target) {
 
 int SdlKit::clearDrawTarget() {
   if (!started_) return -1;
-  bool transparent = drawTarget_ != BackBuffer && pictures_.find(drawTarget_)->hasAlpha;
+  Picture* screen = drawTarget_ != BackBuffer ? pictures_.find(drawTarget_) : nullptr;
+  bool transparent = screen != nullptr && screen->hasAlpha;
+  if (transparent) fillTiles(screen->tiles, TileCoverage::Empty);
   drawnSincePresent_ = true;
   glDisable(GL_SCISSOR_TEST);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -260,7 +262,9 @@ int SdlKit::clearDrawTarget() {
   glClearColor(0, 0, 0, transparent ? 0.0f : 1.0f);
   glClearDepth(1.0);
   glClearStencil(0);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  const bool clearDepth = screen == nullptr || screen->depthUsed;
+  if (screen != nullptr) screen->depthUsed = false;
+  glClear(GL_COLOR_BUFFER_BIT | (clearDepth ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : 0));
   return 0;
 }
 

@@ -3,12 +3,14 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
 #include "platform/kit.h"
 #include "platform/sdl/audio_device.h"
 #include "platform/sdl/model_renderer.h"
+#include "platform/sdl/picture_tiles.h"
 #include "platform/sdl/sdl_kit_factory.h"
 #include "platform/sdl/sprite_renderer.h"
 #include "platform/slot_pool.h"
@@ -86,6 +88,13 @@ class SdlKit final : public Kit {
     bool hasAlpha = true;
     bool premultiplied = false;  // screens hold premultiplied colour
     bool linearFilter = false;
+    // Which tiles hold nothing, only opaque pixels or anything else: fixed at load for a
+    // picture, kept up to date by every draw for a screen.
+    TileGrid tiles;
+    // Whether a model has been drawn into the screen since it was last cleared: a screen only
+    // ever drawn in 2-D needs no depth clear, which on a software rasteriser is a second
+    // full-size clear.
+    bool depthUsed = false;
   };
   struct Font {
     std::string face;
@@ -109,7 +118,14 @@ class SdlKit final : public Kit {
   int targetHeight() const;
   void drawPicture(Picture& picture, const QuadCorner (&corners)[4], bool transparent,
                    bool linearFilter);
+  // The whole picture over (x1, y1)-(x2, y2), leaving out its empty tiles and copying its opaque
+  // ones without blending.
+  void drawWholePicture(Picture& picture, int x1, int y1, int x2, int y2, bool transparent,
+                        bool linearFilter);
   void drawColourQuad(float x1, float y1, float x2, float y2, Colour colour);
+  // Keeps the tiles of the screen being drawn into up to date.
+  void noteDrawn(float x1, float y1, float x2, float y2, bool opaque);
+  void noteDrawn(const QuadCorner (&corners)[4], bool opaque);
   bool useDefaultFontIfNone();
   const CachedText* renderText(const char* text, Colour colour);
   void releaseTextCache();
@@ -149,6 +165,7 @@ class SdlKit final : public Kit {
   ImageHandle drawTarget_ = BackBuffer;
 
   SlotPool<ImageHandle, Picture> pictures_;
+  std::array<DrawSpan, 2048> drawSpans_;  // room for splitting any picture, so none is allocated
   BlendMode blendMode_ = BlendMode::None;
   int opacity_ = 255;
 

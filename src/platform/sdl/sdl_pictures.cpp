@@ -14,9 +14,14 @@ ImageHandle SdlKit::loadImage(const char* path) {
   if (!file) return NoHandle;
   SDL_Surface* surface = IMG_Load(file->c_str());
   if (surface == nullptr) return NoHandle;
-  Picture picture;
-  picture.texture = uploadSurface(surface, &picture.width, &picture.height);
+  SDL_Surface* pixels = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(surface);
+  if (pixels == nullptr) return NoHandle;
+  Picture picture;
+  picture.texture = uploadSurface(pixels, &picture.width, &picture.height);
+  picture.tiles = classifyTiles(static_cast<const uint8_t*>(pixels->pixels), pixels->w, pixels->h,
+                                pixels->pitch);
+  SDL_FreeSurface(pixels);
   if (picture.texture == 0) return NoHandle;
   ImageHandle handle = pictures_.add(picture);
   if (handle == NoHandle) glDeleteTextures(1, &picture.texture);
@@ -30,6 +35,9 @@ ImageHandle SdlKit::makeScreen(int width, int height, bool withAlpha) {
   screen.height = height;
   screen.hasAlpha = withAlpha;
   screen.premultiplied = true;
+  screen.depthUsed = true;  // a new depth buffer holds anything until its first clear
+  screen.tiles =
+      makeTileGrid(width, height, withAlpha ? TileCoverage::Empty : TileCoverage::Opaque);
   screen.texture = makeTexture(width, height, nullptr);
   glGenRenderbuffers(1, &screen.depthBuffer);
   glBindRenderbuffer(GL_RENDERBUFFER, screen.depthBuffer);
@@ -79,6 +87,25 @@ int SdlKit::imageSize(ImageHandle image, int* width, int* height) {
   return 0;
 }
 
+namespace {
+
+// The corners of an axis-aligned destination rectangle showing the source rectangle of a
+// picture whose rows are stored bottom first.
+void rectangleCorners(float x1, float y1, float x2, float y2, int sourceX, int sourceY,
+                      int sourceWidth, int sourceHeight, int pictureWidth, int pictureHeight,
+                      QuadCorner (&corners)[4]) {
+  float u1 = static_cast<float>(sourceX) / pictureWidth;
+  float u2 = static_cast<float>(sourceX + sourceWidth) / pictureWidth;
+  float v1 = 1.0f - static_cast<float>(sourceY) / pictureHeight;
+  float v2 = 1.0f - static_cast<float>(sourceY + sourceHeight) / pictureHeight;
+  corners[0] = {x1, y1, u1, v1};
+  corners[1] = {x2, y1, u2, v1};
+  corners[2] = {x1, y2, u1, v2};
+  corners[3] = {x2, y2, u2, v2};
+}
+
+}  // namespace
+
 int SdlKit::setBlendMode(BlendMode mode, int opacity) {
   blendMode_ = mode;
   opacity_ = std::clamp(opacity, 0, 255);
@@ -107,32 +134,64 @@ void SdlKit::drawPicture(Picture& picture, const QuadCorner (&corners)[4], bool 
     paint.blend = true;
   }
   drawnSincePresent_ = true;
+  noteDrawn(corners, paint.fill == QuadFill::Opaque && !paint.blend);
   drawQuad(sprites_, targetWidth(), targetHeight(), corners, paint);
 }
 
-namespace {
-
-// The corners of an axis-aligned destination rectangle showing the source rectangle of a
-// picture whose rows are stored bottom first.
-void rectangleCorners(float x1, float y1, float x2, float y2, int sourceX, int sourceY,
-                      int sourceWidth, int sourceHeight, int pictureWidth, int pictureHeight,
-                      QuadCorner (&corners)[4]) {
-  float u1 = static_cast<float>(sourceX) / pictureWidth;
-  float u2 = static_cast<float>(sourceX + sourceWidth) / pictureWidth;
-  float v1 = 1.0f - static_cast<float>(sourceY) / pictureHeight;
-  float v2 = 1.0f - static_cast<float>(sourceY + sourceHeight) / pictureHeight;
-  corners[0] = {x1, y1, u1, v1};
-  corners[1] = {x2, y1, u2, v1};
-  corners[2] = {x1, y2, u1, v2};
-  corners[3] = {x2, y2, u2, v2};
+void SdlKit::noteDrawn(float x1, float y1, float x2, float y2, bool opaque) {
+  if (drawTarget_ == BackBuffer) return;
+  Picture* screen = pictures_.find(drawTarget_);
+  if (screen != nullptr && screen->hasAlpha) markDrawn(screen->tiles, x1, y1, x2, y2, opaque);
 }
 
-}  // namespace
+// A turned quad is noted by its bounds, and never as opaque.
+void SdlKit::noteDrawn(const QuadCorner (&corners)[4], bool opaque) {
+  float left = corners[0].x, right = corners[0].x, top = corners[0].y, bottom = corners[0].y;
+  for (const QuadCorner& corner : corners) {
+    left = std::min(left, corner.x);
+    right = std::max(right, corner.x);
+    top = std::min(top, corner.y);
+    bottom = std::max(bottom, corner.y);
+  }
+  const bool upright = corners[0].y == corners[1].y && corners[0].x == corners[2].x &&
+                       corners[3].x == corners[1].x && corners[3].y == corners[2].y;
+  noteDrawn(left, top, right, bottom, opaque && upright);
+}
+
+void SdlKit::drawWholePicture(Picture& picture, int x1, int y1, int x2, int y2, bool transparent,
+                              bool linearFilter) {
+  const bool fading = blendMode_ == BlendMode::Alpha && opacity_ < 255;
+  const int spans = transparent && picture.hasAlpha && !fading
+                        ? splitDraw(picture.tiles, x1, y1, x2, y2, linearFilter, drawSpans_)
+                        : -1;
+  if (spans < 0) {
+    QuadCorner corners[4];
+    rectangleCorners(x1, y1, x2, y2, 0, 0, picture.width, picture.height, picture.width,
+                     picture.height, corners);
+    drawPicture(picture, corners, transparent, linearFilter);
+    return;
+  }
+  // Each span shows the part of the picture the whole quad would have shown there.
+  const float width = static_cast<float>(x2 - x1);
+  const float height = static_cast<float>(y2 - y1);
+  for (int i = 0; i < spans; ++i) {
+    const DrawSpan& span = drawSpans_[i];
+    if (span.coverage == TileCoverage::Empty) continue;
+    const float u1 = (span.x1 - x1) / width, u2 = (span.x2 - x1) / width;
+    const float v1 = 1.0f - (span.y1 - y1) / height, v2 = 1.0f - (span.y2 - y1) / height;
+    const float left = static_cast<float>(span.x1), right = static_cast<float>(span.x2);
+    const float top = static_cast<float>(span.y1), bottom = static_cast<float>(span.y2);
+    const QuadCorner corners[4] = {
+        {left, top, u1, v1}, {right, top, u2, v1}, {left, bottom, u1, v2}, {right, bottom, u2, v2}};
+    drawPicture(picture, corners, span.coverage == TileCoverage::Mixed, linearFilter);
+  }
+}
 
 int SdlKit::drawImage(int x, int y, ImageHandle image, bool transparent) {
   Picture* picture = pictures_.find(image);
   if (picture == nullptr) return -1;
-  return drawRectImage(x, y, 0, 0, picture->width, picture->height, image, transparent);
+  drawWholePicture(*picture, x, y, x + picture->width, y + picture->height, transparent, false);
+  return 0;
 }
 
 int SdlKit::drawRectImage(int x, int y, int sourceX, int sourceY, int width, int height,
@@ -149,11 +208,8 @@ int SdlKit::drawRectImage(int x, int y, int sourceX, int sourceY, int width, int
 int SdlKit::drawStretched(int x1, int y1, int x2, int y2, ImageHandle image, bool transparent) {
   Picture* picture = pictures_.find(image);
   if (picture == nullptr) return -1;
-  QuadCorner corners[4];
-  rectangleCorners(x1, y1, x2, y2, 0, 0, picture->width, picture->height, picture->width,
-                   picture->height, corners);
   bool unscaled = x2 - x1 == picture->width && y2 - y1 == picture->height;
-  drawPicture(*picture, corners, transparent, !unscaled);
+  drawWholePicture(*picture, x1, y1, x2, y2, transparent, !unscaled);
   return 0;
 }
 
@@ -188,6 +244,7 @@ void SdlKit::drawColourQuad(float x1, float y1, float x2, float y2, Colour colou
   paint.opacity = paint.blend ? opacity_ / 255.0f : 1.0f;
   const QuadCorner corners[4] = {{x1, y1, 0, 0}, {x2, y1, 0, 0}, {x1, y2, 0, 0}, {x2, y2, 0, 0}};
   drawnSincePresent_ = true;
+  noteDrawn(x1, y1, x2, y2, !paint.blend);
   drawQuad(sprites_, targetWidth(), targetHeight(), corners, paint);
 }
 
@@ -236,6 +293,7 @@ int SdlKit::drawLineAA(float x1, float y1, float x2, float y2, Colour colour, fl
   paint.lineHalfWidth = halfWidth;
   paint.lineLength = length;
   drawnSincePresent_ = true;
+  noteDrawn(corners, false);
   drawQuad(sprites_, targetWidth(), targetHeight(), corners, paint);
   return 0;
 }
@@ -250,6 +308,7 @@ int SdlKit::copyBackBuffer(int x1, int y1, int x2, int y2, ImageHandle image) {
   glBindFramebuffer(GL_READ_FRAMEBUFFER, backFramebuffer_);
   glBindTexture(GL_TEXTURE_2D, picture->texture);
   glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, x1, backHeight_ - y2, width, height);
+  if (picture->hasAlpha) fillTiles(picture->tiles, TileCoverage::Mixed);
   bindDrawTarget();
   return 0;
 }
