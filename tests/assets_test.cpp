@@ -21,6 +21,7 @@
 #include "layouts/result_sheet.h"
 #include "layouts/settings_sheet.h"
 #include "layouts/title_sheet.h"
+#include "layouts/tutorial_sheet.h"
 #include "platform/model_file.h"
 #include "platform/sound_data.h"
 #include "test_support.h"
@@ -251,8 +252,8 @@ TEST(Assets, EverySpriteRectangleHoldsVisiblePixels) {
                  PressureNeedle.height});
   expectRegionsVisible("Image/GameMap.png", cab);
 
-  std::vector<Region> tutorial = {{0, 0, 1000, 200}};
-  for (int y = 200; y < 1200; y += 50) tutorial.push_back({0, y, 1000, 50});
+  std::vector<Region> tutorial = {sheetPiece(TutorialPanel)};
+  for (const TutorialLine& line : TutorialLines) tutorial.push_back(sheetPiece(line.strip));
   expectRegionsVisible("Image/TutorialMap.png", tutorial);
 
   // Only the panel's top rows come on the screen: the rest lies below its bottom edge.
@@ -262,6 +263,41 @@ TEST(Assets, EverySpriteRectangleHoldsVisiblePixels) {
       "Image/ResultMap.png",
       sheetPieces({std::span(&ResultBanner, 1), std::span(&ResultArrow, 1),
                    std::span(&seenPanel, 1), PositionLabels, TimeLabels, ResultPrompts}));
+}
+
+// The guide's lines are drawn at 1920 wide and shown at 0.71 of that in a 1366 x 768 window: each
+// must keep inside its own strip and stay tall enough to read there.
+TEST(Assets, TutorialMessagesKeepToTheirStripsAndStayReadableInTheSmallestWindow) {
+  std::optional<Pixels> p = readPicture("Image/TutorialMap.png");
+  ASSERT_TRUE(p);
+  ASSERT_EQ(p->width, TutorialSheetWidth);
+  ASSERT_EQ(p->height, TutorialSheetHeight);
+  constexpr int SmallestTextHeight = 22;  // rows of capitals: 16 on the smallest window
+  constexpr int SideMargin = 20;
+  for (const TutorialLine& line : TutorialLines) {
+    const Sprite& strip = line.strip;
+    SCOPED_TRACE("strip at sheet y " + std::to_string(strip.sourceY));
+    int top = strip.height, bottom = -1, left = strip.width, right = -1;
+    for (int y = 0; y < strip.height; ++y)
+      for (int x = 0; x < strip.width; ++x)
+        if (p->alpha(strip.sourceX + x, strip.sourceY + y) >= 128) {
+          top = std::min(top, y);
+          bottom = std::max(bottom, y);
+          left = std::min(left, x);
+          right = std::max(right, x);
+        }
+    ASSERT_GE(bottom, 0) << "an empty strip";
+    EXPECT_GT(top, 0);
+    EXPECT_LT(bottom, strip.height - 1);
+    EXPECT_GE(bottom - top + 1, SmallestTextHeight);
+    EXPECT_GE(left, SideMargin);
+    EXPECT_LT(right, strip.width - SideMargin);
+  }
+  // The panel is solid where the lines stand, so a message laid over another hides it.
+  const Sprite& panel = TutorialPanel;
+  for (int y = panel.sourceY + 20; y < panel.sourceY + panel.height - 20; y += 10)
+    for (int x = panel.sourceX + 20; x < panel.sourceX + panel.width - 20; x += 10)
+      ASSERT_EQ(p->alpha(x, y), 255) << x << "," << y;
 }
 
 TEST(Assets, PressureNeedleTurnsAboutItsPivot) {

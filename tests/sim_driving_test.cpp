@@ -24,13 +24,6 @@ constexpr int LoadTurn = 190;
 // The clock ticks on every 30th running frame: 11:00:00 is 25 seconds after 10:59:35.
 constexpr int DepartureTurn = LoadTurn + 25 * 30;
 
-// Presses of one key, three turns apart, from the given turn on; returns the turn after them.
-int presses(std::string& script, int turn, const char* key, int count) {
-  for (int i = 0; i < count; ++i, turn += 3)
-    script += std::to_string(turn) + " press " + key + "\n";
-  return turn;
-}
-
 double number(const std::string& line, const char* field) {
   return std::atof(traceField(line, field).c_str());
 }

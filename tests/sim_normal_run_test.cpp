@@ -1,9 +1,12 @@
 // A whole scored run through velmarod-sim: from the title, both courses driven to a stop near the
-// marker, each result confirmed, and back on the splash screen with nothing left loaded.
+// marker, each result confirmed, and back on the splash screen with nothing left loaded; and the
+// same run paused along the way, which must score the same.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -11,22 +14,6 @@
 #include "test_support.h"
 
 namespace {
-
-// Presses of one key, three turns apart, from the given turn on; returns the turn after them.
-int presses(std::string& script, int turn, const char* key, int count) {
-  for (int i = 0; i < count; ++i, turn += 3)
-    script += std::to_string(turn) + " press " + key + "\n";
-  return turn;
-}
-
-// One course as a driver takes it: brake off at the departure second, full power, then coasting,
-// then six brake notches at the place that brings the train to rest by the marker.
-void driveCourse(std::string& script, int departureTurn, int powerTurns, int coastTurns) {
-  const int released = presses(script, departureTurn, "Left", 9);
-  const int powered = presses(script, released, "Down", 5);
-  const int coasting = presses(script, powered + powerTurns, "Up", 5);
-  presses(script, coasting + coastTurns, "Right", 6);
-}
 
 // The menu's "Drive" is confirmed on turn 188; course 1 loads on 190 and leaves at 11:00:00, 25 s
 // of clock later. Its stop comes on turn 2643; Decide on 2830 loads course 2 on 2831, which leaves
@@ -108,6 +95,113 @@ TEST(SimNormalRun, BothCoursesAreScoredAndTheRunEndsOnTheSplashWithNothingLeftLo
   EXPECT_EQ(traceField(startTrace[SplashTurns - 1], "frameInScene"),
             traceField(at(LastTurn), "frameInScene"));
   EXPECT_EQ(liveCounts(trace.back()), liveCounts(startTrace.back()));
+}
+
+// A pause opened by Escape on a running frame of the plain run and closed after `length` paused
+// frames, by Escape or through the menu's upper entry.
+struct Pause {
+  int turn;  // of the plain run
+  int length;
+  bool throughTheMenu;
+};
+
+// The plain run's script with the pauses put in: every press after a pause comes that much later.
+// The script's lines go in turn order.
+std::string withPauses(const std::string& script, const std::vector<Pause>& pauses) {
+  auto shifted = [&](int turn) {
+    int later = turn;
+    for (const Pause& pause : pauses)
+      if (pause.turn < turn) later += pause.length;
+    return later;
+  };
+  std::vector<std::pair<int, std::string>> presses;
+  std::istringstream text(script);
+  for (std::string line; std::getline(text, line);) {
+    const size_t space = line.find(' ');
+    presses.emplace_back(shifted(std::stoi(line.substr(0, space))), line.substr(space + 1));
+  }
+  for (const Pause& pause : pauses) {
+    const int opened = shifted(pause.turn);
+    presses.emplace_back(opened, "press Escape");
+    if (pause.throughTheMenu) {
+      presses.emplace_back(opened + 10, "press Down");
+      presses.emplace_back(opened + 20, "press Up");
+      presses.emplace_back(opened + pause.length, "press Space");
+    } else {
+      presses.emplace_back(opened + pause.length, "press Escape");
+    }
+  }
+  std::stable_sort(presses.begin(), presses.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::string paused;
+  for (const auto& [turn, press] : presses) paused += std::to_string(turn) + " " + press + "\n";
+  return paused;
+}
+
+// The turn of each stop: where the drive phase first turns to the result screen's.
+std::vector<int> stopTurns(const std::vector<std::string>& trace) {
+  std::vector<int> stops;
+  for (size_t i = 1; i < trace.size(); ++i)
+    if (traceField(trace[i], "drivePhase") == "2" && traceField(trace[i - 1], "drivePhase") == "1")
+      stops.push_back(static_cast<int>(i) + 1);
+  return stops;
+}
+
+std::vector<std::string> runTrace(const std::string& script, int turns, const char* name) {
+  std::ofstream(std::string(name) + ".txt") << script;
+  const SimRun run = runSim({"--script", std::string(name) + ".txt", "--turns",
+                             std::to_string(turns), "--trace", std::string(name) + ".jsonl"});
+  EXPECT_EQ(run.status, 0) << run.errors;
+  return lines(readText(std::string(name) + ".jsonl"));
+}
+
+TEST(SimNormalRun, PausesWhileWaitingAndWhileDrivingChangeNeitherCourseOrItsScore) {
+  WorkingDirectory folder;
+  // Whole seconds, so that the clock keeps its place in the 30-frame cycle across each pause.
+  const std::vector<Pause> pauses = {
+      {600, 60, false},    // course 1, waiting to leave
+      {1300, 90, true},    // course 1, under power
+      {3000, 60, true},    // course 2, waiting to leave
+      {4000, 120, false},  // course 2, coasting
+  };
+  int pausedFrames = 0;
+  for (const Pause& pause : pauses) pausedFrames += pause.length;
+  const std::vector<std::string> plain = runTrace(normalRunScript(), LastTurn, "plain");
+  const std::vector<std::string> paused =
+      runTrace(withPauses(normalRunScript(), pauses), LastTurn + pausedFrames, "paused");
+  ASSERT_EQ(plain.size(), LastTurn + 1u);
+  ASSERT_EQ(paused.size(), LastTurn + pausedFrames + 1u);
+
+  // While paused the run stands still; the frame that resumes is still a paused one.
+  int earlier = 0;
+  for (const Pause& pause : pauses) {
+    const std::string& opened = paused[pause.turn + earlier - 1];
+    EXPECT_EQ(traceField(opened, "pauseSelection"), "0");
+    for (int frame = 1; frame <= pause.length; ++frame) {
+      const std::string& line = paused[pause.turn + earlier + frame - 1];
+      for (const char* field : {"clock", "speed", "distanceToStop", "notchChanges", "brakeNotch"})
+        EXPECT_EQ(traceField(line, field), traceField(opened, field)) << field << " " << line;
+    }
+    EXPECT_EQ(traceField(paused[pause.turn + earlier + pause.length - 1], "pauseSelection"), "-1");
+    earlier += pause.length;
+  }
+
+  // The stops come as many turns later as the run stood paused, with the same clock, place, notch
+  // changes and score.
+  const std::vector<int> plainStops = stopTurns(plain);
+  const std::vector<int> pausedStops = stopTurns(paused);
+  ASSERT_EQ(plainStops, (std::vector<int>{CourseOneStop, CourseTwoStop}));
+  ASSERT_EQ(pausedStops, (std::vector<int>{CourseOneStop + 150, CourseTwoStop + pausedFrames}));
+  for (size_t course = 0; course < 2; ++course) {
+    const std::string& expected = plain[plainStops[course] - 1];
+    const std::string& actual = paused[pausedStops[course] - 1];
+    for (const char* field : {"clock", "distanceToStop", "speed", "brakeNotch", "notchChanges"})
+      EXPECT_EQ(traceField(actual, field), traceField(expected, field)) << field;
+    EXPECT_EQ(actual.substr(actual.find("\"score\"")), expected.substr(expected.find("\"score\"")))
+        << "course " << course + 1;
+  }
+  EXPECT_EQ(traceField(paused.back(), "exit"), "0");
+  EXPECT_EQ(traceField(paused[paused.size() - 2], "scene"), "\"Splash\"");
 }
 
 }  // namespace

@@ -72,3 +72,19 @@ inline std::string traceField(const std::string& line, const std::string& name) 
   }
   return line.substr(start, end - start);
 }
+
+// Presses of one key, three turns apart, from the given turn on; returns the turn after them.
+inline int presses(std::string& script, int turn, const char* key, int count) {
+  for (int i = 0; i < count; ++i, turn += 3)
+    script += std::to_string(turn) + " press " + key + "\n";
+  return turn;
+}
+
+// One course as a driver takes it: brake off at the departure second, full power, then coasting,
+// then six brake notches at the place that brings the train to rest by the marker.
+inline void driveCourse(std::string& script, int departureTurn, int powerTurns, int coastTurns) {
+  const int released = presses(script, departureTurn, "Left", 9);
+  const int powered = presses(script, released, "Down", 5);
+  const int coasting = presses(script, powered + powerTurns, "Up", 5);
+  presses(script, coasting + coastTurns, "Right", 6);
+}

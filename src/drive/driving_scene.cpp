@@ -3,8 +3,10 @@
 #include "app/game_state.h"
 #include "drive/controls.h"
 #include "drive/game_clock.h"
+#include "drive/pause_menu.h"
 #include "drive/stop_scoring.h"
 #include "drive/train_sounds.h"
+#include "drive/tutorial.h"
 #include "hud/cab_display.h"
 #include "hud/result_screen.h"
 #include "world/track_follower.h"
@@ -21,19 +23,6 @@ constexpr int CabImageSlot = 1;
 constexpr int CabSheetSlot = 0;
 constexpr int DeparturePlateSlot = 1;
 constexpr int ArrivalPlateSlot = 2;
-
-CabPictures cabPictures(const SceneResources& resources) {
-  CabPictures pictures;
-  pictures.cabImage = resources.sceneImages[CabImageSlot];
-  pictures.sheet = resources.sheetImages[CabSheetSlot];
-  pictures.departurePlate = resources.sheetImages[DeparturePlateSlot];
-  pictures.arrivalPlate = resources.sheetImages[ArrivalPlateSlot];
-  return pictures;
-}
-
-// The tutorial and the pause menu join the frame at these places as they are built.
-void drawTutorialPanel(GameState&, Kit&) {}
-void togglePause(GameState&, Kit&) {}
 
 void loadCourse(GameState& game, Kit& kit) {
   DrivingState& driving = game.driving;
@@ -67,7 +56,7 @@ void runRunningFrame(GameState& game, Kit& kit) {
 
   drawCabDisplay(kit, game.screens.compositionScreen, cabPictures(game.resources), Timetable,
                  driving.gauge.shownPressure, game.settings.saveData, train);
-  drawTutorialPanel(game, kit);
+  guideTutorial(game, kit);
 
   const StreamStep step =
       followTrack(game.world, kit, train.courseNumber, train.speed, train.distanceToStop);
@@ -87,6 +76,15 @@ void runRunningFrame(GameState& game, Kit& kit) {
 
 }  // namespace
 
+CabPictures cabPictures(const SceneResources& resources) {
+  CabPictures pictures;
+  pictures.cabImage = resources.sceneImages[CabImageSlot];
+  pictures.sheet = resources.sheetImages[CabSheetSlot];
+  pictures.departurePlate = resources.sheetImages[DeparturePlateSlot];
+  pictures.arrivalPlate = resources.sheetImages[ArrivalPlateSlot];
+  return pictures;
+}
+
 void runDriving(GameState& game, Kit& kit) {
   // Clicks play out in every phase: paused, stopped at the platform, or still on the way.
   holdClickVolume(game, kit);
@@ -95,12 +93,16 @@ void runDriving(GameState& game, Kit& kit) {
       loadCourse(game, kit);
       break;
     case DrivePhase::Running:
-      if (game.driving.train.pauseSelection == NotPaused) runRunningFrame(game, kit);
+      if (game.driving.train.pauseSelection == NotPaused)
+        runRunningFrame(game, kit);
+      else
+        runPausedFrame(game, kit);
       break;
     case DrivePhase::Results:
       runResultScreen(game, kit);
       break;
     case DrivePhase::TutorialEnd:
+      runTutorialEnd(game, kit);
       break;
   }
 }

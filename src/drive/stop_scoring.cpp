@@ -6,6 +6,7 @@
 #include "app/game_state.h"
 #include "drive/controls.h"
 #include "drive/train_sounds.h"
+#include "drive/tutorial.h"
 
 namespace {
 
@@ -19,9 +20,6 @@ constexpr int32_t EarlyDeparturePenalty = 10;
 int32_t clampPart(int32_t points) {
   return std::clamp(points, 0, PartCredit);
 }
-
-// The tutorial's closing sequence takes over here once it is built.
-void endTutorialAtTheStop(GameState&, Kit&) {}
 
 }  // namespace
 

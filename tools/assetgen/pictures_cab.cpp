@@ -447,8 +447,9 @@ bool writeGameMap(const std::string& dir) {
 
   // Pause menu. The entries' captions lie where the cursors land on the panel.
   Rect pp = sheetRect(PausePanel);
-  drawPanel(cr, pp.x + 14, pp.y + 14, pp.w - 28, pp.h - 28, 22, withAlpha(palette::NavyLight, 0.97),
-            withAlpha(palette::Navy, 0.97), 12);
+  // Solid, so that the guide's message in the frozen picture does not show through the entries.
+  drawPanel(cr, pp.x + 14, pp.y + 14, pp.w - 28, pp.h - 28, 22, palette::NavyLight, palette::Navy,
+            12);
   cairo_rectangle(cr, pp.x + 40, pp.y + 100, pp.w - 80, 3);
   setColour(cr, palette::Line);
   cairo_fill(cr);

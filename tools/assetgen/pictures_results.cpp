@@ -5,6 +5,7 @@
 #include "assetgen.h"
 #include "drawing.h"
 #include "layouts/result_sheet.h"
+#include "layouts/tutorial_sheet.h"
 
 namespace {
 
@@ -37,34 +38,31 @@ constexpr RowCaption RowCaptions[] = {
 };
 static_assert(std::size(RowCaptions) == std::size(ResultTextRows));
 
-constexpr Rect TutorialPanel = {0, 0, 1000, 200};
-struct TutorialStrip {
-  int y;
-  const char* text;
+// What each line of the guide says, in the order of TutorialLines: what to look at while the
+// train waits, then what to do next, in the words of the desk's own labels.
+constexpr const char* TutorialWords[] = {
+    "Welcome aboard! Today you drive from Kestrin to Dovrel.",
+    "TIME on the right is the clock; ARR under it is when",
+    "we are due at Dovrel. DIST counts the metres left",
+    "to the stop marker, where the train must come to rest.",
+    "The big dial is our speed; stay under the 50 km/h limit.",
+    "BC beside it shows brake pressure, NOTCH the handles.",
+    "We stand in EB, the emergency brake, until we leave.",
+    "Brake: \u2192 adds a notch, \u2190 takes one off (lever: push)",
+    "Power: \u2193 adds a notch, \u2191 takes one off (lever: pull)",
+    "The doors close, the buzzer sounds: departure is near.",
+    "We leave at 11:00:00 sharp; never set off before that.",
+    "Time to go! Release the brake fully, until NOTCH shows N.",
+    "Now give it power: one notch or more, and we are off.",
+    "Speed up to 44 km/h, then take the power off, back to N.",
+    "Coast now. When DIST is down to 180 m, we brake.",
+    "Brake now, and bring the train to rest at DIST 0 m.",
+    "Well done! We have arrived at Dovrel.",
+    "In a normal run each stop is scored for position, time,",
+    "smooth handling and keeping the rules: 100 points in all.",
+    "That is all for the tutorial. Have a good trip on the line!",
 };
-constexpr TutorialStrip TutorialStrips[] = {
-    {200, "Welcome to the cab. Today we drive from Kestrin to Dovrel."},
-    {250, "The clock on the right shows the time now."},
-    {300, "Under it is when we must arrive at Dovrel."},
-    {350, "We leave Kestrin at 11:00:00 sharp."},
-    {400, "The speedometer is in front of you; the line's limit is 50 km/h."},
-    {450, "DIST shows the metres left to the stop marker."},
-    {500, "The brake gauge shows the brake cylinder pressure."},
-    {550, "Brake: Right arrow applies, Left arrow releases (pad: right/left)."},
-    {600, "Power: Down arrow adds, Up arrow takes off (pad: down/up)."},
-    {650, "The doors are closing. Listen for the buzzer,"},
-    {700, "then release the brake fully at departure time."},
-    {750, "It is 11:00:00. Release the brake all the way to B0."},
-    {800, "Now add power and set off."},
-    {850, "Accelerate to 44 km/h, then shut off the power."},
-    {900, "Coast on and watch the distance to the stop marker."},
-    {950, "Brake now and slow down to 5 km/h."},
-    {1000, "Well done \u2014 we have arrived at Dovrel."},
-    {1050, "In a normal run each stop is scored on position,"},
-    {1100, "time, smooth handling and keeping the rules."},
-    {1150, "That is the end of the tutorial. Enjoy the line!"},
-};
-constexpr int TutorialStripW = 1000, TutorialStripH = 50;
+static_assert(std::size(TutorialWords) == std::size(TutorialLines));
 
 bool writeStationBoard(const std::string& dir, int station) {
   Picture p = makePicture(500, 250, true);
@@ -116,24 +114,27 @@ bool writeStationBoard(const std::string& dir, int station) {
 }
 
 bool writeTutorialMap(const std::string& dir) {
-  Picture p = makePicture(1000, 1200);
+  Picture p = makePicture(TutorialSheetWidth, TutorialSheetHeight);
   cairo_t* cr = p.cr;
-  Rect b = TutorialPanel;
-  roundedRect(cr, b.x + 4, b.y + 4, b.w - 8, b.h - 8, 20);
-  verticalGradient(cr, 0, b.h, withAlpha(palette::NavyLight, 0.9), withAlpha(palette::Navy, 0.9));
+  const Sprite& b = TutorialPanel;
+  // Opaque, so that in the closing messages each panel hides the one it is drawn over.
+  roundedRect(cr, b.sourceX + 4, b.sourceY + 4, b.width - 8, b.height - 8, 20);
+  verticalGradient(cr, b.sourceY, b.sourceY + b.height, palette::NavyLight, palette::Navy);
   cairo_fill_preserve(cr);
-  setColour(cr, withAlpha(palette::Line, 0.9));
+  setColour(cr, palette::Line);
   cairo_set_line_width(cr, 3);
   cairo_stroke(cr);
-  roundedRect(cr, b.x + 28, b.y - 2 + 4, 150, 24, 8);
+  roundedRect(cr, b.sourceX + 28, b.sourceY + 2, 150, 24, 8);
   setColour(cr, palette::Line);
   cairo_fill(cr);
   TextStyle tab = style(16, 700, palette::Navy);
   tab.letterSpacing = 3;
-  drawText(cr, "GUIDE", tab, b.x + 28, b.y + 2, 150, 24, Align::Centre);
-  for (const TutorialStrip& s : TutorialStrips) {
-    drawText(cr, s.text, style(31, 400, palette::White), 24, s.y, TutorialStripW - 48,
-             TutorialStripH, Align::Centre);
+  drawText(cr, "GUIDE", tab, b.sourceX + 28, b.sourceY + 2, 150, 24, Align::Centre);
+  // Drawn at 1920 wide and shown smaller in a small window: large, a little heavy.
+  for (size_t i = 0; i < std::size(TutorialLines); ++i) {
+    const Sprite& strip = TutorialLines[i].strip;
+    drawText(cr, TutorialWords[i], style(32, 600, palette::White), strip.sourceX + 24,
+             strip.sourceY, strip.width - 48, strip.height, Align::Centre);
   }
   return savePicture(p, dir + "/Image/TutorialMap.png");
 }

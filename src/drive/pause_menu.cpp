@@ -1,0 +1,87 @@
+#include "drive/pause_menu.h"
+
+#include "app/game_state.h"
+#include "drive/controls.h"
+#include "drive/driving_scene.h"
+#include "drive/train_sounds.h"
+#include "hud/cab_display.h"
+
+namespace {
+
+constexpr int32_t ResumeEntry = 0;
+constexpr int32_t QuitEntry = 1;
+
+SoundHandle soundOf(const GameState& game, TrainSound sound) {
+  return game.resources.sceneSounds[static_cast<int>(sound)];
+}
+
+// The notch click is the menu's own sound; it is played at the chosen volume whatever a running
+// frame last did with it.
+void playClick(const GameState& game, Kit& kit, PlayMode mode) {
+  const SoundHandle click = soundOf(game, TrainSound::Notch);
+  kit.setSoundVolume(click, masterVolume(game.settings.saveData));
+  kit.playSound(click, mode);
+}
+
+void resume(GameState& game, Kit& kit) {
+  setLeverDeadZone(game, kit, DrivingDeadZone);
+  game.driving.train.pauseSelection = NotPaused;
+}
+
+// Nothing is scored; the release step at the end of this turn frees the run and cuts its sounds.
+void quitRun(GameState& game, Kit& kit) {
+  playTrainSound(game, kit, TrainSound::Door);
+  changeScene(game.scene, SceneId::Splash);
+}
+
+}  // namespace
+
+void togglePause(GameState& game, Kit& kit) {
+  if (!pressed(game.input, Action::Cancel)) return;
+  TrainState& train = game.driving.train;
+  if (train.pauseSelection != NotPaused) {
+    resume(game, kit);
+    return;
+  }
+  // This frame's finished picture: the world, the desk and, in a tutorial run, the guide's panel.
+  kit.copyBackBuffer(0, 0, game.settings.windowWidth, game.settings.windowHeight,
+                     game.screens.snapshotScreen);
+  playClick(game, kit, PlayMode::Background);
+  // While the menu is open the stick is read as the front end reads it.
+  setLeverDeadZone(game, kit, FrontEndDeadZone);
+  train.pauseSelection = ResumeEntry;
+}
+
+void runPausedFrame(GameState& game, Kit& kit) {
+  TrainState& train = game.driving.train;
+  kit.setDrawTarget(BackBuffer);
+  kit.setBlendMode(BlendMode::None, 255);
+  kit.drawImage(0, 0, game.screens.snapshotScreen, false);
+
+  // The loops run on silently, so that they go on from where they were when the run resumes.
+  muteTrainSoundLoops(game, kit);
+  kit.setSoundVolume(soundOf(game, TrainSound::Notch), masterVolume(game.settings.saveData));
+
+  drawCabDisplay(kit, game.screens.compositionScreen, cabPictures(game.resources), Timetable,
+                 game.driving.gauge.shownPressure, game.settings.saveData, train);
+  composeCabDisplay(kit, game.screens.compositionScreen, game.settings.windowWidth,
+                    game.settings.windowHeight);
+
+  if (pressed(game.input, Action::Up)) {
+    playClick(game, kit, PlayMode::Background);
+    train.pauseSelection = ResumeEntry;
+  }
+  if (pressed(game.input, Action::Down)) {
+    playClick(game, kit, PlayMode::Background);
+    train.pauseSelection = QuitEntry;
+  }
+  if (pressed(game.input, Action::Decide)) {
+    // The whole click is heard before the choice is carried out.
+    playClick(game, kit, PlayMode::WaitUntilEnd);
+    if (train.pauseSelection == ResumeEntry)
+      resume(game, kit);
+    else
+      quitRun(game, kit);
+  }
+  togglePause(game, kit);
+}
