@@ -26,6 +26,7 @@ class SdlKit final : public Kit {
   void shutdown() override;
   int setDrawTarget(ImageHandle target) override;
   int clearDrawTarget() override;
+  int setDrawArea(int x1, int y1, int x2, int y2) override;
   int present() override;
   int pumpMessages() override;
   int milliseconds() override;
@@ -113,7 +114,9 @@ class SdlKit final : public Kit {
     uint64_t lastUse = 0;
   };
 
+  // Binds the draw target and applies its draw area.
   void bindDrawTarget();
+  void applyDrawArea();
   int targetWidth() const;
   int targetHeight() const;
   void drawPicture(Picture& picture, const QuadCorner (&corners)[4], bool transparent,
@@ -163,6 +166,8 @@ class SdlKit final : public Kit {
   // only repeats what the window already shows, so it is skipped.
   bool drawnSincePresent_ = true;
   ImageHandle drawTarget_ = BackBuffer;
+  bool wholeArea_ = true;  // no draw area set since the target was chosen
+  DrawArea drawArea_;
 
   SlotPool<ImageHandle, Picture> pictures_;
   std::array<DrawSpan, 2048> drawSpans_;  // room for splitting any picture, so none is allocated

@@ -141,7 +141,16 @@ void SdlKit::drawPicture(Picture& picture, const QuadCorner (&corners)[4], bool 
 void SdlKit::noteDrawn(float x1, float y1, float x2, float y2, bool opaque) {
   if (drawTarget_ == BackBuffer) return;
   Picture* screen = pictures_.find(drawTarget_);
-  if (screen != nullptr && screen->hasAlpha) markDrawn(screen->tiles, x1, y1, x2, y2, opaque);
+  if (screen == nullptr || !screen->hasAlpha) return;
+  // Nothing outside the draw area is touched, so no tile there may be taken for drawn.
+  if (!wholeArea_) {
+    x1 = std::max(x1, static_cast<float>(drawArea_.x1));
+    y1 = std::max(y1, static_cast<float>(drawArea_.y1));
+    x2 = std::min(x2, static_cast<float>(drawArea_.x2));
+    y2 = std::min(y2, static_cast<float>(drawArea_.y2));
+    if (x1 >= x2 || y1 >= y2) return;
+  }
+  markDrawn(screen->tiles, x1, y1, x2, y2, opaque);
 }
 
 // A turned quad is noted by its bounds, and never as opaque.
