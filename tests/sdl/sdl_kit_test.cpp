@@ -310,6 +310,31 @@ TEST_F(SdlKitTest, DrawAreaLimitsDrawsUntilTheTargetChanges) {
   kit->releaseImage(quarters);
 }
 
+// An opaque stretch of a loaded picture is filtered once and copied after; the copy must show
+// what filtering it there and then shows, at every size it is asked for.
+TEST_F(SdlKitTest, RepeatedStretchesMatchFilteringThePictureEachTime) {
+  std::vector<Pixel> pixels;
+  for (int i = 0; i < 64; ++i) pixels.push_back({i * 4, 255 - i * 3, (i * 37) % 256, 255});
+  ImageHandle picture = loadPictureFrom("Stretched", 8, 8, pixels);
+  ASSERT_NE(picture, NoHandle);
+  auto readRegion = [](int x, int y, int width, int height) {
+    std::vector<unsigned char> rgba(static_cast<size_t>(width) * height * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, WindowHeight - y - height, width, height, GL_RGBA, GL_UNSIGNED_BYTE,
+                 rgba.data());
+    return rgba;
+  };
+  for (const int size : {60, 60, 100, 44}) {
+    const float scale = size / 8.0f;
+    kit->drawRectRotated(10, 20, 0, 0, 8, 8, 0, 0, scale, 0.0, picture, false);
+    const std::vector<unsigned char> filtered = readRegion(10, 20, size, size);
+    kit->clearDrawTarget();
+    kit->drawStretched(10, 20, 10 + size, 20 + size, picture, false);
+    EXPECT_EQ(readRegion(10, 20, size, size), filtered) << size;
+  }
+  kit->releaseImage(picture);
+}
+
 TEST_F(SdlKitTest, PresentKeepsTheBackBuffer) {
   kit->drawBox(5, 5, 15, 15, makeColour(0, 255, 0), true);
   EXPECT_EQ(kit->present(), 0);

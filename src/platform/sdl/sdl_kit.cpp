@@ -194,6 +194,7 @@ void SdlKit::shutdown() {
   if (context_ != nullptr) {
     models_.destroy();
     releaseTextCache();
+    releaseResampledCopy();
     pictures_.forEach([](Picture& picture) {
       if (picture.framebuffer != 0) glDeleteFramebuffers(1, &picture.framebuffer);
       if (picture.depthBuffer != 0) glDeleteRenderbuffers(1, &picture.depthBuffer);

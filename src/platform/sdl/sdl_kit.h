@@ -126,6 +126,10 @@ class SdlKit final : public Kit {
   void drawWholePicture(Picture& picture, int x1, int y1, int x2, int y2, bool transparent,
                         bool linearFilter);
   void drawColourQuad(float x1, float y1, float x2, float y2, Colour colour);
+  // The picture already stretched to width by height, made on first use; null when it cannot
+  // be made.
+  Picture* resampledCopy(ImageHandle image, Picture& picture, int width, int height);
+  void releaseResampledCopy();
   // Keeps the tiles of the screen being drawn into up to date.
   void noteDrawn(float x1, float y1, float x2, float y2, bool opaque);
   void noteDrawn(const QuadCorner (&corners)[4], bool opaque);
@@ -170,6 +174,10 @@ class SdlKit final : public Kit {
   DrawArea drawArea_;
 
   SlotPool<ImageHandle, Picture> pictures_;
+  // The last loaded picture stretched opaquely (the sky behind the world), kept at the size it
+  // was stretched to: copying it unscaled every frame costs far less than filtering it again.
+  ImageHandle resampledSource_ = NoHandle;
+  Picture resampled_;
   std::array<DrawSpan, 2048> drawSpans_;  // room for splitting any picture, so none is allocated
   BlendMode blendMode_ = BlendMode::None;
   int opacity_ = 255;
