@@ -330,6 +330,20 @@ TEST(Assets, CabWindscreenIsClearAndItsReadoutsAreSolid) {
   for (const Region& r : solid) EXPECT_DOUBLE_EQ(coverage(*cab, r), 1.0) << r.x << "," << r.y;
 }
 
+// The world is drawn only into the windscreen opening, so the desk must hide every other pixel.
+TEST(Assets, CabIsSolidEverywhereOutsideTheWindscreen) {
+  std::optional<Pixels> cab = readPicture("Image/Cab.png");
+  ASSERT_TRUE(cab);
+  int seeThrough = 0;
+  for (int y = 0; y < cab->height; ++y)
+    for (int x = 0; x < cab->width; ++x) {
+      const bool inOpening =
+          x >= WindscreenX1 && x < WindscreenX2 && y >= WindscreenY1 && y < WindscreenY2;
+      if (!inOpening && cab->alpha(x, y) != 255 && seeThrough++ < 5) ADD_FAILURE() << x << "," << y;
+    }
+  EXPECT_EQ(seeThrough, 0);
+}
+
 struct SegmentModel {
   const char* file;
   double halfWidthLimit;

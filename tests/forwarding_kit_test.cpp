@@ -32,6 +32,7 @@ std::vector<double> useEveryOperation(Kit& kit) {
   note(height);
   note(kit.setDrawTarget(screen));
   note(kit.clearDrawTarget());
+  note(kit.setDrawArea(2, 3, 40, 30));
   note(kit.setBlendMode(BlendMode::Alpha, 128));
   note(kit.drawImage(1, 2, picture, true));
   note(kit.drawRectImage(3, 4, 5, 6, 7, 8, picture, false));
@@ -90,7 +91,7 @@ void holdInput(HeadlessKit& kit) {
 auto fieldsOf(const DrawRecord& d) {
   return std::tie(d.op, d.image, d.model, d.target, d.x1, d.y1, d.x2, d.y2, d.sourceX, d.sourceY,
                   d.width, d.height, d.pivotX, d.pivotY, d.thickness, d.scale, d.angle,
-                  d.transparent, d.filled, d.blend, d.opacity, d.colour, d.text, d.position,
+                  d.transparent, d.filled, d.blend, d.opacity, d.area, d.colour, d.text, d.position,
                   d.rotation);
 }
 

@@ -161,3 +161,30 @@ TEST_F(HeadlessKitTest, PresentAndClearFailOnRequest) {
 }
 
 }  // namespace
+
+TEST_F(HeadlessKitTest, DrawsCarryTheDrawAreaUntilTheTargetChanges) {
+  WindowSettings settings;
+  settings.width = 640;
+  settings.height = 480;
+  ASSERT_EQ(kit.start(settings), 0);
+  const ImageHandle screen = kit.makeScreen(100, 50, true);
+  const ModelHandle model = kit.loadModel(ModelPath);
+  kit.drawBox(0, 0, 1, 1, makeColour(1, 2, 3), true);
+  kit.setDrawArea(600, 400, 10, 20);  // corners in either order
+  kit.drawModel(model);
+  kit.setDrawArea(-5, 30, 700, 900);  // clamped to the window
+  kit.drawBox(0, 0, 1, 1, makeColour(1, 2, 3), true);
+  kit.setDrawTarget(screen);
+  kit.drawBox(0, 0, 1, 1, makeColour(1, 2, 3), true);
+  kit.setDrawArea(10, 10, 20, 20);
+  kit.setDrawTarget(BackBuffer);
+  kit.drawModel(model);
+
+  std::vector<DrawArea> areas;
+  for (const DrawRecord& draw : kit.currentTurn().draws) areas.push_back(draw.area);
+  EXPECT_EQ(areas, (std::vector<DrawArea>{{0, 0, 640, 480},
+                                          {10, 20, 600, 400},
+                                          {0, 30, 640, 480},
+                                          {0, 0, 100, 50},
+                                          {0, 0, 640, 480}}));
+}

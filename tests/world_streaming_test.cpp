@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/release_step.h"
+#include "layouts/cab_sheet.h"
 #include "world/placement.h"
 #include "world_test_support.h"
 
@@ -277,11 +278,46 @@ TEST_F(WorldStreamingTest, DrawsTheSkyThenRingsBackgroundsFloorAndVisibleScenery
     models.push_back(draws[i].model);
   }
   EXPECT_EQ(models, expected);
+  // The sky and every model reach only the windscreen; whatever draws next has the whole window.
+  for (size_t i = 2; i < draws.size(); ++i) EXPECT_TRUE(draws[i].area == windscreenArea(1366, 768));
+  EXPECT_TRUE(kit.drawArea() == (DrawArea{0, 0, 1366, 768}));
 
   const ModelHandle* backgrounds = world.course.backgroundModels;
   EXPECT_EQ(positionOf(backgrounds[0]), (Vec3{0.0f, 0.0f, follower.trainZ + 800}));
   EXPECT_EQ(positionOf(backgrounds[1]), (Vec3{-500.0f, 0.0f, follower.trainZ + 400}));
   EXPECT_EQ(positionOf(backgrounds[2]), (Vec3{500.0f, 0.0f, follower.trainZ + 400}));
+}
+
+// The composition is stretched over the window with a linear filter, which blends each window
+// pixel from the two desk pixels nearest its centre along each axis: a window pixel left out of
+// the windscreen's area must read neither from the opening.
+TEST(WindscreenArea, EveryWindowPixelLeftOutReadsOnlySolidDesk) {
+  struct Axis {
+    int opening1, opening2, logicalSize;
+  };
+  const Axis across = {WindscreenX1, WindscreenX2, LogicalWidth};
+  const Axis down = {WindscreenY1, WindscreenY2, LogicalHeight};
+  auto readsTheOpening = [](const Axis& axis, int windowSize, int pixel) {
+    const double centre = (pixel + 0.5) * axis.logicalSize / windowSize - 0.5;
+    const int nearest = static_cast<int>(std::floor(centre));
+    return nearest + 1 >= axis.opening1 && nearest < axis.opening2;
+  };
+  auto checkAxis = [&](const Axis& axis, int windowSize, int area1, int area2) {
+    for (int pixel = 0; pixel < windowSize; ++pixel)
+      if (pixel < area1 || pixel >= area2)
+        EXPECT_FALSE(readsTheOpening(axis, windowSize, pixel)) << pixel;
+    // Only a few pixels beyond the opening's own size in the window.
+    const double openingSize =
+        double(axis.opening2 - axis.opening1) * windowSize / axis.logicalSize;
+    EXPECT_LE(area2 - area1, openingSize + 6);
+  };
+  for (const auto& [width, height] :
+       {std::pair{1920, 1080}, std::pair{1600, 900}, std::pair{1366, 768}, std::pair{1280, 720}}) {
+    SCOPED_TRACE(testing::Message() << width << "x" << height);
+    const DrawArea area = windscreenArea(width, height);
+    checkAxis(across, width, area.x1, area.x2);
+    checkAxis(down, height, area.y1, area.y2);
+  }
 }
 
 TEST_F(WorldStreamingTest, ReleasingTheSceneLeavesOnlyTheCommonModels) {

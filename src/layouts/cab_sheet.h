@@ -5,6 +5,10 @@
 // The driver's desk: where the cab display draws each piece of GameMap.png over Cab.png. The cab
 // picture leaves a socket under every place named here, so the asset tool reads the same table.
 
+// The windscreen opening, right and bottom edges excluded: the one part of Cab.png that is not
+// wholly opaque, so the only part of the window where the world behind the desk can show.
+constexpr int WindscreenX1 = 125, WindscreenY1 = 60, WindscreenX2 = 1795, WindscreenY2 = 675;
+
 // A row of ten digit pieces: digit d lies at (sourceX + step * d, sourceY).
 struct DigitRow {
   int sourceX, sourceY, step, width, height;

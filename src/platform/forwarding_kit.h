@@ -13,6 +13,9 @@ class ForwardingKit : public Kit {
   void shutdown() override { inner_.shutdown(); }
   int setDrawTarget(ImageHandle target) override { return inner_.setDrawTarget(target); }
   int clearDrawTarget() override { return inner_.clearDrawTarget(); }
+  int setDrawArea(int x1, int y1, int x2, int y2) override {
+    return inner_.setDrawArea(x1, y1, x2, y2);
+  }
   int present() override { return inner_.present(); }
   int pumpMessages() override { return inner_.pumpMessages(); }
   int milliseconds() override { return inner_.milliseconds(); }

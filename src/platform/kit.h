@@ -74,6 +74,12 @@ struct Vec3 {
   bool operator==(const Vec3&) const = default;
 };
 
+// A rectangle of pixels, right and bottom edges excluded.
+struct DrawArea {
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  bool operator==(const DrawArea&) const = default;
+};
+
 enum class BlendMode { None, Alpha };
 
 enum class FontType { Plain, AntiAliased4x4, AntiAliased8x8 };
@@ -100,9 +106,13 @@ class Kit {
   virtual int start(const WindowSettings& settings) = 0;
   virtual void shutdown() = 0;
   virtual int setDrawTarget(ImageHandle target) = 0;
-  virtual int clearDrawTarget() = 0;  // non-zero on failure
-  virtual int present() = 0;          // non-zero on failure
-  virtual int pumpMessages() = 0;     // non-zero once the window is closed
+  virtual int clearDrawTarget() = 0;  // non-zero on failure; clears the whole target
+  // Limits every later draw, 2-D or model, to the pixels in (x1, y1)-(x2, y2) of the draw
+  // target, clamped to it, until the next setDrawArea or setDrawTarget (which gives back the
+  // whole target).
+  virtual int setDrawArea(int x1, int y1, int x2, int y2) = 0;
+  virtual int present() = 0;       // non-zero on failure
+  virtual int pumpMessages() = 0;  // non-zero once the window is closed
   virtual int milliseconds() = 0;
   virtual void sleepMilliseconds(int milliseconds) = 0;
 

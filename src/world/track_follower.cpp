@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "app/game_state.h"
+#include "layouts/cab_sheet.h"
 #include "platform/kit.h"
 #include "world/course.h"
 #include "world/course_actions.h"
@@ -15,6 +17,9 @@ constexpr float YawEasingDivisor = 10.0f;
 constexpr float MiddleBackgroundAhead = 800.0f;
 constexpr float SideBackgroundAhead = 400.0f;
 constexpr float SideBackgroundX = 500.0f;
+// Window pixels the windscreen's area reaches past the opening: the linear filter of the stretched
+// composition blends each window pixel from the two nearest desk pixels across an edge.
+constexpr int FilterReach = 2;
 
 // Metres per frame at speed km/h, in the same order of operations as the train's own distance so
 // that the two never disagree.
@@ -60,6 +65,20 @@ StreamStep followTrack(WorldState& world, Kit& kit, int32_t course, double speed
   return streamStep(world, kit, course, distanceToStop);
 }
 
+DrawArea windscreenArea(int windowWidth, int windowHeight) {
+  // Left and top round down, right and bottom up, so the opening is never cut short.
+  auto down = [](int logical, int window, int logicalSize) {
+    return logical * window / logicalSize;
+  };
+  auto up = [](int logical, int window, int logicalSize) {
+    return (logical * window + logicalSize - 1) / logicalSize;
+  };
+  return {down(WindscreenX1, windowWidth, LogicalWidth) - FilterReach,
+          down(WindscreenY1, windowHeight, LogicalHeight) - FilterReach,
+          up(WindscreenX2, windowWidth, LogicalWidth) + FilterReach,
+          up(WindscreenY2, windowHeight, LogicalHeight) + FilterReach};
+}
+
 void drawWorld(WorldState& world, Kit& kit, ImageHandle skyImage, int windowWidth,
                int windowHeight) {
   TrackFollower& follower = world.follower;
@@ -81,6 +100,9 @@ void drawWorld(WorldState& world, Kit& kit, ImageHandle skyImage, int windowWidt
                        {SideBackgroundX, 0.0f, follower.trainZ + SideBackgroundAhead});
 
   kit.setCamera({follower.trainX, EyeHeight, follower.trainZ}, 0.0f, follower.cameraYaw, 0.0f);
+  // The desk hides the rest of the window, so only the windscreen is worth shading.
+  const DrawArea windscreen = windscreenArea(windowWidth, windowHeight);
+  kit.setDrawArea(windscreen.x1, windscreen.y1, windscreen.x2, windscreen.y2);
   kit.drawStretched(0, 0, windowWidth, windowHeight, skyImage, false);
 
   // Nearest first, from the slot under the train: the depth test gives the same picture in any
@@ -100,4 +122,5 @@ void drawWorld(WorldState& world, Kit& kit, ImageHandle skyImage, int windowWidt
   kit.drawModel(world.course.floorModel);
   for (const SceneryRecord& record : world.scenery)
     if (record.visible) kit.drawModel(record.model);
+  kit.setDrawArea(0, 0, windowWidth, windowHeight);
 }

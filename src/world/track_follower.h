@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "platform/kit.h"
 #include "world/world_state.h"
 
 class Kit;
@@ -19,6 +20,11 @@ struct StreamStep {
 StreamStep followTrack(WorldState& world, Kit& kit, int32_t course, double speed,
                        int32_t& distanceToStop);
 
-// The camera eases toward the track's heading; the sky, then every laid model.
+// The windscreen opening in window pixels, reaching far enough past its edges that every window
+// pixel outside it shows only solid desk once the composition is stretched over the window.
+DrawArea windscreenArea(int windowWidth, int windowHeight);
+
+// The camera eases toward the track's heading; the sky, then every laid model, drawn only into
+// the windscreen.
 void drawWorld(WorldState& world, Kit& kit, ImageHandle skyImage, int windowWidth,
                int windowHeight);

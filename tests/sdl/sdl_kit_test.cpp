@@ -280,6 +280,61 @@ TEST_F(SdlKitTest, TiledDrawsMatchDrawingTheWholePictureAtOnce) {
   kit->releaseImage(screen);
 }
 
+TEST_F(SdlKitTest, DrawAreaLimitsDrawsUntilTheTargetChanges) {
+  ImageHandle quarters = loadPicture("AreaQuarters", 2, 2, {Red, Green, Blue, White});
+  ASSERT_NE(quarters, NoHandle);
+  kit->setDrawArea(100, 50, 20, 10);  // corners in either order
+  kit->drawBox(0, 0, WindowWidth, WindowHeight, makeColour(255, 0, 0), true);
+  kit->drawStretched(0, 0, 60, 60, quarters, false);
+  kit->clearDrawTarget();  // clears the whole target, and the area stays
+  kit->drawBox(0, 0, WindowWidth, WindowHeight, makeColour(0, 0, 255), true);
+  expectPixel(readBack(20, 10), Blue, 0, "the area's first pixel");
+  expectPixel(readBack(99, 49), Blue, 0, "the area's last pixel");
+  for (const auto& [x, y] : {std::pair{19, 10}, {20, 9}, {100, 49}, {99, 50}, {5, 5}})
+    expectPixel(readBack(x, y), Black, 0, "outside the area");
+
+  // A screen drawn through an area keeps the rest of itself empty when it is composed.
+  ImageHandle screen = kit->makeScreen(160, 120, true);
+  ASSERT_NE(screen, NoHandle);
+  kit->setDrawTarget(screen);
+  kit->clearDrawTarget();
+  kit->setDrawArea(0, 0, 40, 30);
+  kit->drawBox(0, 0, 160, 120, makeColour(255, 0, 0), true);
+  kit->setDrawTarget(BackBuffer);
+  kit->drawBox(0, 0, WindowWidth, WindowHeight, makeColour(0, 255, 0), true);
+  expectPixel(readBack(200, 200), Green, 0, "a new target is whole again");
+  kit->drawImage(0, 0, screen, true);
+  expectPixel(readBack(10, 10), Red, 0, "inside the screen's area");
+  expectPixel(readBack(100, 100), Green, 0, "outside the screen's area");
+  kit->releaseImage(screen);
+  kit->releaseImage(quarters);
+}
+
+// An opaque stretch of a loaded picture is filtered once and copied after; the copy must show
+// what filtering it there and then shows, at every size it is asked for.
+TEST_F(SdlKitTest, RepeatedStretchesMatchFilteringThePictureEachTime) {
+  std::vector<Pixel> pixels;
+  for (int i = 0; i < 64; ++i) pixels.push_back({i * 4, 255 - i * 3, (i * 37) % 256, 255});
+  ImageHandle picture = loadPictureFrom("Stretched", 8, 8, pixels);
+  ASSERT_NE(picture, NoHandle);
+  auto readRegion = [](int x, int y, int width, int height) {
+    std::vector<unsigned char> rgba(static_cast<size_t>(width) * height * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, WindowHeight - y - height, width, height, GL_RGBA, GL_UNSIGNED_BYTE,
+                 rgba.data());
+    return rgba;
+  };
+  for (const int size : {60, 60, 100, 44}) {
+    const float scale = size / 8.0f;
+    kit->drawRectRotated(10, 20, 0, 0, 8, 8, 0, 0, scale, 0.0, picture, false);
+    const std::vector<unsigned char> filtered = readRegion(10, 20, size, size);
+    kit->clearDrawTarget();
+    kit->drawStretched(10, 20, 10 + size, 20 + size, picture, false);
+    EXPECT_EQ(readRegion(10, 20, size, size), filtered) << size;
+  }
+  kit->releaseImage(picture);
+}
+
 TEST_F(SdlKitTest, PresentKeepsTheBackBuffer) {
   kit->drawBox(5, 5, 15, 15, makeColour(0, 255, 0), true);
   EXPECT_EQ(kit->present(), 0);

@@ -89,6 +89,7 @@ DrawRecord& HeadlessKit::record(DrawOp op) {
   draw.target = target_;
   draw.blend = blend_;
   draw.opacity = opacity_;
+  draw.area = drawArea();
   return draw;
 }
 
@@ -113,6 +114,7 @@ int HeadlessKit::setDrawTarget(ImageHandle target) {
   const HeadlessImage* screen = image(target);
   if (target != BackBuffer && (!screen || !screen->screen)) return -1;
   target_ = target;
+  wholeArea_ = true;
   return 0;
 }
 
@@ -120,6 +122,22 @@ int HeadlessKit::clearDrawTarget() {
   if (clearDrawTargetFails) return -1;
   record(DrawOp::Clear);
   return 0;
+}
+
+int HeadlessKit::setDrawArea(int x1, int y1, int x2, int y2) {
+  const DrawArea whole = wholeTarget();
+  area_.x1 = std::clamp(std::min(x1, x2), whole.x1, whole.x2);
+  area_.x2 = std::clamp(std::max(x1, x2), whole.x1, whole.x2);
+  area_.y1 = std::clamp(std::min(y1, y2), whole.y1, whole.y2);
+  area_.y2 = std::clamp(std::max(y1, y2), whole.y1, whole.y2);
+  wholeArea_ = false;
+  return 0;
+}
+
+DrawArea HeadlessKit::wholeTarget() const {
+  if (const HeadlessImage* screen = images_.find(target_))
+    return {0, 0, screen->width, screen->height};
+  return {0, 0, window.width, window.height};
 }
 
 int HeadlessKit::present() {
@@ -168,7 +186,10 @@ ImageHandle HeadlessKit::makeScreen(int width, int height, bool withAlpha) {
 
 int HeadlessKit::releaseImage(ImageHandle image) {
   if (!images_.release(image)) return -1;
-  if (target_ == image) target_ = BackBuffer;
+  if (target_ == image) {
+    target_ = BackBuffer;
+    wholeArea_ = true;
+  }
   return 0;
 }
 

@@ -46,6 +46,7 @@ struct DrawRecord {
   bool filled = false;
   BlendMode blend = BlendMode::None;
   int opacity = 255;
+  DrawArea area;  // the part of the target the draw may reach
   Colour colour;
   std::string text;         // text draws only
   Vec3 position, rotation;  // models and camera
@@ -150,11 +151,13 @@ class HeadlessKit final : public Kit {
   const HeadlessModel* model(ModelHandle handle) const;
   const HeadlessSound* sound(SoundHandle handle) const;
   ImageHandle drawTarget() const { return target_; }
+  DrawArea drawArea() const { return wholeArea_ ? wholeTarget() : area_; }
 
   int start(const WindowSettings& settings) override;
   void shutdown() override;
   int setDrawTarget(ImageHandle target) override;
   int clearDrawTarget() override;
+  int setDrawArea(int x1, int y1, int x2, int y2) override;
   int present() override;
   int pumpMessages() override;
   int milliseconds() override;
@@ -208,6 +211,7 @@ class HeadlessKit final : public Kit {
   void recordSound(SoundOp op, SoundHandle sound, PlayMode mode, int value);
   int soundLengthMilliseconds(const HeadlessSound& sound) const;
   bool imageLive(ImageHandle image) const { return images_.find(image) != nullptr; }
+  DrawArea wholeTarget() const;
   size_t slotOfTurn(int number) const { return static_cast<size_t>(number) % keptTurns_.size(); }
 
   std::string assetsParent_;
@@ -222,6 +226,8 @@ class HeadlessKit final : public Kit {
   std::array<int64_t, SoundOpCount> soundCounts_ = {};
   int64_t presentCount_ = 0;
   ImageHandle target_ = BackBuffer;
+  bool wholeArea_ = true;  // no draw area set since the target was chosen
+  DrawArea area_;
   BlendMode blend_ = BlendMode::None;
   int opacity_ = 255;
 };

@@ -194,6 +194,7 @@ void SdlKit::shutdown() {
   if (context_ != nullptr) {
     models_.destroy();
     releaseTextCache();
+    releaseResampledCopy();
     pictures_.forEach([](Picture& picture) {
       if (picture.framebuffer != 0) glDeleteFramebuffers(1, &picture.framebuffer);
       if (picture.depthBuffer != 0) glDeleteRenderbuffers(1, &picture.depthBuffer);
@@ -228,6 +229,18 @@ void SdlKit::bindDrawTarget() {
     glBindFramebuffer(GL_FRAMEBUFFER, backFramebuffer_);
     glViewport(0, 0, backWidth_, backHeight_);
   }
+  applyDrawArea();
+}
+
+// The scissor counts rows from the bottom, as the target's rows are stored.
+void SdlKit::applyDrawArea() {
+  if (wholeArea_) {
+    glDisable(GL_SCISSOR_TEST);
+    return;
+  }
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(drawArea_.x1, targetHeight() - drawArea_.y2, drawArea_.x2 - drawArea_.x1,
+            drawArea_.y2 - drawArea_.y1);
 }
 
 int SdlKit::targetWidth() const {
@@ -245,8 +258,21 @@ int SdlKit::setDrawTarget(ImageHandle target) {
     if (screen == nullptr || screen->framebuffer == 0) return -1;
   }
   drawTarget_ = target;
+  wholeArea_ = true;
   drawnSincePresent_ = true;
   bindDrawTarget();
+  return 0;
+}
+
+int SdlKit::setDrawArea(int x1, int y1, int x2, int y2) {
+  if (!started_) return -1;
+  const int width = targetWidth(), height = targetHeight();
+  drawArea_.x1 = std::clamp(std::min(x1, x2), 0, width);
+  drawArea_.x2 = std::clamp(std::max(x1, x2), 0, width);
+  drawArea_.y1 = std::clamp(std::min(y1, y2), 0, height);
+  drawArea_.y2 = std::clamp(std::max(y1, y2), 0, height);
+  wholeArea_ = drawArea_ == DrawArea{0, 0, width, height};
+  applyDrawArea();
   return 0;
 }
 
@@ -265,6 +291,7 @@ int SdlKit::clearDrawTarget() {
   const bool clearDepth = screen == nullptr || screen->depthUsed;
   if (screen != nullptr) screen->depthUsed = false;
   glClear(GL_COLOR_BUFFER_BIT | (clearDepth ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : 0));
+  applyDrawArea();
   return 0;
 }
 
@@ -283,6 +310,7 @@ void SdlKit::showBackBuffer() {
   SDL_GL_GetDrawableSize(window_, &windowWidth, &windowHeight);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, windowWidth, windowHeight);
+  glDisable(GL_SCISSOR_TEST);
   // A textured quad rather than a framebuffer blit: on a software rasteriser it is far cheaper.
   QuadPaint paint;
   paint.fill = QuadFill::Opaque;
@@ -297,7 +325,6 @@ void SdlKit::showBackBuffer() {
     top = std::round((height - backHeight_ * scale) / 2);
     width = std::round(backWidth_ * scale);
     height = std::round(backHeight_ * scale);
-    glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);

@@ -26,6 +26,7 @@ class SdlKit final : public Kit {
   void shutdown() override;
   int setDrawTarget(ImageHandle target) override;
   int clearDrawTarget() override;
+  int setDrawArea(int x1, int y1, int x2, int y2) override;
   int present() override;
   int pumpMessages() override;
   int milliseconds() override;
@@ -113,7 +114,9 @@ class SdlKit final : public Kit {
     uint64_t lastUse = 0;
   };
 
+  // Binds the draw target and applies its draw area.
   void bindDrawTarget();
+  void applyDrawArea();
   int targetWidth() const;
   int targetHeight() const;
   void drawPicture(Picture& picture, const QuadCorner (&corners)[4], bool transparent,
@@ -123,6 +126,10 @@ class SdlKit final : public Kit {
   void drawWholePicture(Picture& picture, int x1, int y1, int x2, int y2, bool transparent,
                         bool linearFilter);
   void drawColourQuad(float x1, float y1, float x2, float y2, Colour colour);
+  // The picture already stretched to width by height, made on first use; null when it cannot
+  // be made.
+  Picture* resampledCopy(ImageHandle image, Picture& picture, int width, int height);
+  void releaseResampledCopy();
   // Keeps the tiles of the screen being drawn into up to date.
   void noteDrawn(float x1, float y1, float x2, float y2, bool opaque);
   void noteDrawn(const QuadCorner (&corners)[4], bool opaque);
@@ -163,8 +170,14 @@ class SdlKit final : public Kit {
   // only repeats what the window already shows, so it is skipped.
   bool drawnSincePresent_ = true;
   ImageHandle drawTarget_ = BackBuffer;
+  bool wholeArea_ = true;  // no draw area set since the target was chosen
+  DrawArea drawArea_;
 
   SlotPool<ImageHandle, Picture> pictures_;
+  // The last loaded picture stretched opaquely (the sky behind the world), kept at the size it
+  // was stretched to: copying it unscaled every frame costs far less than filtering it again.
+  ImageHandle resampledSource_ = NoHandle;
+  Picture resampled_;
   std::array<DrawSpan, 2048> drawSpans_;  // room for splitting any picture, so none is allocated
   BlendMode blendMode_ = BlendMode::None;
   int opacity_ = 255;

@@ -68,6 +68,7 @@ ImageHandle SdlKit::makeScreen(int width, int height, bool withAlpha) {
 int SdlKit::releaseImage(ImageHandle image) {
   Picture* picture = pictures_.find(image);
   if (picture == nullptr) return -1;
+  if (image == resampledSource_) releaseResampledCopy();
   if (picture->framebuffer != 0) glDeleteFramebuffers(1, &picture->framebuffer);
   if (picture->depthBuffer != 0) glDeleteRenderbuffers(1, &picture->depthBuffer);
   glDeleteTextures(1, &picture->texture);
@@ -141,7 +142,16 @@ void SdlKit::drawPicture(Picture& picture, const QuadCorner (&corners)[4], bool 
 void SdlKit::noteDrawn(float x1, float y1, float x2, float y2, bool opaque) {
   if (drawTarget_ == BackBuffer) return;
   Picture* screen = pictures_.find(drawTarget_);
-  if (screen != nullptr && screen->hasAlpha) markDrawn(screen->tiles, x1, y1, x2, y2, opaque);
+  if (screen == nullptr || !screen->hasAlpha) return;
+  // Nothing outside the draw area is touched, so no tile there may be taken for drawn.
+  if (!wholeArea_) {
+    x1 = std::max(x1, static_cast<float>(drawArea_.x1));
+    y1 = std::max(y1, static_cast<float>(drawArea_.y1));
+    x2 = std::min(x2, static_cast<float>(drawArea_.x2));
+    y2 = std::min(y2, static_cast<float>(drawArea_.y2));
+    if (x1 >= x2 || y1 >= y2) return;
+  }
+  markDrawn(screen->tiles, x1, y1, x2, y2, opaque);
 }
 
 // A turned quad is noted by its bounds, and never as opaque.
@@ -209,8 +219,67 @@ int SdlKit::drawStretched(int x1, int y1, int x2, int y2, ImageHandle image, boo
   Picture* picture = pictures_.find(image);
   if (picture == nullptr) return -1;
   bool unscaled = x2 - x1 == picture->width && y2 - y1 == picture->height;
+  // A loaded picture never changes, so an opaque stretch of it can be filtered once and copied
+  // after; a fade would round its colours twice, so it takes the direct way.
+  const bool fading = blendMode_ == BlendMode::Alpha && opacity_ < 255;
+  const bool opaque = !transparent || !picture->hasAlpha;
+  if (!unscaled && opaque && !fading && picture->framebuffer == 0 && x1 < x2 && y1 < y2) {
+    if (Picture* copy = resampledCopy(image, *picture, x2 - x1, y2 - y1)) {
+      drawWholePicture(*copy, x1, y1, x2, y2, false, false);
+      return 0;
+    }
+  }
   drawWholePicture(*picture, x1, y1, x2, y2, transparent, !unscaled);
   return 0;
+}
+
+SdlKit::Picture* SdlKit::resampledCopy(ImageHandle image, Picture& picture, int width, int height) {
+  if (image == resampledSource_ && resampled_.width == width && resampled_.height == height)
+    return &resampled_;
+  releaseResampledCopy();
+  Picture copy;
+  copy.width = width;
+  copy.height = height;
+  copy.hasAlpha = false;
+  copy.tiles = makeTileGrid(width, height, TileCoverage::Opaque);
+  copy.texture = makeTexture(width, height, nullptr);
+  glGenFramebuffers(1, &copy.framebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, copy.framebuffer);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, copy.texture, 0);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    glDeleteFramebuffers(1, &copy.framebuffer);
+    glDeleteTextures(1, &copy.texture);
+    bindDrawTarget();
+    return nullptr;
+  }
+  // The same quad the direct stretch would draw, so the copy holds exactly its pixels.
+  glViewport(0, 0, width, height);
+  glDisable(GL_SCISSOR_TEST);
+  if (!picture.linearFilter) {
+    glBindTexture(GL_TEXTURE_2D, picture.texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    picture.linearFilter = true;
+  }
+  QuadPaint paint;
+  paint.fill = QuadFill::Opaque;
+  paint.texture = picture.texture;
+  QuadCorner corners[4];
+  rectangleCorners(0, 0, width, height, 0, 0, picture.width, picture.height, picture.width,
+                   picture.height, corners);
+  drawQuad(sprites_, width, height, corners, paint);
+  resampledSource_ = image;
+  resampled_ = std::move(copy);
+  bindDrawTarget();
+  return &resampled_;
+}
+
+void SdlKit::releaseResampledCopy() {
+  if (resampledSource_ == NoHandle) return;
+  glDeleteFramebuffers(1, &resampled_.framebuffer);
+  glDeleteTextures(1, &resampled_.texture);
+  resampled_ = Picture{};
+  resampledSource_ = NoHandle;
 }
 
 int SdlKit::drawRectRotated(int x, int y, int sourceX, int sourceY, int width, int height,

@@ -90,7 +90,6 @@ void drawQuad(const SpriteRenderer& renderer, int targetWidth, int targetHeight,
   glBindVertexArray(renderer.vertexArray);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
-  glDisable(GL_SCISSOR_TEST);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   if (paint.blend) {
     glEnable(GL_BLEND);
