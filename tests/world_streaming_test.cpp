@@ -303,9 +303,10 @@ TEST(WindscreenArea, EveryWindowPixelLeftOutReadsOnlySolidDesk) {
     return nearest + 1 >= axis.opening1 && nearest < axis.opening2;
   };
   auto checkAxis = [&](const Axis& axis, int windowSize, int area1, int area2) {
-    for (int pixel = 0; pixel < windowSize; ++pixel)
-      if (pixel < area1 || pixel >= area2)
-        EXPECT_FALSE(readsTheOpening(axis, windowSize, pixel)) << pixel;
+    for (int pixel = 0; pixel < windowSize; ++pixel) {
+      if (pixel >= area1 && pixel < area2) continue;
+      EXPECT_FALSE(readsTheOpening(axis, windowSize, pixel)) << pixel;
+    }
     // Only a few pixels beyond the opening's own size in the window.
     const double openingSize =
         double(axis.opening2 - axis.opening1) * windowSize / axis.logicalSize;
