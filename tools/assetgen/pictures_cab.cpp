@@ -455,7 +455,7 @@ bool writeGameMap(const std::string& dir) {
   cairo_fill(cr);
   drawText(cr, "Paused", style(54, 700, palette::White), pp.x + 40, pp.y + 30, pp.w - 80, 66,
            Align::Centre);
-  const char* captions[] = {"Resume", "Quit to title"};
+  const char* captions[] = {"Resume", "Quit the run"};
   for (int i = 0; i < 2; ++i) {
     const Sprite& cursor = PauseCursors[i];
     drawText(cr, captions[i], style(38, 700, palette::White), pp.x + cursor.x - PausePanel.x,
