@@ -29,9 +29,9 @@ class DrivingSceneTest : public ::testing::Test {
     kit.keepTurns(2);
   }
 
-  // Start-up, then straight into the course's load frame as the run set-up or the result screen
-  // leaves it; the next turn is the course's first running frame.
-  void startCourse(int32_t tutorialStep, int32_t courseNumber = 1,
+  // Start-up, then the driving scene as the run set-up or the result screen leaves it: the next
+  // turn is the course's load frame.
+  void enterCourse(int32_t tutorialStep, int32_t courseNumber = 1,
                    ControlType controls = ControlType::Keyboard) {
     ASSERT_TRUE(startUp(game, kit));
     game.settings.saveData.controlType = controls;
@@ -40,6 +40,12 @@ class DrivingSceneTest : public ::testing::Test {
     game.run.drivePhase = DrivePhase::Loading;
     changeScene(game.scene, SceneId::Driving);
     advanceFrameCounters(game.scene);
+  }
+
+  // The same, then the load frame: the next turn is the course's first running frame.
+  void startCourse(int32_t tutorialStep, int32_t courseNumber = 1,
+                   ControlType controls = ControlType::Keyboard) {
+    enterCourse(tutorialStep, courseNumber, controls);
     turn();
     ASSERT_EQ(game.run.drivePhase, DrivePhase::Running);
   }

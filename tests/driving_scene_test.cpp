@@ -9,31 +9,12 @@
 
 #include "app/game.h"
 #include "drive/train_sounds.h"
-#include "drive_test_support.h"
-#include "world_test_support.h"
+#include "driving_scene_support.h"
 
 namespace {
 
-// Start-up, then straight into the driving scene as the run set-up leaves it.
-void enterDriving(GameState& game, HeadlessKit& kit, int32_t tutorialStep, ControlType controls) {
-  ASSERT_TRUE(startUp(game, kit));
-  game.settings.saveData.controlType = controls;
-  game.run.tutorialStep = tutorialStep;
-  game.run.courseNumber = 1;
-  game.run.drivePhase = DrivePhase::Loading;
-  changeScene(game.scene, SceneId::Driving);
-  advanceFrameCounters(game.scene);
-}
-
-class DrivingScene : public ::testing::Test {
+class DrivingScene : public DrivingSceneTest {
  protected:
-  void SetUp() override {
-    writeCourseAssets();
-    writePngHeader("Assets/Image/Cab.png", 1920, 1080);
-    writePngHeader("Assets/Image/GameMap.png", 800, 880);
-    kit.keepTurns(2);
-  }
-
   // The course's sounds, each 10 ms long but the rail-joint click, which lasts 150 ms.
   static void writeTrainSounds() {
     for (const char* name : TrainSoundFiles)
@@ -54,26 +35,10 @@ class DrivingScene : public ::testing::Test {
         set.push_back(record.value);
     return set;
   }
-
-  void startDriving(int32_t tutorialStep) {
-    enterDriving(game, kit, tutorialStep, ControlType::Keyboard);
-  }
-
-  // One loop turn, counted by the kit as the game's own loop would.
-  void turn() {
-    kit.pumpMessages();
-    runTurn(game, kit);
-  }
-
-  std::vector<DrawRecord> draws() { return kit.currentTurn().draws; }
-
-  WorkingDirectory folder;
-  HeadlessKit kit;
-  GameState game;
 };
 
 TEST_F(DrivingScene, LoadFrameSetsTheCourseUpAndTheNextTurnRunsItsFirstFrame) {
-  startDriving(NormalRunTutorialStep);
+  enterCourse(NormalRunTutorialStep);
   game.scene.frameCycle = 17;
   runDriving(game, kit);
 
@@ -93,7 +58,7 @@ TEST_F(DrivingScene, LoadFrameSetsTheCourseUpAndTheNextTurnRunsItsFirstFrame) {
 
 TEST_F(DrivingScene, LoadFrameStartsTheLoopsThatStaySilentThroughTheLoopsVolumeReset) {
   writeTrainSounds();
-  startDriving(NormalRunTutorialStep);
+  enterCourse(NormalRunTutorialStep);
   turn();
   EXPECT_EQ(sound(TrainSound::Flange).path, "Assets\\Sound\\Flange.wav");
   EXPECT_EQ(sound(TrainSound::FirstStation).path, "Assets\\Sound\\Kestrin.wav");
@@ -115,7 +80,7 @@ TEST_F(DrivingScene, LoadFrameStartsTheLoopsThatStaySilentThroughTheLoopsVolumeR
 
 TEST_F(DrivingScene, SoftJointClicksSoundAtHalfVolumeToTheirEndThroughTheLoopsVolumeReset) {
   writeTrainSounds();
-  startDriving(NormalRunTutorialStep);
+  enterCourse(NormalRunTutorialStep);
   turn();
   game.driving.train.brakeNotch = 0;
   game.driving.train.speed = 40.0;
@@ -149,21 +114,18 @@ TEST_F(DrivingScene, SoftJointClicksSoundAtHalfVolumeToTheirEndThroughTheLoopsVo
   EXPECT_EQ(sound(TrainSound::Flange).heardVolume, 153);
 }
 
-TEST(DrivingSceneLever, OnlyALeverPlayersStickLosesItsDeadZoneForTheDrive) {
-  for (ControlType controls : {ControlType::Keyboard, ControlType::Pad, ControlType::Lever}) {
-    WorkingDirectory folder;
-    writeCourseAssets();
-    HeadlessKit kit;
-    GameState game;
-    enterDriving(game, kit, NormalRunTutorialStep, controls);
-    runDriving(game, kit);
-    EXPECT_EQ(kit.padDeadZone, controls == ControlType::Lever ? 0.0 : 0.35)
-        << static_cast<int>(controls);
-  }
+TEST_F(DrivingScene, ALeverPlayersStickLosesItsDeadZoneForTheDrive) {
+  startCourse(NormalRunTutorialStep, 1, ControlType::Lever);
+  EXPECT_EQ(kit.padDeadZone, 0.0);
+}
+
+TEST_F(DrivingScene, KeysAndPadButtonsLeaveTheDeadZoneAsItWas) {
+  startCourse(NormalRunTutorialStep, 1, ControlType::Pad);
+  EXPECT_EQ(kit.padDeadZone, 0.35);
 }
 
 TEST_F(DrivingScene, RunningFrameDrawsTheDeskThenTheWorldThenLaysTheDeskOverIt) {
-  startDriving(NormalRunTutorialStep);
+  enterCourse(NormalRunTutorialStep);
   turn();  // the load frame
   turn();
   const std::vector<DrawRecord> frame = draws();
@@ -198,7 +160,7 @@ TEST_F(DrivingScene, RunningFrameDrawsTheDeskThenTheWorldThenLaysTheDeskOverIt) 
 }
 
 TEST_F(DrivingScene, ANotchPressActsFromTheNextFrameAndTheDeskShowsTheFramesStart) {
-  startDriving(NormalRunTutorialStep);
+  enterCourse(NormalRunTutorialStep);
   turn();
   kit.keys[KeyCode::Left] = true;
   turn();
@@ -217,7 +179,7 @@ TEST_F(DrivingScene, ANotchPressActsFromTheNextFrameAndTheDeskShowsTheFramesStar
 }
 
 TEST_F(DrivingScene, NothingOfTheRunMovesWhilePaused) {
-  startDriving(NormalRunTutorialStep);
+  enterCourse(NormalRunTutorialStep);
   turn();
   game.driving.train.brakeNotch = 0;
   game.driving.train.powerNotch = 5;

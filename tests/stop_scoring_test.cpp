@@ -10,6 +10,7 @@
 
 #include "app/game.h"
 #include "drive/train_sounds.h"
+#include "driving_scene_support.h"
 #include "world_test_support.h"
 
 namespace {
@@ -124,28 +125,8 @@ TEST(StopScoring, ArrivalOffsetUsesTheArrivalStationOfTheCourse) {
 
 // The driving scene of a scored course 1 through whole loop turns, the train placed by hand close
 // to the marker.
-class StopJudge : public ::testing::Test {
+class StopJudge : public DrivingSceneTest {
  protected:
-  void SetUp() override {
-    writeCourseAssets();
-    writePngHeader("Assets/Image/Cab.png", 1920, 1080);
-    writePngHeader("Assets/Image/GameMap.png", 800, 880);
-    writeTestWav("Assets/Sound/Squeal.wav", 441);
-    writeTestWav("Assets/Sound/Whine.wav", 441);
-  }
-
-  void startCourse(int32_t tutorialStep, ControlType controls) {
-    ASSERT_TRUE(startUp(game, kit));
-    game.settings.saveData.controlType = controls;
-    game.run.tutorialStep = tutorialStep;
-    game.run.courseNumber = 1;
-    game.run.drivePhase = DrivePhase::Loading;
-    changeScene(game.scene, SceneId::Driving);
-    advanceFrameCounters(game.scene);
-    turn();  // the load frame
-    ASSERT_EQ(game.run.drivePhase, DrivePhase::Running);
-  }
-
   // The train halts on the next frame in B1, d metres short, 2 s before its arrival time.
   void placeTrain(int32_t d) {
     TrainState& train = game.driving.train;
@@ -156,26 +137,10 @@ class StopJudge : public ::testing::Test {
     train.speed = 0.05;
     game.driving.record.lastNotchSum = 1;
   }
-
-  void turn() {
-    kit.pumpMessages();
-    runTurn(game, kit);
-  }
-
-  // One turn with the key down, and the next with it up again.
-  void press(int key) {
-    kit.keys[key] = true;
-    turn();
-    kit.keys[key] = false;
-  }
-
-  WorkingDirectory folder;
-  HeadlessKit kit;
-  GameState game;
 };
 
 TEST_F(StopJudge, AReleaseOnTheHaltingFrameIsNotAStopUntilABrakeGoesInAgain) {
-  startCourse(NormalRunTutorialStep, ControlType::Keyboard);
+  startCourse(NormalRunTutorialStep);
   placeTrain(3);
   press(KeyCode::Left);
   EXPECT_EQ(game.driving.train.speed, 0.0);
@@ -189,7 +154,7 @@ TEST_F(StopJudge, AReleaseOnTheHaltingFrameIsNotAStopUntilABrakeGoesInAgain) {
 }
 
 TEST_F(StopJudge, SixMetresShortIsNeverAStop) {
-  startCourse(NormalRunTutorialStep, ControlType::Keyboard);
+  startCourse(NormalRunTutorialStep);
   placeTrain(6);
   for (int frame = 0; frame < 90; ++frame) turn();
   EXPECT_EQ(game.driving.train.speed, 0.0);
@@ -197,14 +162,14 @@ TEST_F(StopJudge, SixMetresShortIsNeverAStop) {
 }
 
 TEST_F(StopJudge, ATutorialRunBeforeItsStopStepDoesNotEndAtTheMarker) {
-  startCourse(5, ControlType::Keyboard);
+  startCourse(5);
   placeTrain(0);
   turn();
   EXPECT_EQ(game.run.drivePhase, DrivePhase::Running);
 }
 
 TEST_F(StopJudge, ATutorialRunIsNotScoredAtItsStopStep) {
-  startCourse(11, ControlType::Keyboard);
+  startCourse(11);
   placeTrain(0);
   turn();
   EXPECT_NE(game.run.drivePhase, DrivePhase::Results);
@@ -213,15 +178,13 @@ TEST_F(StopJudge, ATutorialRunIsNotScoredAtItsStopStep) {
 }
 
 TEST_F(StopJudge, TheAcceptedStopKeepsTheFinishedPictureSilencesTheLoopsAndScores) {
-  startCourse(NormalRunTutorialStep, ControlType::Lever);
+  startCourse(NormalRunTutorialStep, 1, ControlType::Lever);
   ASSERT_EQ(kit.padDeadZone, 0.0);
   SoundHandle* sounds = game.resources.sceneSounds;
   const int squealSlot = static_cast<int>(TrainSound::BrakeStop);
   const int inverterSlot = static_cast<int>(TrainSound::Inverter);
-  kit.releaseSound(sounds[squealSlot]);
-  kit.releaseSound(sounds[inverterSlot]);
-  sounds[squealSlot] = kit.loadSound("Assets\\Sound\\Squeal.wav");
-  sounds[inverterSlot] = kit.loadSound("Assets\\Sound\\Whine.wav");
+  ASSERT_NE(sounds[squealSlot], NoHandle);
+  ASSERT_NE(sounds[inverterSlot], NoHandle);
   placeTrain(3);
   kit.padCountValue = 1;
   kit.stickYValue = -211;  // the lever in B1
