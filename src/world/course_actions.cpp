@@ -15,7 +15,6 @@ constexpr int32_t OnwardSegments = std::numeric_limits<int32_t>::max();
 constexpr int32_t DeparturePlatformPieces = 29;  // course 1's pieces in slots 0..28
 constexpr int32_t Course2SideTrackStart = 233;   // the side track branches off at P(233)
 
-using TrackModel = ModelHandle CommonTrackModels::*;
 constexpr TrackModel Reuse = nullptr;  // the slot keeps the model laid 200 segments earlier
 
 struct MainRingRow {
@@ -42,12 +41,6 @@ constexpr MainRingRow MainRingRows[] = {
 
 // Course 2's side track, laid one side segment per main segment of the same number into side
 // ring slot N - 233.
-struct SideSegmentRow {
-  int32_t firstSegment;  // inclusive
-  int32_t lastSegment;   // inclusive
-  TrackModel wall;
-};
-
 constexpr SideSegmentRow Course2SideSegments[] = {
     {233, 277, &CommonTrackModels::wallRightModel},
     {278, 357, &CommonTrackModels::railModel},

@@ -16,6 +16,16 @@ constexpr float LeftTreeOffset = -10.25f;
 constexpr const char* TreeModelPath = "Assets\\Model\\Object\\Tree.mqo";
 constexpr const char* StopMarkerPath = "Assets\\Model\\Stop.mqo";
 
+// One of the common track models, named by its member so that a table row can choose one.
+using TrackModel = ModelHandle CommonTrackModels::*;
+
+// The wall model of a run of side-track segments, inclusive at both ends.
+struct SideSegmentRow {
+  int32_t firstSegment;
+  int32_t lastSegment;
+  TrackModel wall;
+};
+
 // Puts model into slot, releasing whatever the slot held, so a slot never leaks its old model.
 void replaceModel(ModelHandle& slot, ModelHandle model, Kit& kit);
 

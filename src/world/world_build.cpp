@@ -19,8 +19,6 @@ constexpr float SidePlatformOffset = 4.65f;  // course 1's side platform, right 
 constexpr int32_t TutorialMapSheet = 5;
 constexpr int32_t StartOfTutorial = 0;
 
-using TrackModel = ModelHandle CommonTrackModels::*;
-
 // A building of course 1: loaded from file, or a copy of an earlier record when file is null.
 struct BuildingRow {
   int32_t record;
@@ -70,12 +68,6 @@ constexpr BuiltSegmentRow BuiltSegmentRows[] = {
 };
 
 // The side track's model in course 1, the only course that starts with one.
-struct SideSegmentRow {
-  int32_t firstSegment;  // inclusive
-  int32_t lastSegment;   // inclusive
-  TrackModel wall;
-};
-
 constexpr SideSegmentRow Course1SideSegments[] = {
     {0, 28, &CommonTrackModels::railModel},
     {29, 95, &CommonTrackModels::wallRightModel},
