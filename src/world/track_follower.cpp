@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/game_state.h"
+#include "drive/train.h"
 #include "layouts/cab_sheet.h"
 #include "platform/kit.h"
 #include "world/course.h"
@@ -20,12 +21,6 @@ constexpr float SideBackgroundX = 500.0f;
 // Window pixels the windscreen's area reaches past the opening: the linear filter of the stretched
 // composition blends each window pixel from the two nearest desk pixels across an edge.
 constexpr int FilterReach = 2;
-
-// Metres per frame at speed km/h, in the same order of operations as the train's own distance so
-// that the two never disagree.
-double distanceThisFrame(double speed) {
-  return speed * 1000 / 60 / 60 / 30;
-}
 
 // The segment end just passed: the slot the train left is laid again 200 m ahead.
 StreamStep streamStep(WorldState& world, Kit& kit, int32_t course, int32_t& distanceToStop) {
@@ -51,7 +46,7 @@ StreamStep followTrack(WorldState& world, Kit& kit, int32_t course, double speed
                        int32_t& distanceToStop) {
   TrackFollower& follower = world.follower;
   kit.setClipRange(NearClip, FarClip);
-  const double distance = distanceThisFrame(speed);
+  const double distance = frameDistance(speed);
   const double heading = follower.moveHeading;
   follower.trainX = static_cast<float>(std::sin(heading) * distance + follower.trainX);
   follower.trainZ = static_cast<float>(std::cos(heading) * distance + follower.trainZ);
