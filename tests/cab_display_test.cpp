@@ -54,8 +54,10 @@ class CabDisplay : public ::testing::Test {
     pictures.departurePlate = kit.loadImage("Assets\\Image\\StationDep\\1.png");
     pictures.arrivalPlate = kit.loadImage("Assets\\Image\\StationArr\\2.png");
     composition = kit.makeScreen(1920, 1080, true);
+    desk = kit.makeScreen(1366, 768, true);
     ASSERT_NE(pictures.sheet, NoHandle);
     ASSERT_NE(composition, NoHandle);
+    ASSERT_NE(desk, NoHandle);
     // The first running frame of a normal run's course 1.
     train.hour = 10;
     train.minute = 59;
@@ -66,14 +68,24 @@ class CabDisplay : public ::testing::Test {
   // The draws of one call, in a turn of its own.
   std::vector<DrawRecord> drawDesk() {
     kit.pumpMessages();
-    drawCabDisplay(kit, composition, pictures, LineTimetable, shownPressure, settings, train);
+    drawCabDisplay(kit, composition, pictures, shownPressure, settings, train);
     return kit.currentTurn().draws;
   }
 
-  // The sheet pieces of one call whose piece starts on the given row of the sheet.
+  std::vector<DrawRecord> prepareDeskOfCourse() {
+    kit.pumpMessages();
+    prepareDesk(kit, desk, composition, pictures, LineTimetable[train.courseNumber], 1366, 768);
+    return kit.currentTurn().draws;
+  }
+
+  // The sheet pieces of the instruments whose piece starts on the given row of the sheet.
   std::vector<Piece> sheetPiecesFromRow(int sourceY) {
+    return sheetPiecesFromRow(drawDesk(), sourceY);
+  }
+
+  std::vector<Piece> sheetPiecesFromRow(const std::vector<DrawRecord>& draws, int sourceY) {
     std::vector<Piece> pieces;
-    for (const DrawRecord& draw : drawDesk())
+    for (const DrawRecord& draw : draws)
       if (draw.op == DrawOp::RectImage && draw.sourceY == sourceY) pieces.push_back(pieceOf(draw));
     return pieces;
   }
@@ -95,12 +107,50 @@ class CabDisplay : public ::testing::Test {
   HeadlessKit kit;
   CabPictures pictures;
   ImageHandle composition = NoHandle;
+  ImageHandle desk = NoHandle;
   TrainState train;
   int32_t shownPressure = 0;
   SaveData settings;
 };
 
-TEST_F(CabDisplay, DrawsTheWholeDeskInOrderIntoTheCompositionAndEndsOnTheBackBuffer) {
+TEST_F(CabDisplay, DeskHoldsWhatStaysPutStretchedOnceToTheWindowAndLeavesTheCompositionEmpty) {
+  std::vector<DrawRecord> draws = prepareDeskOfCourse();
+  std::vector<Piece> intoComposition;
+  for (const DrawRecord& draw : draws)
+    if (draw.target == composition && draw.op != DrawOp::Clear)
+      intoComposition.push_back(pieceOf(draw));
+  const Piece expected[] = {
+      {DrawOp::Image, pictures.cabImage, 0, 0},
+      {DrawOp::Image, pictures.departurePlate, 1346, 850},
+      {DrawOp::Image, pictures.arrivalPlate, 1534, 840},
+      // arriving at Dovrel 11:01:00
+      sheetPiece(1539, 795, 20, 45, 20, 32),
+      sheetPiece(1559, 795, 20, 45, 20, 32),
+      sheetPiece(1597, 795, 0, 45, 20, 32),
+      sheetPiece(1617, 795, 20, 45, 20, 32),
+      sheetPiece(1652, 802, 0, 110, 15, 25),
+      sheetPiece(1667, 802, 0, 110, 15, 25),
+  };
+  EXPECT_EQ(intoComposition, std::vector<Piece>(std::begin(expected), std::end(expected)));
+
+  // The composition, stretched into the cleared desk just as it is stretched over the window;
+  // then emptied for the instruments.
+  ASSERT_GE(draws.size(), 4u);
+  const DrawRecord& stretched = draws[draws.size() - 2];
+  EXPECT_EQ(stretched.op, DrawOp::Stretched);
+  EXPECT_EQ(stretched.image, composition);
+  EXPECT_EQ(stretched.target, desk);
+  EXPECT_TRUE(stretched.transparent);
+  EXPECT_EQ(std::vector<int>({stretched.x1, stretched.y1, stretched.x2, stretched.y2}),
+            std::vector<int>({0, 0, 1366, 768}));
+  EXPECT_EQ(draws[draws.size() - 3].op, DrawOp::Clear);
+  EXPECT_EQ(draws[draws.size() - 3].target, desk);
+  EXPECT_EQ(draws.back().op, DrawOp::Clear);
+  EXPECT_EQ(draws.back().target, composition);
+  EXPECT_EQ(kit.drawTarget(), BackBuffer);
+}
+
+TEST_F(CabDisplay, DrawsTheInstrumentsInOrderIntoTheCompositionAndEndsOnTheBackBuffer) {
   std::vector<DrawRecord> draws = drawDesk();
   ASSERT_FALSE(draws.empty());
   EXPECT_EQ(draws[0].op, DrawOp::Clear);
@@ -113,9 +163,6 @@ TEST_F(CabDisplay, DrawsTheWholeDeskInOrderIntoTheCompositionAndEndsOnTheBackBuf
     pieces.push_back(pieceOf(draw));
   }
   const Piece expected[] = {
-      {DrawOp::Image, pictures.cabImage, 0, 0},
-      {DrawOp::Image, pictures.departurePlate, 1346, 850},
-      {DrawOp::Image, pictures.arrivalPlate, 1534, 840},
       // 10:59:35
       sheetPiece(1560, 722, 30, 0, 30, 42),
       sheetPiece(1590, 722, 0, 0, 30, 42),
@@ -123,13 +170,6 @@ TEST_F(CabDisplay, DrawsTheWholeDeskInOrderIntoTheCompositionAndEndsOnTheBackBuf
       sheetPiece(1680, 722, 270, 0, 30, 42),
       sheetPiece(1738, 722, 90, 0, 30, 42),
       sheetPiece(1768, 722, 150, 0, 30, 42),
-      // arriving at Dovrel 11:01:00
-      sheetPiece(1539, 795, 20, 45, 20, 32),
-      sheetPiece(1559, 795, 20, 45, 20, 32),
-      sheetPiece(1597, 795, 0, 45, 20, 32),
-      sheetPiece(1617, 795, 20, 45, 20, 32),
-      sheetPiece(1652, 802, 0, 110, 15, 25),
-      sheetPiece(1667, 802, 0, 110, 15, 25),
       // 455 m, units first
       sheetPiece(1740, 895, 100, 77, 20, 32),
       sheetPiece(1720, 895, 100, 77, 20, 32),
@@ -143,7 +183,7 @@ TEST_F(CabDisplay, DrawsTheWholeDeskInOrderIntoTheCompositionAndEndsOnTheBackBuf
   };
   EXPECT_EQ(pieces, std::vector<Piece>(std::begin(expected), std::end(expected)));
   // The needle lies between the notch plate and the hub that covers its root.
-  EXPECT_EQ(draws[20].op, DrawOp::LineAA);
+  EXPECT_EQ(draws[11].op, DrawOp::LineAA);
   EXPECT_EQ(kit.drawTarget(), BackBuffer);
 }
 
@@ -155,9 +195,10 @@ TEST_F(CabDisplay, EachCourseShowsTheArrivalAtItsNextStation) {
       sheetPiece(1597, 795, 0, 45, 20, 32),
       sheetPiece(1617, 795, 40, 45, 20, 32),
   };
-  EXPECT_EQ(sheetPiecesFromRow(45), expected);
+  const std::vector<DrawRecord> draws = prepareDeskOfCourse();
+  EXPECT_EQ(sheetPiecesFromRow(draws, 45), expected);
   expected = {sheetPiece(1652, 802, 30, 110, 15, 25), sheetPiece(1667, 802, 0, 110, 15, 25)};
-  EXPECT_EQ(sheetPiecesFromRow(110), expected);
+  EXPECT_EQ(sheetPiecesFromRow(draws, 110), expected);
 }
 
 TEST_F(CabDisplay, DistanceIsRightAlignedAndTheMinusSignKeepsItsPlace) {
@@ -303,13 +344,19 @@ TEST_F(CabDisplay, PauseMenuIsDrawnLastWithTheCursorAndTheHintOfTheControls) {
   EXPECT_TRUE(sheetPiecesFromRow(365).empty());
 }
 
-TEST_F(CabDisplay, ComposingBlendsTheDeskOverTheWindowAndLeavesDrawingOpaque) {
+TEST_F(CabDisplay, ComposingBlendsTheDeskAndTheInstrumentsOverTheWindowAndLeavesDrawingOpaque) {
   drawDesk();
   kit.setDrawTarget(composition);
-  composeCabDisplay(kit, composition, 1366, 768);
+  composeCabDisplay(kit, desk, composition, 1366, 768);
   kit.drawBox(0, 0, 1, 1, makeColour(1, 2, 3), true);
   const std::vector<DrawRecord>& draws = kit.currentTurn().draws;
-  ASSERT_GE(draws.size(), 2u);
+  ASSERT_GE(draws.size(), 3u);
+  const DrawRecord& deskDrawn = draws[draws.size() - 3];
+  EXPECT_EQ(deskDrawn.op, DrawOp::Image);
+  EXPECT_EQ(deskDrawn.image, desk);
+  EXPECT_EQ(deskDrawn.target, BackBuffer);
+  EXPECT_TRUE(deskDrawn.transparent);
+  EXPECT_EQ(deskDrawn.blend, BlendMode::Alpha);
   const DrawRecord& composed = draws[draws.size() - 2];
   EXPECT_EQ(composed.op, DrawOp::Stretched);
   EXPECT_EQ(composed.image, composition);

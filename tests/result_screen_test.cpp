@@ -108,26 +108,29 @@ class ResultScreen : public ::testing::Test {
 
 TEST_F(ResultScreen, TheStopStaysOnTheScreenUntilFrame30TakesOverTheSheetsAndSounds) {
   stopCourse(1, ControlType::Keyboard);
-  const ImageHandle desk = game.screens.compositionScreen;
+  const ImageHandle instruments = game.screens.compositionScreen;
   const ImageHandle cabSheet = game.resources.sheetImages[0];
   const SoundHandle door = game.resources.sceneSounds[0];
   runThrough(29);
   EXPECT_TRUE(panelDraws().empty());
   std::vector<DrawRecord> window = windowDraws();
-  ASSERT_EQ(window.size(), 3u);
+  ASSERT_EQ(window.size(), 4u);
   EXPECT_EQ(std::tie(window[0].op, window[0].image, window[0].x1, window[0].y1),
             std::tuple(DrawOp::Image, game.screens.snapshotScreen, 0, 0));
   EXPECT_FALSE(window[0].transparent);
   EXPECT_EQ(std::tie(window[1].image, window[1].blend, window[1].opacity),
             std::tuple(game.screens.veilScreen, BlendMode::Alpha, 0));
-  EXPECT_EQ(std::tie(window[2].image, window[2].x2, window[2].y2), std::tuple(desk, 1366, 768));
-  EXPECT_TRUE(window[2].transparent);
+  EXPECT_EQ(std::tie(window[2].op, window[2].image),
+            std::tuple(DrawOp::Image, game.screens.deskScreen));
+  EXPECT_EQ(std::tie(window[3].image, window[3].x2, window[3].y2),
+            std::tuple(instruments, 1366, 768));
+  EXPECT_TRUE(window[2].transparent && window[3].transparent);
 
   runThrough(30);
   const ImageHandle panel = game.screens.compositionScreen;
   ASSERT_NE(kit.image(panel), nullptr);
-  EXPECT_NE(panel, desk);
-  EXPECT_EQ(kit.image(desk), nullptr);
+  EXPECT_NE(panel, instruments);
+  EXPECT_EQ(kit.image(instruments), nullptr);
   EXPECT_EQ(std::tie(kit.image(panel)->width, kit.image(panel)->height), std::tuple(1920, 1080));
   EXPECT_TRUE(kit.image(panel)->withAlpha);
   EXPECT_EQ(kit.image(cabSheet), nullptr);

@@ -27,7 +27,7 @@ class CabReadingTest : public ::testing::Test {
   // The desk drawn in a turn of its own, read back.
   CabReading drawnAndRead(const TrainState& train) {
     kit.pumpMessages();
-    drawCabDisplay(kit, composition, pictures, Timetable, 0, SaveData{}, train);
+    drawCabDisplay(kit, composition, pictures, 0, SaveData{}, train);
     return readCab(kit.currentTurn(), composition);
   }
 

@@ -283,14 +283,16 @@ TEST_F(TutorialRun, TheStopEndsTheRunInThreeClosingMessagesAndTheSplash) {
       if (d.op != DrawOp::Clear && d.target != game.screens.veilScreen) frame.push_back(d);
     }
     ASSERT_GE(frame.size(), 2u);
-    // The picture of the stop, then the messages over the kept desk, then the desk over both.
+    // The picture of the stop, then the messages over the kept instruments, then the desk and
+    // the instruments over both.
     EXPECT_EQ(frame.front().op, DrawOp::Image);
     EXPECT_EQ(frame.front().image, game.screens.snapshotScreen);
     EXPECT_FALSE(frame.front().transparent);
     EXPECT_EQ(frame.back().op, DrawOp::Stretched);
     EXPECT_EQ(frame.back().image, game.screens.compositionScreen);
     EXPECT_TRUE(frame.back().transparent);
-    EXPECT_EQ(frame.size(), step >= 12 ? 3u + (step == 13 ? 2u : 1u) : 2u) << f;
+    EXPECT_EQ(frame[frame.size() - 2].image, game.screens.deskScreen);
+    EXPECT_EQ(frame.size(), step >= 12 ? 4u + (step == 13 ? 2u : 1u) : 3u) << f;
     if (f == 710) {
       EXPECT_EQ(linesDrawn(), std::vector<int>{1150});
     }

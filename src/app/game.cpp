@@ -49,6 +49,7 @@ bool startUp(GameState& game, Kit& kit) {
   game.screens.veilScreen = kit.makeScreen(LogicalWidth, LogicalHeight, true);
   game.screens.snapshotScreen = kit.makeScreen(settings.windowWidth, settings.windowHeight, false);
   game.screens.compositionScreen = kit.makeScreen(LogicalWidth, LogicalHeight, true);
+  game.screens.deskScreen = kit.makeScreen(settings.windowWidth, settings.windowHeight, true);
   game.screens.leverNoticeImage = kit.loadImage("Assets\\Image\\MCInformation.png");
 
   // Without a pad at start-up the game plays by keyboard whatever the file says; the file keeps

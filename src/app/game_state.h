@@ -33,6 +33,7 @@ struct SharedScreens {
       NoHandle;                           // 1920 × 1080 with alpha, drawn stretched to the window
   ImageHandle veilScreen = NoHandle;      // 1920 × 1080 with alpha, made black by each release
   ImageHandle snapshotScreen = NoHandle;  // window-sized copy of the back buffer
+  ImageHandle deskScreen = NoHandle;      // window-sized with alpha: the driver's desk of the run
   ImageHandle leverNoticeImage = NoHandle;
 };
 

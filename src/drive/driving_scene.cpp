@@ -30,6 +30,9 @@ void loadCourse(GameState& game, Kit& kit) {
   buildWorld(game, kit);
   game.resources.sceneImages[CabImageSlot] = kit.loadImage(CabPicturePath);
   game.resources.sheetImages[CabSheetSlot] = kit.loadImage(CabSheetPath);
+  prepareDesk(kit, game.screens.deskScreen, game.screens.compositionScreen,
+              cabPictures(game.resources), Timetable[driving.train.courseNumber],
+              game.settings.windowWidth, game.settings.windowHeight);
   loadCourseSounds(game, kit);
   driving.score.handlingScore = PartCredit;
   driving.score.ruleScore = PartCredit;
@@ -54,7 +57,7 @@ void runRunningFrame(GameState& game, Kit& kit) {
   updateBrakeGauge(driving.gauge, train);
   controlTrainSoundLoops(game, kit);
 
-  drawCabDisplay(kit, game.screens.compositionScreen, cabPictures(game.resources), Timetable,
+  drawCabDisplay(kit, game.screens.compositionScreen, cabPictures(game.resources),
                  driving.gauge.shownPressure, game.settings.saveData, train);
   guideTutorial(game, kit);
 
@@ -66,8 +69,8 @@ void runRunningFrame(GameState& game, Kit& kit) {
             game.settings.windowHeight);
 
   readNotchInput(game, kit);
-  composeCabDisplay(kit, game.screens.compositionScreen, game.settings.windowWidth,
-                    game.settings.windowHeight);
+  composeCabDisplay(kit, game.screens.deskScreen, game.screens.compositionScreen,
+                    game.settings.windowWidth, game.settings.windowHeight);
   applyOverrunBrake(game);
 
   judgeStop(game, kit);

@@ -62,10 +62,10 @@ void runPausedFrame(GameState& game, Kit& kit) {
   muteTrainSoundLoops(game, kit);
   kit.setSoundVolume(soundOf(game, TrainSound::Notch), masterVolume(game.settings.saveData));
 
-  drawCabDisplay(kit, game.screens.compositionScreen, cabPictures(game.resources), Timetable,
+  drawCabDisplay(kit, game.screens.compositionScreen, cabPictures(game.resources),
                  game.driving.gauge.shownPressure, game.settings.saveData, train);
-  composeCabDisplay(kit, game.screens.compositionScreen, game.settings.windowWidth,
-                    game.settings.windowHeight);
+  composeCabDisplay(kit, game.screens.deskScreen, game.screens.compositionScreen,
+                    game.settings.windowWidth, game.settings.windowHeight);
 
   if (pressed(game.input, Action::Up)) {
     playClick(game, kit, PlayMode::Background);

@@ -82,11 +82,11 @@ void runTutorialEnd(GameState& game, Kit& kit) {
   kit.setDrawTarget(BackBuffer);
   kit.setBlendMode(BlendMode::None, 255);
   kit.drawImage(0, 0, game.screens.snapshotScreen, false);
-  // The composition screen still holds the desk of the stop: each message is laid over it, and
-  // over the message before.
+  // The composition screen still holds the instruments of the stop: each message is laid over
+  // them, and over the message before.
   if (game.run.tutorialStep >= ClosingMessages[0].tutorialStep)
     drawTutorialMessage(kit, game.screens.compositionScreen,
                         game.resources.sheetImages[TutorialSheetSlot], game.run.tutorialStep);
-  composeCabDisplay(kit, game.screens.compositionScreen, game.settings.windowWidth,
-                    game.settings.windowHeight);
+  composeCabDisplay(kit, game.screens.deskScreen, game.screens.compositionScreen,
+                    game.settings.windowWidth, game.settings.windowHeight);
 }

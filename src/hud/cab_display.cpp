@@ -94,19 +94,34 @@ void drawPauseMenu(Kit& kit, ImageHandle sheet, int32_t pauseSelection, ControlT
 
 }  // namespace
 
-void drawCabDisplay(Kit& kit, ImageHandle compositionScreen, const CabPictures& pictures,
-                    const TimetableEntry* timetable, int32_t shownPressure,
-                    const SaveData& settings, TrainState train) {
-  ImageHandle sheet = pictures.sheet;
+void prepareDesk(Kit& kit, ImageHandle deskScreen, ImageHandle compositionScreen,
+                 const CabPictures& pictures, const TimetableEntry& next, int windowWidth,
+                 int windowHeight) {
   kit.setDrawTarget(compositionScreen);
   kit.clearDrawTarget();
-  // A fade left over from an earlier scene must not thin the desk.
   kit.setBlendMode(BlendMode::None, 255);
   kit.drawImage(0, 0, pictures.cabImage, true);
   kit.drawImage(DeparturePlateX, DeparturePlateY, pictures.departurePlate, true);
   kit.drawImage(ArrivalPlateX, ArrivalPlateY, pictures.arrivalPlate, true);
+  drawArrivalTime(kit, pictures.sheet, next);
+  // Stretched once here exactly as the composition is stretched every frame.
+  kit.setDrawTarget(deskScreen);
+  kit.clearDrawTarget();
+  kit.drawStretched(0, 0, windowWidth, windowHeight, compositionScreen, true);
+  // The composition screen is left for what moves, so it starts empty.
+  kit.setDrawTarget(compositionScreen);
+  kit.clearDrawTarget();
+  kit.setDrawTarget(BackBuffer);
+}
+
+void drawCabDisplay(Kit& kit, ImageHandle compositionScreen, const CabPictures& pictures,
+                    int32_t shownPressure, const SaveData& settings, TrainState train) {
+  ImageHandle sheet = pictures.sheet;
+  kit.setDrawTarget(compositionScreen);
+  kit.clearDrawTarget();
+  // A fade left over from an earlier scene must not thin the instruments.
+  kit.setBlendMode(BlendMode::None, 255);
   drawClock(kit, sheet, train);
-  drawArrivalTime(kit, sheet, timetable[train.courseNumber]);
   drawDistance(kit, sheet, train.distanceToStop);
   drawNotchPlate(kit, sheet, train);
   drawSpeedometer(kit, sheet, train.speed);
@@ -117,9 +132,11 @@ void drawCabDisplay(Kit& kit, ImageHandle compositionScreen, const CabPictures& 
   kit.setDrawTarget(BackBuffer);
 }
 
-void composeCabDisplay(Kit& kit, ImageHandle compositionScreen, int windowWidth, int windowHeight) {
+void composeCabDisplay(Kit& kit, ImageHandle deskScreen, ImageHandle compositionScreen,
+                       int windowWidth, int windowHeight) {
   kit.setDrawTarget(BackBuffer);
   kit.setBlendMode(BlendMode::Alpha, 255);
+  kit.drawImage(0, 0, deskScreen, true);
   kit.drawStretched(0, 0, windowWidth, windowHeight, compositionScreen, true);
   // Whatever draws next into the window expects plain opaque drawing.
   kit.setBlendMode(BlendMode::None, 255);

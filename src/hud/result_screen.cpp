@@ -5,6 +5,7 @@
 
 #include "app/game_state.h"
 #include "drive/stop_scoring.h"
+#include "hud/cab_display.h"
 #include "layouts/result_sheet.h"
 #include "scene/composition.h"
 #include "scene/sprite.h"
@@ -203,7 +204,8 @@ int veilOpacity(int32_t f) {
 }
 
 // The stop's picture under the veil, and the panel over both once it has something to show. Until
-// the swap the composition screen still holds the desk, which keeps the stop's picture unchanged.
+// the swap the desk and the composition screen still hold the cab of the stop, which keeps the
+// stop's picture unchanged.
 void composeWindow(const GameState& game, Kit& kit, int32_t f) {
   const int width = game.settings.windowWidth;
   const int height = game.settings.windowHeight;
@@ -212,7 +214,9 @@ void composeWindow(const GameState& game, Kit& kit, int32_t f) {
   kit.setBlendMode(BlendMode::Alpha, veilOpacity(f));
   kit.drawStretched(0, 0, width, height, game.screens.veilScreen, false);
   kit.setBlendMode(BlendMode::None, 255);
-  if (f < SwapFrame || f >= BannerFrame)
+  if (f < SwapFrame)
+    composeCabDisplay(kit, game.screens.deskScreen, game.screens.compositionScreen, width, height);
+  else if (f >= BannerFrame)
     kit.drawStretched(0, 0, width, height, game.screens.compositionScreen, true);
 }
 

@@ -79,6 +79,26 @@ void fillTiles(TileGrid& grid, TileCoverage coverage) {
   std::fill(grid.tiles.begin(), grid.tiles.end(), coverage);
 }
 
+bool drawnBounds(const TileGrid& grid, int* x1, int* y1, int* x2, int* y2) {
+  int firstColumn = grid.columns, endColumn = 0, firstRow = grid.rows, endRow = 0;
+  for (int row = 0; row < grid.rows; ++row) {
+    for (int column = 0; column < grid.columns; ++column) {
+      if (grid.tiles[static_cast<size_t>(row) * grid.columns + column] == TileCoverage::Empty)
+        continue;
+      firstColumn = std::min(firstColumn, column);
+      endColumn = std::max(endColumn, column + 1);
+      firstRow = std::min(firstRow, row);
+      endRow = row + 1;
+    }
+  }
+  if (endRow == 0) return false;
+  *x1 = firstColumn * TileSize;
+  *y1 = firstRow * TileSize;
+  *x2 = std::min(endColumn * TileSize, grid.width);
+  *y2 = std::min(endRow * TileSize, grid.height);
+  return true;
+}
+
 void markDrawn(TileGrid& grid, float x1, float y1, float x2, float y2, bool opaque) {
   if (!(x2 > x1) || !(y2 > y1)) return;
   const int firstColumn = std::max(static_cast<int>(std::floor(x1 / TileSize)), 0);

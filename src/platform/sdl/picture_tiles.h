@@ -24,6 +24,9 @@ TileGrid makeTileGrid(int width, int height, TileCoverage coverage);
 // Classifies RGBA pixels, top row first, rows pitch bytes apart.
 TileGrid classifyTiles(const uint8_t* pixels, int width, int height, int pitch);
 void fillTiles(TileGrid& grid, TileCoverage coverage);
+// The smallest rectangle of whole tiles, clamped to the picture, outside which every tile is
+// empty; false when every tile is.
+bool drawnBounds(const TileGrid& grid, int* x1, int* y1, int* x2, int* y2);
 // Records a draw over the rectangle in the picture's pixels. A tile the draw covers wholly with
 // opaque pixels becomes opaque; any other tile it touches becomes mixed unless it is opaque
 // already (drawing over opaque pixels, blended or not, leaves them opaque).

@@ -276,21 +276,36 @@ int SdlKit::setDrawArea(int x1, int y1, int x2, int y2) {
   return 0;
 }
 
+// A software rasteriser clears by writing every pixel, so a clear leaves out what is clear
+// already: a back buffer nothing was drawn into since its last clear, and the empty tiles of a
+// screen with alpha.
 int SdlKit::clearDrawTarget() {
   if (!started_) return -1;
-  Picture* screen = drawTarget_ != BackBuffer ? pictures_.find(drawTarget_) : nullptr;
-  bool transparent = screen != nullptr && screen->hasAlpha;
-  if (transparent) fillTiles(screen->tiles, TileCoverage::Empty);
   drawnSincePresent_ = true;
-  glDisable(GL_SCISSOR_TEST);
+  Picture* screen = drawTarget_ != BackBuffer ? pictures_.find(drawTarget_) : nullptr;
+  if (screen == nullptr && backBufferClear_) return 0;
+  const bool transparent = screen != nullptr && screen->hasAlpha;
+  int x1 = 0, y1 = 0, x2 = targetWidth(), y2 = targetHeight();
+  const bool clearColour = !transparent || drawnBounds(screen->tiles, &x1, &y1, &x2, &y2);
+  if (transparent) fillTiles(screen->tiles, TileCoverage::Empty);
+  const bool clearDepth = screen == nullptr || screen->depthUsed;
+  if (screen != nullptr) screen->depthUsed = false;
+  if (screen == nullptr) backBufferClear_ = true;
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDepthMask(GL_TRUE);
   glClearColor(0, 0, 0, transparent ? 0.0f : 1.0f);
   glClearDepth(1.0);
   glClearStencil(0);
-  const bool clearDepth = screen == nullptr || screen->depthUsed;
-  if (screen != nullptr) screen->depthUsed = false;
-  glClear(GL_COLOR_BUFFER_BIT | (clearDepth ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : 0));
+  if (clearDepth) {
+    glDisable(GL_SCISSOR_TEST);
+    glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  }
+  if (clearColour) {
+    // Rows of the scissor count from the bottom, as the target's rows are stored.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x1, targetHeight() - y2, x2 - x1, y2 - y1);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
   applyDrawArea();
   return 0;
 }

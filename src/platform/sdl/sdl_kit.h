@@ -169,6 +169,8 @@ class SdlKit final : public Kit {
   // Cleared by present, set by anything that may draw: presenting an unchanged back buffer again
   // only repeats what the window already shows, so it is skipped.
   bool drawnSincePresent_ = true;
+  // Set by clearing the back buffer, cleared by anything drawn into it.
+  bool backBufferClear_ = false;
   ImageHandle drawTarget_ = BackBuffer;
   bool wholeArea_ = true;  // no draw area set since the target was chosen
   DrawArea drawArea_;

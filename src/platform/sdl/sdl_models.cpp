@@ -24,6 +24,7 @@ int SdlKit::setModelRotation(ModelHandle model, Vec3 rotation) {
 int SdlKit::drawModel(ModelHandle model) {
   if (!started_) return -1;
   drawnSincePresent_ = true;
+  backBufferClear_ = backBufferClear_ && drawTarget_ != BackBuffer;
   if (drawTarget_ != BackBuffer) {
     noteDrawn(0, 0, static_cast<float>(targetWidth()), static_cast<float>(targetHeight()), false);
     if (Picture* screen = pictures_.find(drawTarget_)) screen->depthUsed = true;

@@ -140,7 +140,10 @@ void SdlKit::drawPicture(Picture& picture, const QuadCorner (&corners)[4], bool 
 }
 
 void SdlKit::noteDrawn(float x1, float y1, float x2, float y2, bool opaque) {
-  if (drawTarget_ == BackBuffer) return;
+  if (drawTarget_ == BackBuffer) {
+    backBufferClear_ = false;
+    return;
+  }
   Picture* screen = pictures_.find(drawTarget_);
   if (screen == nullptr || !screen->hasAlpha) return;
   // Nothing outside the draw area is touched, so no tile there may be taken for drawn.
