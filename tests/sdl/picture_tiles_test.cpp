@@ -34,6 +34,18 @@ TEST(PictureTiles, ClassifiesEachTileByItsAlphaIncludingPartTilesAtTheEdges) {
   EXPECT_EQ(grid.tiles, (std::vector<TileCoverage>{Empty, Opaque, Empty, Mixed, Mixed, Opaque}));
 }
 
+TEST(PictureTiles, DrawnBoundsHoldEveryTileThatIsNotEmpty) {
+  TileGrid grid = makeTileGrid(300, 100, TileCoverage::Empty);  // 5 × 2 tiles, the last ones cut
+  int x1 = -1, y1 = -1, x2 = -1, y2 = -1;
+  EXPECT_FALSE(drawnBounds(grid, &x1, &y1, &x2, &y2));
+  markDrawn(grid, 70, 10, 80, 20, true);
+  ASSERT_TRUE(drawnBounds(grid, &x1, &y1, &x2, &y2));
+  EXPECT_EQ(std::vector<int>({x1, y1, x2, y2}), std::vector<int>({64, 0, 128, 64}));
+  markDrawn(grid, 290, 90, 295, 95, false);
+  ASSERT_TRUE(drawnBounds(grid, &x1, &y1, &x2, &y2));
+  EXPECT_EQ(std::vector<int>({x1, y1, x2, y2}), std::vector<int>({64, 0, 300, 100}));
+}
+
 TEST(PictureTiles, DrawsMakeTilesOpaqueOnlyWhenCoveredWholeAndOpaqueTilesStaySo) {
   struct Case {
     const char* what;

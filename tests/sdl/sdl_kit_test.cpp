@@ -232,6 +232,30 @@ TEST_F(SdlKitTest, AlphaScreenComposesOverTheBackBuffer) {
   kit->releaseImage(solid);
 }
 
+// A clear writes only what was drawn since the last one: whatever was drawn, and wherever, the
+// screen must come out wholly transparent, and the back buffer wholly black.
+TEST_F(SdlKitTest, ClearsLeaveNothingOfWhatWasDrawnBefore) {
+  ImageHandle screen = kit->makeScreen(200, 150, true);
+  ASSERT_NE(screen, NoHandle);
+  kit->setDrawTarget(screen);
+  kit->drawBox(130, 70, 140, 80, makeColour(255, 0, 0), true);
+  kit->drawLineAA(10, 140, 60, 100, makeColour(0, 255, 0), 3);
+  kit->clearDrawTarget();
+  kit->clearDrawTarget();  // a second clear with nothing drawn in between
+  for (auto [x, y] : {std::pair{135, 75}, {35, 120}, {0, 0}, {199, 149}})
+    EXPECT_EQ(readPixel(x, y, 150).alpha, 0) << x << ", " << y;
+
+  kit->setDrawTarget(BackBuffer);
+  kit->clearDrawTarget();
+  kit->drawBox(5, 5, 15, 15, makeColour(255, 255, 255), true);
+  kit->clearDrawTarget();
+  expectPixel(readBack(10, 10), Black, 0, "the box is cleared away");
+  kit->clearDrawTarget();
+  kit->drawImage(0, 0, screen, true);
+  expectPixel(readBack(135, 75), Black, 0, "an emptied screen draws nothing");
+  kit->releaseImage(screen);
+}
+
 // Pictures and screens are drawn tile by tile, leaving out empty tiles and copying opaque ones;
 // the picture must come out as one quad over the whole picture would draw it.
 TEST_F(SdlKitTest, TiledDrawsMatchDrawingTheWholePictureAtOnce) {
