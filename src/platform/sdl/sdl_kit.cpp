@@ -119,7 +119,9 @@ bool SdlKit::openWindow(const WindowSettings& settings) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  // The window's own buffer is the back buffer whenever it has the size the game asked for.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN;
   int windowWidth = settings.width;
   int windowHeight = settings.height;
@@ -159,7 +161,9 @@ void SdlKit::setWindowIcon(const char* iconPath) {
   }
 }
 
-// The back buffer has the size the game asked for, whatever size the window got.
+// The back buffer has the size the game asked for, whatever size the window got. When the window
+// got that size the game draws straight into it: copying a back buffer of its own over the window
+// would be one more whole-window pass on a software rasteriser.
 bool SdlKit::makeBackBufferAndRenderers(int width, int height) {
   backWidth_ = width;
   backHeight_ = height;
@@ -169,8 +173,12 @@ bool SdlKit::makeBackBufferAndRenderers(int width, int height) {
     reportStartFailure("cannot draw", error.c_str());
     return false;
   }
-  if (!makeBackBuffer(backWidth_, backHeight_, &backFramebuffer_, &backColourBuffer_,
-                      &backDepthBuffer_)) {
+  int windowWidth = 0, windowHeight = 0, depthBits = 0;
+  SDL_GL_GetDrawableSize(window_, &windowWidth, &windowHeight);
+  SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &depthBits);
+  const bool intoWindow = windowWidth == width && windowHeight == height && depthBits >= 24;
+  if (!intoWindow && !makeBackBuffer(backWidth_, backHeight_, &backFramebuffer_, &backColourBuffer_,
+                                     &backDepthBuffer_)) {
     reportStartFailure("cannot draw", "the back buffer is incomplete");
     return false;
   }
@@ -321,6 +329,12 @@ int SdlKit::present() {
 
 void SdlKit::showBackBuffer() {
   drawnSincePresent_ = false;
+  if (backFramebuffer_ == 0) {
+    SDL_GL_SwapWindow(window_);
+    // A driver may hand back an older picture to draw into after the swap.
+    backBufferClear_ = false;
+    return;
+  }
   int windowWidth = 0, windowHeight = 0;
   SDL_GL_GetDrawableSize(window_, &windowWidth, &windowHeight);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
