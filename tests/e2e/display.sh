@@ -34,8 +34,14 @@ stop_display() {
   display_pid=
 }
 
+# Starts the game silent, or with a second argument recording its sound in that file: SDL's disk
+# driver writes the raw frames of the device the game opens, in real time.
 start_game() {
-  SDL_AUDIODRIVER=dummy "$1" 2>game.log &
+  if [[ -n "${2:-}" ]]; then
+    SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$2" "$1" 2>game.log &
+  else
+    SDL_AUDIODRIVER=dummy "$1" 2>game.log &
+  fi
   game_pid=$!
 }
 
@@ -88,6 +94,46 @@ press_key() {
 window_pixel() {
   xwd -id "$1" -silent | convert xwd:- -crop "1x1+$2+$3" -depth 8 txt:- |
     sed -n 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p' | head -n 1
+}
+
+# Prints a digest of the region WIDTHxHEIGHT+X+Y of the window, to tell whether it has changed.
+region_digest() {
+  xwd -id "$1" -silent | convert xwd:- -crop "$2" -depth 8 rgb:- | md5sum
+}
+
+# Presses a key and holds it until the given region of the window changes, then lets it go: on a
+# loaded machine a frame can take longer than a short tap, and a tap between two frames is lost.
+# A region still unchanged after five seconds means the press was lost (the game saw the key
+# held since the last one, say), so the key is let go and pressed again, three times at most.
+press_until_changed() {
+  local key=$1 window=$2 region=$3 reason=$4 before
+  before=$(region_digest "$window" "$region")
+  for _ in 1 2 3; do
+    xdotool keydown "$key"
+    for _ in $(seq 25); do
+      if [[ "$(region_digest "$window" "$region")" != "$before" ]]; then
+        xdotool keyup "$key"
+        sleep 0.1
+        return 0
+      fi
+      sleep 0.2
+    done
+    xdotool keyup "$key"
+    sleep 0.5
+  done
+  fail "$reason"
+}
+
+# Saves one picture of the window as raw 8-bit RGB in capture.rgb, so that several pixels of the
+# same frame can be read with captured_pixel.
+capture_window() {
+  xwd -id "$1" -silent | convert xwd:- -depth 8 rgb:capture.rgb
+}
+
+# Prints the red, green and blue of pixel (x, y) of the last capture of a window this wide.
+captured_pixel() {
+  local width=$1 x=$2 y=$3
+  od -An -tu1 -v -j $(((y * width + x) * 3)) -N3 capture.rgb
 }
 
 # Waits until the pixel (x, y) of the window passes a test, a function given the red, green and
