@@ -68,9 +68,10 @@ window_size() {
   xdotool getwindowgeometry "$1" | sed -n 's/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p'
 }
 
-# Sets game_status to the game's exit status, failing when it does not end within ten seconds.
+# Sets game_status to the game's exit status, failing when it does not end within thirty seconds
+# (a loaded machine can run the game at a few frames a second).
 wait_for_exit() {
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     if ! kill -0 "$game_pid" 2>/dev/null; then
       game_status=0
       wait "$game_pid" || game_status=$?
@@ -79,7 +80,7 @@ wait_for_exit() {
     fi
     sleep 0.1
   done
-  fail "the game did not end within ten seconds"
+  fail "the game did not end within thirty seconds"
 }
 
 # Holds a key long enough for the game to see it on at least one frame, then lets it go.
@@ -137,10 +138,10 @@ captured_pixel() {
 }
 
 # Waits until the pixel (x, y) of the window passes a test, a function given the red, green and
-# blue; fails after about fifteen seconds with the given reason.
+# blue; fails after a minute with the given reason.
 wait_for_pixel() {
-  local window=$1 x=$2 y=$3 test=$4 reason=$5 red= green= blue=
-  for _ in $(seq 60); do
+  local window=$1 x=$2 y=$3 test=$4 reason=$5 red= green= blue= deadline=$((SECONDS + 60))
+  while ((SECONDS < deadline)); do
     read -r red green blue < <(window_pixel "$window" "$x" "$y") || true
     [[ -n "$blue" ]] && "$test" "$red" "$green" "$blue" && return 0
     sleep 0.25

@@ -92,8 +92,8 @@ for _ in $(seq 5); do
 done
 
 # The needle leaves 0 and passes about 10 km/h, where the whine holds its pitch up to 16 km/h.
-# A loaded machine can run the game at a tenth of its speed, hence the long wait.
-deadline=$((SECONDS + 90))
+# A loaded machine can run the game at a twentieth of its speed, hence the long wait.
+deadline=$((SECONDS + 240))
 in_band=
 until [[ -n "$in_band" ]]; do
   ((SECONDS < deadline)) || fail "the speed needle did not reach 10 km/h under full power"
