@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# A player's evening with the real game, by keys: the window takes the size that savedata asks
-# for; the settings screen turns the volume down and saves it; a normal run starts in the cab with
-# the emergency brake in; with the brake off and full power the speed needle moves and the
-# inverter's whine is heard, rising with the speed; the pause menu's "Quit the run" goes back to
-# the splash, and Escape on the title ends the game with status 0.
+# A session with the real game, by keys: the window takes the size that savedata asks for; the
+# settings screen turns the volume down and saves it; a normal run starts in the cab with the
+# emergency brake in; with the brake off and full power the speed needle moves and the inverter's
+# whine is heard at the pitch of the speed; the pause menu's "Quit the run" goes back to the
+# splash, and Escape on the title ends the game with status 0.
 set -euo pipefail
 game=$1
 sound_level=$3
@@ -45,18 +45,21 @@ read -r width height < <(window_size "$window")
 
 # The splash ends on its own in the title picture.
 wait_for_pixel "$window" $(at 960 56) sky_blue "the title picture did not show after the splash"
-press_key space
+# The front-end screens stand still until a key is seen, so any change shows that it was.
+whole_window=1280x720+0+0
+press_until_changed space "$window" "$whole_window" "the title did not take Space"
 wait_for_pixel "$window" $(at 960 56) dark_navy "the menu did not follow the title"
-press_key Down
-press_key Down
+menu_cursor=$(region 260 335 40 505)
+press_until_changed Down "$window" "$menu_cursor" "the menu cursor did not move"
+press_until_changed Down "$window" "$menu_cursor" "the menu cursor did not move"
 wait_for_pixel "$window" $(at 267 787) highlight_amber "the menu cursor did not reach the settings entry"
-press_key space
+press_until_changed space "$window" "$whole_window" "the menu did not take Space"
 wait_for_pixel "$window" $(at 960 267) highlight_amber "the settings screen did not settle"
 
 # Down to the volume row, one step down, and leaving saves.
 press_until_changed Down "$window" "$(region 100 260 40 300)" "the settings cursor did not move"
 press_until_changed Left "$window" "$(region 1255 443 140 70)" "the volume did not change"
-press_key space
+press_until_changed space "$window" "$whole_window" "the settings screen did not take Space"
 expected="01000000070000000000000000000000040000000400000000000000$(printf '%032d' 0)2a000000"
 saved=
 for _ in $(seq 40); do
@@ -68,7 +71,7 @@ done
 # Back on the menu, the second entry starts a normal run.
 wait_for_pixel "$window" $(at 267 630) dark_navy "the menu did not come back after the settings"
 press_until_changed Down "$window" "$(region 260 535 40 190)" "the menu cursor did not reach Drive"
-press_key space
+press_until_changed space "$window" "$whole_window" "the menu did not take Space"
 notch_plate=$(region 1396 982 90 40)
 wait_for_pixel "$window" $(at 1404 1002) emergency_red "the cab with the notch plate at EB did not show"
 wait_for_pixel "$window" $(needle_point 230 50) needle_dark "the speed needle does not stand at 0"
@@ -118,18 +121,19 @@ awk -v quiet="$quiet_level" -v level="$level" 'BEGIN { exit !(level > quiet + 20
 ((tone > 1800 && tone < 1950)) || fail "the strongest tone under power is $tone Hz, not the whine's 1873 Hz"
 
 # The pause menu opens on "Resume"; Down moves to "Quit the run", which leaves for the splash.
-press_until_changed Escape "$window" "$(region 605 325 700 420)" "the pause menu did not open"
+# Only the pause menu draws over the top of the desk, below the windscreen.
+press_until_changed Escape "$window" "$(region 605 680 700 60)" "the pause menu did not open"
 wait_for_pixel "$window" $(at 960 465) highlight_amber "the pause cursor is not on Resume"
 press_until_changed Down "$window" "$(region 818 462 284 176)" "the pause cursor did not move"
 wait_for_pixel "$window" $(at 960 575) highlight_amber "the pause cursor is not on Quit the run"
-press_key space
+press_until_changed space "$window" "$(region 605 325 700 420)" "the pause menu did not take Space"
 wait_for_pixel "$window" $(at 200 900) black "the run did not end"
 wait_for_pixel "$window" $(at 588 543) logo_white "the splash did not follow the run"
 press_key space
 wait_for_pixel "$window" $(at 960 56) sky_blue "the title did not follow the splash"
 
-# Escape on the title ends the game.
-press_key Escape
+# Escape on the title ends the game; a window gone counts as a change.
+press_until_changed Escape "$window" "$whole_window" "the title did not take Escape"
 wait_for_exit
 [[ "$game_status" == 0 ]] || fail "the game ended with status $game_status"
 echo "drive run: settings saved, cab, needle, whine, pause and quit are right"
