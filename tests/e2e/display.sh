@@ -34,8 +34,14 @@ stop_display() {
   display_pid=
 }
 
+# Starts the game silent, or with a second argument recording its sound in that file: SDL's disk
+# driver writes the raw frames of the device the game opens, in real time.
 start_game() {
-  SDL_AUDIODRIVER=dummy "$1" 2>game.log &
+  if [[ -n "${2:-}" ]]; then
+    SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$2" "$1" 2>game.log &
+  else
+    SDL_AUDIODRIVER=dummy "$1" 2>game.log &
+  fi
   game_pid=$!
 }
 
@@ -62,9 +68,10 @@ window_size() {
   xdotool getwindowgeometry "$1" | sed -n 's/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p'
 }
 
-# Sets game_status to the game's exit status, failing when it does not end within ten seconds.
+# Sets game_status to the game's exit status, failing when it does not end within thirty seconds
+# (a loaded machine can run the game at a few frames a second).
 wait_for_exit() {
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     if ! kill -0 "$game_pid" 2>/dev/null; then
       game_status=0
       wait "$game_pid" || game_status=$?
@@ -73,7 +80,7 @@ wait_for_exit() {
     fi
     sleep 0.1
   done
-  fail "the game did not end within ten seconds"
+  fail "the game did not end within thirty seconds"
 }
 
 # Holds a key long enough for the game to see it on at least one frame, then lets it go.
@@ -90,11 +97,51 @@ window_pixel() {
     sed -n 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p' | head -n 1
 }
 
+# Prints a digest of the region WIDTHxHEIGHT+X+Y of the window, to tell whether it has changed.
+region_digest() {
+  xwd -id "$1" -silent | convert xwd:- -crop "$2" -depth 8 rgb:- | md5sum
+}
+
+# Presses a key and holds it until the given region of the window changes, then lets it go: on a
+# loaded machine a frame can take longer than a short tap, and a tap between two frames is lost.
+# A region still unchanged after five seconds means the press was lost (the game saw the key
+# held since the last one, say), so the key is let go and pressed again, three times at most.
+press_until_changed() {
+  local key=$1 window=$2 region=$3 reason=$4 before
+  before=$(region_digest "$window" "$region")
+  for _ in 1 2 3; do
+    xdotool keydown "$key"
+    for _ in $(seq 25); do
+      if [[ "$(region_digest "$window" "$region")" != "$before" ]]; then
+        xdotool keyup "$key"
+        sleep 0.1
+        return 0
+      fi
+      sleep 0.2
+    done
+    xdotool keyup "$key"
+    sleep 0.5
+  done
+  fail "$reason"
+}
+
+# Saves one picture of the window as raw 8-bit RGB in capture.rgb, so that several pixels of the
+# same frame can be read with captured_pixel.
+capture_window() {
+  xwd -id "$1" -silent | convert xwd:- -depth 8 rgb:capture.rgb
+}
+
+# Prints the red, green and blue of pixel (x, y) of the last capture of a window this wide.
+captured_pixel() {
+  local width=$1 x=$2 y=$3
+  od -An -tu1 -v -j $(((y * width + x) * 3)) -N3 capture.rgb
+}
+
 # Waits until the pixel (x, y) of the window passes a test, a function given the red, green and
-# blue; fails after about fifteen seconds with the given reason.
+# blue; fails after a minute with the given reason.
 wait_for_pixel() {
-  local window=$1 x=$2 y=$3 test=$4 reason=$5 red= green= blue=
-  for _ in $(seq 60); do
+  local window=$1 x=$2 y=$3 test=$4 reason=$5 red= green= blue= deadline=$((SECONDS + 60))
+  while ((SECONDS < deadline)); do
     read -r red green blue < <(window_pixel "$window" "$x" "$y") || true
     [[ -n "$blue" ]] && "$test" "$red" "$green" "$blue" && return 0
     sleep 0.25

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real game driven by keys: the title picture follows the splash, and Space, Down, Down,
 # Space reach the settings screen, where Right and Space store a new screen mode in savedata.
-# Each key waits until the screen it is meant for shows, so a slow machine does not lose one.
+# Each key waits until the screen it is meant for shows, and is held until the screen changes, so
+# a slow machine does not lose one.
 set -euo pipefail
 game=$1
 close_window=$2
@@ -23,16 +24,18 @@ window=$(wait_for_window "$game_pid")
 xdotool windowfocus "$window" 2>/dev/null || true
 
 wait_for_pixel "$window" 683 40 sky_blue "the title picture did not show after the splash"
-press_key space
+# The front-end screens stand still until a key is seen, so any change shows that it was.
+whole_window=1366x768+0+0
+press_until_changed space "$window" "$whole_window" "the title did not take Space"
 wait_for_pixel "$window" 683 40 dark_navy "the menu did not follow the title"
-press_key Down
-press_key Down
+press_until_changed Down "$window" "$whole_window" "the menu cursor did not move"
+press_until_changed Down "$window" "$whole_window" "the menu cursor did not move"
 wait_for_pixel "$window" 190 560 highlight_amber "the menu cursor did not reach the settings entry"
-press_key space
+press_until_changed space "$window" "$whole_window" "the menu did not take Space"
 # The cursor frame of the first row shows once the settings screen takes input.
 wait_for_pixel "$window" 683 190 highlight_amber "the settings screen did not settle"
-press_key Right  # screen mode 3 → 4
-press_key space  # save and back to the menu
+press_until_changed Right "$window" "$whole_window" "the screen mode did not change" # 3 → 4
+press_until_changed space "$window" "$whole_window" "the settings did not take Space" # save
 
 saved=
 for _ in $(seq 40); do
