@@ -200,7 +200,8 @@ void printStats(const char* what, const std::vector<double>& times) {
 struct RunTimes {
   std::vector<double> frontEnd;  // splash, title, menu and the scene changes between them
   std::vector<double> menuHeld;  // the menu held still, warm-up turns left out
-  std::vector<double> driving;   // the driving scene's running frames, not paused
+  std::vector<double> menuHeldProcessor;
+  std::vector<double> driving;  // the driving scene's running frames, not paused
   std::vector<double> drivingProcessor;
   std::vector<double> results;  // the result screens
   std::vector<double> loads;    // the load frame of each course
@@ -244,7 +245,10 @@ bool playNormalRun(Kit& realKit, WindowSize window, double startedAgo, Clock::ti
     if (turn % ProgressTurns == 0) std::fprintf(stderr, "  %d turns\n", turn);
 
     if (kit.menuTurnsHeld() > menuTurnsHeld) {
-      if (kit.menuTurnsHeld() > MenuWarmUpTurns) times.menuHeld.push_back(took);
+      if (kit.menuTurnsHeld() > MenuWarmUpTurns) {
+        times.menuHeld.push_back(took);
+        times.menuHeldProcessor.push_back(processorMilliseconds() - processorStart);
+      }
     } else if (scene != SceneId::Driving) {
       times.frontEnd.push_back(took);
     } else if (phase == DrivePhase::Loading && game->run.drivePhase == DrivePhase::Running) {
@@ -273,10 +277,16 @@ bool playNormalRun(Kit& realKit, WindowSize window, double startedAgo, Clock::ti
 
 // The full-screen passes alone, timed as the game's turn is: from the loop's present and message
 // pump through the back buffer's clear, the passes and the present that waits for the drawing.
+struct FloorTimes {
+  std::vector<double> wall;
+  std::vector<double> processor;
+};
+
 template <typename Passes>
-std::vector<double> timeFloor(Kit& kit, Passes passes) {
-  std::vector<double> times;
+FloorTimes timeFloor(Kit& kit, Passes passes) {
+  FloorTimes times;
   for (int frame = 0; frame < FloorWarmUpFrames + FloorTimedFrames; ++frame) {
+    const double processorStart = processorMilliseconds();
     const Clock::time_point start = Clock::now();
     kit.present();
     kit.pumpMessages();
@@ -284,14 +294,16 @@ std::vector<double> timeFloor(Kit& kit, Passes passes) {
     kit.clearDrawTarget();
     passes();
     kit.present();
-    if (frame >= FloorWarmUpFrames) times.push_back(millisecondsBetween(start, Clock::now()));
+    if (frame < FloorWarmUpFrames) continue;
+    times.wall.push_back(millisecondsBetween(start, Clock::now()));
+    times.processor.push_back(processorMilliseconds() - processorStart);
   }
   return times;
 }
 
 struct Floors {
-  std::vector<double> driving;
-  std::vector<double> menu;
+  FloorTimes driving;
+  FloorTimes menu;
 };
 
 // What the driving frame cannot do without: the sky over the windscreen, the composition screen
@@ -335,13 +347,21 @@ bool measureFloors(Kit& kit, WindowSize window, Floors& floors) {
 void report(WindowSize window, const RunTimes& run, const Floors& floors) {
   std::printf("window %dx%d, the normal run:\n", window.width, window.height);
   printStats("front end", run.frontEnd);
-  printStats("menu held still", run.menuHeld);
-  printStats("driving", run.driving);
-  printStats("driving processor", run.drivingProcessor);
   printStats("result screens", run.results);
   printStats("other driving scene", run.otherDriving);
-  printStats("driving floor", floors.driving);
-  printStats("menu floor", floors.menu);
+  printStats("driving", run.driving);
+  printStats("driving processor", run.drivingProcessor);
+  printStats("driving floor", floors.driving.wall);
+  printStats("driving floor processor", floors.driving.processor);
+  printStats("menu held still", run.menuHeld);
+  printStats("menu held processor", run.menuHeldProcessor);
+  printStats("menu floor", floors.menu.wall);
+  printStats("menu floor processor", floors.menu.processor);
+  // Processor time counts the rasteriser's threads' work and not their waits for a core, so on a
+  // machine that others share its ratio is the steadier one.
+  std::printf("  processor time ratio    driving %.2f, menu %.2f\n",
+              statsOf(run.drivingProcessor).median / statsOf(floors.driving.processor).median,
+              statsOf(run.menuHeldProcessor).median / statsOf(floors.menu.processor).median);
   for (size_t i = 0; i < run.loads.size(); ++i)
     std::printf("  course %zu load frame     %.1f ms, processor %.1f ms\n", i + 1, run.loads[i],
                 run.loadsProcessor[i]);
@@ -349,7 +369,7 @@ void report(WindowSize window, const RunTimes& run, const Floors& floors) {
     std::printf("  course %d score          %d\n", score.course, score.total());
 
   const FrameStats driving = statsOf(run.driving);
-  const FrameStats drivingFloor = statsOf(floors.driving);
+  const FrameStats drivingFloor = statsOf(floors.driving.wall);
   const double load =
       run.loads.empty() ? 0.0 : *std::max_element(run.loads.begin(), run.loads.end());
   std::printf(
@@ -359,7 +379,7 @@ void report(WindowSize window, const RunTimes& run, const Floors& floors) {
       drivingFloor.median, driving.median / drivingFloor.median, load, run.firstFrame,
       run.peakMemoryMegabytes);
   const FrameStats menu = statsOf(run.menuHeld);
-  const FrameStats menuFloor = statsOf(floors.menu);
+  const FrameStats menuFloor = statsOf(floors.menu.wall);
   std::printf(
       "menu %dx%d: frames %zu, median %.1f ms, p95 %.1f ms, worst %.1f ms, floor %.1f ms, "
       "ratio %.2f\n",
