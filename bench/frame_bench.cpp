@@ -8,12 +8,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <ctime>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -21,17 +17,12 @@
 
 #include "app/game.h"
 #include "app/game_state.h"
-#include "app/release_step.h"
 #include "app/save_data.h"
+#include "bench_support.h"
 #include "platform/forwarding_kit.h"
 #include "platform/sdl/sdl_kit_factory.h"
 
 namespace {
-
-struct WindowSize {
-  int width = 1366;
-  int height = 768;
-};
 
 WindowSize window;
 Kit* realKit = nullptr;  // made to wait for the rasteriser at every present
@@ -96,24 +87,11 @@ void FrontEndFrame(benchmark::State& state) {
 
 // ---- Whole turn ----------------------------------------------------------------------------
 
-struct WindowedMode {
-  int width;
-  int height;
-  int32_t screenMode;
-};
-
-// The game's windowed sizes and the settings value that picks each.
-constexpr WindowedMode WindowedModes[] = {
-    {1920, 1080, 1}, {1600, 900, 2}, {1366, 768, 3}, {1280, 720, 4}};
-
 // The game started on a kit that is already open, so its settings must ask for the window the
 // kit has; null when that window is none of the game's sizes.
 std::unique_ptr<GameState> startGame(Kit& kit) {
   SaveData settings;
-  settings.screenMode = -1;
-  for (const WindowedMode& mode : WindowedModes)
-    if (mode.width == window.width && mode.height == window.height)
-      settings.screenMode = mode.screenMode;
+  settings.screenMode = screenModeFor(window);
   if (settings.screenMode < 0 || !save(settings)) return nullptr;
   auto game = std::make_unique<GameState>();
   if (!startUp(*game, kit)) return nullptr;
@@ -152,8 +130,6 @@ void TitleTurn(benchmark::State& state) {
 
 // ---- Driving a course ----------------------------------------------------------------------
 
-// The speed held along the course, a little under the line's limit.
-constexpr double HeldSpeed = 45.0;
 // More frames than either course takes at the held speed, so that a stuck train ends the run.
 constexpr int MostCourseFrames = 4000;
 // --drive-frames=N stops each drive after N frames, for a quick look at one stretch.
@@ -235,40 +211,12 @@ GameState* drivingGame(Kit& kit) {
   return game.get();
 }
 
-// The course's load frame through the game's own turn, as a normal run enters it; whatever
-// course was driven before is released first, as leaving the scene does.
-void loadCourse(GameState& game, Kit& kit, int32_t course) {
-  if (game.scene.id == SceneId::Driving) releaseSceneResources(game, kit);
-  game.scene.id = SceneId::Driving;
-  game.scene.frameInScene = -10;
-  game.run.tutorialStep = NormalRunTutorialStep;
-  game.run.courseNumber = course;
-  game.run.drivePhase = DrivePhase::Loading;
-  continueLoop(game, kit);
-  runTurn(game, kit);
-}
-
-// One whole turn of the loop as the game runs it, with the handles released and the speed held.
-void driveTurn(GameState& game, Kit& kit, double speed) {
-  TrainState& train = game.driving.train;
-  train.brakeNotch = 0;
-  train.powerNotch = 0;
-  train.speed = speed;
-  continueLoop(game, kit);
-  runTurn(game, kit);
-}
-
 // Processor time of all the process's threads, the rasteriser's included: on a machine that
 // others share it tells the frame's work apart from the wait for a turn on a core.
 double processorMilliseconds() {
   timespec now{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
   return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-}
-
-double percentile(const std::vector<double>& sorted, double fraction) {
-  const size_t rank = static_cast<size_t>(std::ceil(fraction * sorted.size()));
-  return sorted[std::clamp<size_t>(rank, 1, sorted.size()) - 1];
 }
 
 // The real course driven from its start to its stop marker at the held speed: every running frame
@@ -404,14 +352,8 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
 
-  // The game writes its settings file into the working directory; keep it out of the caller's.
-  std::string workTemplate = (std::filesystem::temp_directory_path() / "velmarod-bench-XXXXXX");
-  if (mkdtemp(workTemplate.data()) == nullptr) {
-    std::perror("cannot make a working directory");
-    return 1;
-  }
-  const std::filesystem::path callerDirectory = std::filesystem::current_path();
-  std::filesystem::current_path(workTemplate);
+  WorkingFolder folder;
+  if (!folder.made()) return 1;
 
   SdlKitOptions options;
   options.presentWaitsForDrawing = true;
@@ -430,8 +372,5 @@ int main(int argc, char** argv) {
     kit->shutdown();
     status = 0;
   }
-  std::filesystem::current_path(callerDirectory);
-  std::error_code ignored;
-  std::filesystem::remove_all(workTemplate, ignored);
   return status;
 }
