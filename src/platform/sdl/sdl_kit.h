@@ -93,8 +93,8 @@ class SdlKit final : public Kit {
     // picture, kept up to date by every draw for a screen.
     TileGrid tiles;
     // Whether a model has been drawn into the screen since it was last cleared: a screen only
-    // ever drawn in 2-D needs no depth clear, which on a software rasteriser is a second
-    // full-size clear.
+    // ever drawn in 2-D needs neither a depth buffer nor a depth clear, which on a software
+    // rasteriser is a second full-size clear.
     bool depthUsed = false;
   };
   struct Font {
@@ -133,6 +133,7 @@ class SdlKit final : public Kit {
   // Keeps the tiles of the screen being drawn into up to date.
   void noteDrawn(float x1, float y1, float x2, float y2, bool opaque);
   void noteDrawn(const QuadCorner (&corners)[4], bool opaque);
+  bool giveDepthBuffer(Picture& screen);
   bool useDefaultFontIfNone();
   const CachedText* renderText(const char* text, Colour colour);
   void releaseTextCache();

@@ -25,11 +25,36 @@ int SdlKit::drawModel(ModelHandle model) {
   if (!started_) return -1;
   drawnSincePresent_ = true;
   backBufferClear_ = backBufferClear_ && drawTarget_ != BackBuffer;
-  if (drawTarget_ != BackBuffer) {
+  if (Picture* screen = pictures_.find(drawTarget_)) {
     noteDrawn(0, 0, static_cast<float>(targetWidth()), static_cast<float>(targetHeight()), false);
-    if (Picture* screen = pictures_.find(drawTarget_)) screen->depthUsed = true;
+    if (screen->depthBuffer == 0 && !giveDepthBuffer(*screen)) return -1;
+    screen->depthUsed = true;
   }
   return models_.draw(model, targetWidth(), targetHeight());
+}
+
+// Most screens only ever hold pictures: a screen gets its depth buffer, as large as its picture,
+// when the first model is drawn into it.
+bool SdlKit::giveDepthBuffer(Picture& screen) {
+  glGenRenderbuffers(1, &screen.depthBuffer);
+  glBindRenderbuffer(GL_RENDERBUFFER, screen.depthBuffer);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, screen.width, screen.height);
+  glBindFramebuffer(GL_FRAMEBUFFER, screen.framebuffer);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                            screen.depthBuffer);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
+    glDeleteRenderbuffers(1, &screen.depthBuffer);
+    screen.depthBuffer = 0;
+    return false;
+  }
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glClearDepth(1.0);
+  glClearStencil(0);
+  glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  applyDrawArea();
+  return true;
 }
 
 int SdlKit::setClipRange(float nearDistance, float farDistance) {

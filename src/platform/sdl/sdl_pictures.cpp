@@ -35,23 +35,16 @@ ImageHandle SdlKit::makeScreen(int width, int height, bool withAlpha) {
   screen.height = height;
   screen.hasAlpha = withAlpha;
   screen.premultiplied = true;
-  screen.depthUsed = true;  // a new depth buffer holds anything until its first clear
   screen.tiles =
       makeTileGrid(width, height, withAlpha ? TileCoverage::Empty : TileCoverage::Opaque);
   screen.texture = makeTexture(width, height, nullptr);
-  glGenRenderbuffers(1, &screen.depthBuffer);
-  glBindRenderbuffer(GL_RENDERBUFFER, screen.depthBuffer);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
   glGenFramebuffers(1, &screen.framebuffer);
   glBindFramebuffer(GL_FRAMEBUFFER, screen.framebuffer);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, screen.texture, 0);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                            screen.depthBuffer);
   bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   ImageHandle handle = complete ? pictures_.add(screen) : ImageHandle{NoHandle};
   if (handle == NoHandle) {
     glDeleteFramebuffers(1, &screen.framebuffer);
-    glDeleteRenderbuffers(1, &screen.depthBuffer);
     glDeleteTextures(1, &screen.texture);
     bindDrawTarget();
     return NoHandle;
