@@ -1,8 +1,8 @@
 // Long sessions on the headless kit: a train left standing in the driving scene past midnight,
 // and the menu → run → pause → quit round played again and again. Live objects and the kit's
 // records must stay flat. The short forms run here; VELMAROD_STAND_HOURS (whole game hours from
-// the course's start) and VELMAROD_QUIT_ROUNDS make the long ones (scripts/long-sessions), which
-// also print the process's resident memory.
+// the course's start at about ten o'clock, so 15 pass midnight) and VELMAROD_QUIT_ROUNDS make the
+// long ones (scripts/long-sessions), which also print the process's resident memory.
 
 #include <unistd.h>
 
@@ -104,7 +104,11 @@ TEST_F(LongSession, MenuRunPauseQuitRoundsLeaveNothingBehind) {
   std::vector<LiveCounts> onSplash;  // on each return to the splash
   std::vector<long> kibOnSplash;
   SceneId lastScene = SceneId::Splash;
-  const TourRecord tour = runTour(player, kit, watch, *game, rounds * 2000, [&] {
+  // The watcher remembers every handle ever released, so it grows with the rounds; the long form
+  // measures the game's memory alone.
+  constexpr int MostWatchedRounds = 100;
+  Kit& gameKit = rounds <= MostWatchedRounds ? static_cast<Kit&>(watch) : kit;
+  const TourRecord tour = runTour(player, kit, gameKit, *game, rounds * 2000, [&] {
     if (game->scene.id == SceneId::Splash && lastScene == SceneId::Driving) {
       onSplash.push_back(liveCounts(kit));
       kibOnSplash.push_back(residentKib());
