@@ -122,7 +122,7 @@ void expectSameRecords(const HeadlessKit& forwarded, const HeadlessKit& direct) 
 TEST(ForwardingKit, EveryOperationReachesTheInnerKitAsIfCalledDirectly) {
   WorkingDirectory folder;
   writePngHeader("Assets/Image/Picture.png", 32, 16);
-  writeBytes("Assets/Model/Thing.mqo", {'M'});
+  writeEmptyModel("Assets/Model/Thing.mqo");
   writeTestWav("Assets/Sound/Tone.wav", 4410);
 
   HeadlessKit direct;

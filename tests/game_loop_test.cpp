@@ -214,7 +214,7 @@ class ReleaseStep : public GameLoop {
     writePngHeader("Assets/Image/A.png", 64, 32);
     writeTestWav("Assets/Sound/A.wav", 4410);
     for (const char* model : {"Rail", "Rail_WallL", "Rail_WallR", "Rail_WallLR", "Pole", "A"})
-      writeBytes(std::string("Assets/Model/") + model + ".mqo", {});
+      writeEmptyModel(std::string("Assets/Model/") + model + ".mqo");
     start();
     game.scene.id = IdleScene;
   }

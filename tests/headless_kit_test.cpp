@@ -16,7 +16,7 @@ constexpr const char* SoundPath = "Assets\\Sound\\A.wav";
 class HeadlessKitTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    writeBytes("Assets/Model/Rail.mqo", {'m'});
+    writeEmptyModel("Assets/Model/Rail.mqo");
     writePngHeader("Assets/Image/A.png", 64, 32);
     writeTestWav("Assets/Sound/A.wav", 441);
   }

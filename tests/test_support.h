@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -38,14 +39,25 @@ inline void writeBytes(const std::string& path, const std::vector<unsigned char>
              static_cast<std::streamsize>(bytes.size()));
 }
 
-// The start of a PNG file: enough for a kit that reads only the picture's size.
+// A PNG file with its header and no pixels: enough for a kit that reads only the picture's size.
 inline void writePngHeader(const std::string& path, int width, int height) {
   std::vector<unsigned char> bytes = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n',
                                       0,    0,   0,   13,  'I',  'H',  'D',  'R'};
   for (int value : {width, height})
     for (int shift = 24; shift >= 0; shift -= 8)
       bytes.push_back(static_cast<unsigned char>(value >> shift));
+  // The rest of the header chunk (depth, colour type, methods, checksum) and the end chunk, so
+  // that the kit takes the file for a whole picture.
+  const unsigned char rest[] = {8, 6, 0,   0,   0,   0,   0, 0, 0, 0, 0,
+                                0, 0, 'I', 'E', 'N', 'D', 0, 0, 0, 0};
+  bytes.insert(bytes.end(), std::begin(rest), std::end(rest));
   writeBytes(path, bytes);
+}
+
+// A model file that holds nothing to draw but reads as a model.
+inline void writeEmptyModel(const std::string& path) {
+  const std::string text = "Metasequoia Document\nFormat Text Ver 1.1\nEof\n";
+  writeBytes(path, std::vector<unsigned char>(text.begin(), text.end()));
 }
 
 // The bytes of a settings file with the given words (little-endian, twelve of them).

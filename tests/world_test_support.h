@@ -43,7 +43,7 @@ inline void writeCourseAssets() {
                             "Object/0_3",
                             "Object/0_4",
                             "Object/0_5"})
-    writeBytes(std::string("Assets/Model/") + model + ".mqo", {'M'});
+    writeEmptyModel(std::string("Assets/Model/") + model + ".mqo");
   for (const char* image : {"StationDep/1", "StationDep/2", "StationArr/2", "StationArr/3",
                             "Station/1", "Station/2", "Station/3", "TutorialMap", "Background"})
     writePngHeader(std::string("Assets/Image/") + image + ".png", 64, 64);

@@ -5,30 +5,62 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <stdexcept>
+#include <string_view>
 
 #include "platform/asset_path.h"
+#include "platform/model_file.h"
 
 namespace {
 
-// Reads the width and height from a PNG file's header chunk.
-bool readPngSize(const std::string& path, int* width, int* height) {
+// The width and height from a PNG file's header chunk, once its chunks have been walked to the
+// end chunk: a file cut short or with garbage after its header is refused, as a decoder would.
+std::optional<std::string> readPngSize(const std::string& path, int* width, int* height) {
   std::ifstream file(path, std::ios::binary);
-  unsigned char header[24];
-  if (!file.read(reinterpret_cast<char*>(header), sizeof header)) return false;
-  static constexpr unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  if (!std::equal(signature, signature + 8, header)) return false;
-  auto bigEndian = [&](int offset) {
-    return static_cast<int>(header[offset] << 24 | header[offset + 1] << 16 |
-                            header[offset + 2] << 8 | header[offset + 3]);
+  if (!file) return "no such file";
+  const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  static constexpr unsigned char Signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  auto byteAt = [&](size_t at) { return static_cast<unsigned char>(bytes[at]); };
+  auto bigEndian = [&](size_t at) {
+    return uint32_t{byteAt(at)} << 24 | uint32_t{byteAt(at + 1)} << 16 |
+           uint32_t{byteAt(at + 2)} << 8 | uint32_t{byteAt(at + 3)};
   };
-  *width = bigEndian(16);
-  *height = bigEndian(20);
-  return *width > 0 && *height > 0;
+  if (bytes.size() < 33 || bytes.compare(0, 8, reinterpret_cast<const char*>(Signature), 8) != 0 ||
+      bytes.compare(12, 4, "IHDR") != 0)
+    return "not a PNG picture";
+  const uint32_t pictureWidth = bigEndian(16);
+  const uint32_t pictureHeight = bigEndian(20);
+  constexpr uint32_t LargestSide = 1 << 16;
+  if (pictureWidth == 0 || pictureHeight == 0 || pictureWidth > LargestSide ||
+      pictureHeight > LargestSide)
+    return "not a PNG picture";
+  // Each chunk: length, type, data, checksum.
+  for (size_t at = 8; at + 12 <= bytes.size();) {
+    const uint64_t end = at + 12 + uint64_t{bigEndian(at)};
+    if (end > bytes.size()) break;
+    if (bytes.compare(at + 4, 4, "IEND") == 0) {
+      *width = static_cast<int>(pictureWidth);
+      *height = static_cast<int>(pictureHeight);
+      return std::nullopt;
+    }
+    at = static_cast<size_t>(end);
+  }
+  return "the picture is cut short";
 }
 
-bool fileExists(const std::string& path) {
-  return std::ifstream(path).good();
+std::optional<std::string> readWholeFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return std::nullopt;
+  return std::string{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// The path inside Assets ("Model/Rail.mqo") of a game path, against which textures resolve.
+std::string pathInsideAssets(std::string path) {
+  std::replace(path.begin(), path.end(), '\\', '/');
+  constexpr std::string_view Prefix = "Assets/";
+  return path.starts_with(Prefix) ? path.substr(Prefix.size()) : path;
 }
 
 }  // namespace
@@ -174,7 +206,12 @@ void HeadlessKit::sleepMilliseconds(int milliseconds) {
 ImageHandle HeadlessKit::loadImage(const char* path) {
   auto file = resolveAssetPath(assetsParent_, path);
   HeadlessImage loaded;
-  if (!file || !readPngSize(*file, &loaded.width, &loaded.height)) return NoHandle;
+  const std::optional<std::string> failure =
+      file ? readPngSize(*file, &loaded.width, &loaded.height) : "not a path under Assets";
+  if (failure) {
+    loadReport_.fileNotLoaded(path, *failure);
+    return NoHandle;
+  }
   loaded.path = path;
   return images_.add(loaded);
 }
@@ -327,7 +364,17 @@ int HeadlessKit::drawText(int x, int y, const char* text, Colour colour) {
 
 ModelHandle HeadlessKit::loadModel(const char* path) {
   auto file = resolveAssetPath(assetsParent_, path);
-  if (!file || !fileExists(*file)) return NoHandle;
+  const std::optional<std::string> bytes = file ? readWholeFile(*file) : std::nullopt;
+  if (!bytes) {
+    loadReport_.fileNotLoaded(path, file ? "no such file" : "not a path under Assets");
+    return NoHandle;
+  }
+  // Read as the real kit reads it, so that a damaged model is missing here as it is there.
+  std::string error;
+  if (!parseModelFile(*bytes, pathInsideAssets(path), &error)) {
+    loadReport_.fileNotLoaded(path, error);
+    return NoHandle;
+  }
   return models_.add(HeadlessModel{path, {}, {}});
 }
 
@@ -380,11 +427,23 @@ int HeadlessKit::setCamera(Vec3 position, float vertical, float horizontal, floa
 
 SoundHandle HeadlessKit::loadSound(const char* path) {
   auto file = resolveAssetPath(assetsParent_, path);
-  if (!file) return NoHandle;
+  if (!file) {
+    loadReport_.fileNotLoaded(path, "not a path under Assets");
+    return NoHandle;
+  }
   SF_INFO info{};
   SNDFILE* opened = sf_open(file->c_str(), SFM_READ, &info);
-  if (!opened) return NoHandle;
+  if (!opened) {
+    loadReport_.fileNotLoaded(path,
+                              std::ifstream(*file) ? "not a sound it can read" : "no such file");
+    return NoHandle;
+  }
   sf_close(opened);
+  // The real kit plays mono and stereo sounds that hold at least one frame.
+  if (info.frames <= 0 || info.channels < 1 || info.channels > 2 || info.samplerate <= 0) {
+    loadReport_.fileNotLoaded(path, "no playable sound in it");
+    return NoHandle;
+  }
   HeadlessSound loaded;
   loaded.path = path;
   loaded.frames = static_cast<int>(info.frames);

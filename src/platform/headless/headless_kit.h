@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/kit.h"
+#include "platform/load_report.h"
 #include "platform/slot_pool.h"
 
 // A kit without window or devices, for tests and the simulation tool. It keeps real objects
@@ -215,6 +216,7 @@ class HeadlessKit final : public Kit {
   size_t slotOfTurn(int number) const { return static_cast<size_t>(number) % keptTurns_.size(); }
 
   std::string assetsParent_;
+  LoadReport loadReport_;
   SlotPool<ImageHandle, HeadlessImage> images_;
   SlotPool<ModelHandle, HeadlessModel> models_;
   SlotPool<SoundHandle, HeadlessSound> sounds_;

@@ -23,6 +23,7 @@ class AudioDevice {
   void close();
 
   // Without an open device nothing loads, so every later call on the slot does nothing.
+  bool isOpen() const { return device_ != 0; }
   SoundHandle load(const std::string& filePath);
   int release(SoundHandle sound);
   PlayId play(SoundHandle sound, bool loop);

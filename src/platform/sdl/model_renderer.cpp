@@ -86,13 +86,19 @@ std::optional<std::string> readFile(const std::string& path) {
   return bytes;
 }
 
-// The model file parsed; a file that is there but malformed is worth a warning.
-std::optional<Mesh> readModel(const std::string& filePath, const std::string& modelPath) {
+// The model file parsed; a file that is missing, too large or malformed is reported.
+std::optional<Mesh> readModel(const std::string& filePath, const std::string& modelPath,
+                              LoadReport& report) {
+  std::string gamePath = "Assets\\" + modelPath;
+  std::replace(gamePath.begin(), gamePath.end(), '/', '\\');
   std::optional<std::string> bytes = readFile(filePath);
-  if (!bytes) return std::nullopt;
+  if (!bytes) {
+    report.fileNotLoaded(gamePath.c_str(), "missing, unreadable or too large");
+    return std::nullopt;
+  }
   std::string error;
   std::optional<Mesh> parsed = parseModelFile(*bytes, modelPath, &error);
-  if (!parsed) SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "%s: %s", filePath.c_str(), error.c_str());
+  if (!parsed) report.fileNotLoaded(gamePath.c_str(), error);
   return parsed;
 }
 
@@ -230,7 +236,7 @@ unsigned ModelRenderer::useTexture(const std::string& filePath, bool* hasTranspa
 
 int ModelRenderer::loadMesh(const std::string& assetsParent, const std::string& filePath,
                             const std::string& modelPath) {
-  std::optional<Mesh> parsed = readModel(filePath, modelPath);
+  std::optional<Mesh> parsed = readModel(filePath, modelPath, loadReport_);
   if (!parsed) return -1;
   LoadedMesh mesh;
   mesh.filePath = filePath;
@@ -255,6 +261,11 @@ std::vector<ModelRenderer::GroupedBatch> ModelRenderer::groupBatches(
           resolveAssetPath(assetsParent, ("Assets/" + material.texturePath).c_str());
       // A missing picture leaves the material's plain colour.
       if (texturePath) group.texture = useTexture(*texturePath, &textureTransparent);
+      if (group.texture == 0) {
+        std::string gamePath = "Assets\\" + material.texturePath;
+        std::replace(gamePath.begin(), gamePath.end(), '/', '\\');
+        loadReport_.fileNotLoaded(gamePath.c_str(), "missing, or not a picture it can read");
+      }
       if (group.texture != 0) {
         if (std::find(texturePaths.begin(), texturePaths.end(), *texturePath) == texturePaths.end())
           texturePaths.push_back(*texturePath);

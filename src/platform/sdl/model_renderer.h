@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/kit.h"
+#include "platform/load_report.h"
 #include "platform/slot_pool.h"
 
 struct Mesh;
@@ -112,6 +113,7 @@ class ModelRenderer {
   std::vector<LoadedMesh> meshes_;
   std::map<std::string, int> meshByPath_;  // live meshes by file path
   std::map<std::string, Texture> textures_;
+  LoadReport loadReport_;  // model and texture files that could not be loaded
   SlotPool<ModelHandle, Model> models_;
 
   float cameraPosition_[3] = {0, 0, 0};

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/kit.h"
+#include "platform/load_report.h"
 #include "platform/sdl/audio_device.h"
 #include "platform/sdl/model_renderer.h"
 #include "platform/sdl/picture_tiles.h"
@@ -152,6 +153,7 @@ class SdlKit final : public Kit {
 
   SdlKitOptions options_;
   std::string assetsParent_;  // the executable's folder, which holds Assets
+  LoadReport loadReport_;     // pictures and sounds that could not be loaded
   AudioDevice audio_;
   ModelRenderer models_;
 

@@ -11,9 +11,15 @@
 ImageHandle SdlKit::loadImage(const char* path) {
   if (!started_) return NoHandle;
   auto file = resolveAssetPath(assetsParent_, path);
-  if (!file) return NoHandle;
+  if (!file) {
+    loadReport_.fileNotLoaded(path, "not a path under Assets");
+    return NoHandle;
+  }
   SDL_Surface* surface = IMG_Load(file->c_str());
-  if (surface == nullptr) return NoHandle;
+  if (surface == nullptr) {
+    loadReport_.fileNotLoaded(path, IMG_GetError());
+    return NoHandle;
+  }
   SDL_Surface* pixels = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(surface);
   if (pixels == nullptr) return NoHandle;

@@ -12,8 +12,15 @@ constexpr Uint32 WaitPollMilliseconds = 4;
 
 SoundHandle SdlKit::loadSound(const char* path) {
   std::optional<std::string> filePath = resolveAssetPath(assetsParent_, path);
-  if (!filePath) return NoHandle;
-  return audio_.load(*filePath);
+  if (!filePath) {
+    loadReport_.fileNotLoaded(path, "not a path under Assets");
+    return NoHandle;
+  }
+  // Without a device nothing is loaded, and that is no fault of the file.
+  if (!audio_.isOpen()) return NoHandle;
+  SoundHandle sound = audio_.load(*filePath);
+  if (sound == NoHandle) loadReport_.fileNotLoaded(path, "missing, or not a sound it can play");
+  return sound;
 }
 
 int SdlKit::releaseSound(SoundHandle sound) {
