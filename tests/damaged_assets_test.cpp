@@ -155,20 +155,25 @@ TEST_P(DamagedAssetsTour, EveryScenePlaysWithTheDamagedFilesAbsentAndNamedOnce) 
       << errors;
   EXPECT_EQ(reported.size(), failed.size()) << "each file is named once:\n" << errors;
 
-  if (damage.damage == Damage::None) EXPECT_TRUE(failed.empty());
-  if (damage.damage == Damage::NoFolder)
+  if (damage.damage == Damage::None) {
+    EXPECT_TRUE(failed.empty());
+  }
+  if (damage.damage == Damage::NoFolder) {
     EXPECT_EQ(failed, watch.askedLoads);
-  else
+  } else {
     for (const std::string& path : failed) EXPECT_TRUE(damaged.contains(path)) << path;
+  }
 
   // A missing or garbage file is never loaded; a file cut short may still give what it holds.
   std::set<std::string> askedDamaged;
   for (const std::string& path : watch.askedLoads)
     if (damaged.contains(path)) askedDamaged.insert(path);
-  if (damage.damage != Damage::None && damage.damage != Damage::NoFolder)
+  if (damage.damage != Damage::None && damage.damage != Damage::NoFolder) {
     EXPECT_FALSE(askedDamaged.empty()) << "the tour loads files of this kind";
-  if (damage.damage == Damage::Missing || damage.damage == Damage::Garbage)
+  }
+  if (damage.damage == Damage::Missing || damage.damage == Damage::Garbage) {
     EXPECT_EQ(askedDamaged, failed);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Assets, DamagedAssetsTour, ::testing::ValuesIn(DamageCases),

@@ -75,13 +75,16 @@ void checkTurn(const GameState& game, const HeadlessKit& kit, const WatchingKit&
   // world's tables, which only the driving scene fills.
   const SharedScreens& screens = game.screens;
   const SceneResources& resources = game.resources;
-  const int heldImages = live(screens.compositionScreen) + live(screens.veilScreen) +
-                         live(screens.snapshotScreen) + live(screens.leverNoticeImage) +
-                         liveIn(resources.sceneImages) + liveIn(resources.sheetImages);
+  const int heldImages = live(screens.compositionScreen) + live(screens.deskScreen) +
+                         live(screens.veilScreen) + live(screens.snapshotScreen) +
+                         live(screens.leverNoticeImage) + liveIn(resources.sceneImages) +
+                         liveIn(resources.sheetImages);
   ASSERT_EQ(kit.liveImages(), heldImages);
   ASSERT_EQ(kit.liveSounds(), liveIn(resources.sceneSounds));
   const int commonModels = liveCommonModels(game.world.common);
-  if (game.scene.id != SceneId::Driving) ASSERT_EQ(kit.liveModels(), commonModels);
+  if (game.scene.id != SceneId::Driving) {
+    ASSERT_EQ(kit.liveModels(), commonModels);
+  }
   constexpr int MostCourseModels = 2 * TrackRingSlots + 2 * PlatformRingSlots + SceneryRecordCount +
                                    BackgroundModelCount + ArrivalPlatformModelCount + 2;
   ASSERT_LE(kit.liveModels(), commonModels + MostCourseModels);
@@ -110,7 +113,7 @@ struct Fuzzer {
   int turnsLeft = 0;
   int heldKey = -1;
   int heldPadBit = 0;
-  TourPlayer guide;
+  TourPlayer guide = {};
 
   int below(int bound) { return std::uniform_int_distribution<int>(0, bound - 1)(random); }
   template <class T, size_t N>
@@ -180,7 +183,7 @@ struct Fuzzer {
 
 // One case: lives of the game, each from start-up until it quits, until the turns are used up.
 void playCase(uint32_t seed, int turns, const fs::path& folder, Coverage& coverage) {
-  Fuzzer fuzzer{std::mt19937(seed)};
+  Fuzzer fuzzer{.random = std::mt19937(seed)};
   const std::string saveDataPath = (folder / "savedata").string();
   // Some lives start from a settings file of random bytes.
   fs::remove(saveDataPath);

@@ -81,7 +81,9 @@ TEST_F(LongSession, ATrainStandingPastMidnightKeepsEverythingFlat) {
     runTurn(*game, kit);
     wrapped |= game->driving.train.hour == 0 && game->driving.train.minute == 0;
     if (turn == 30 * 30) settled = liveCounts(kit);
-    if (turn > 30 * 30 && turn % (30 * 60) == 0) ASSERT_EQ(liveCounts(kit), settled) << turn;
+    if (turn > 30 * 30 && turn % (30 * 60) == 0) {
+      ASSERT_EQ(liveCounts(kit), settled) << turn;
+    }
     if (hours > 0 && turn % (30 * 3600) == 0)
       std::printf("stand: game hour %lld, %02d:%02d, rss %ld KiB\n",
                   static_cast<long long>(turn / (30 * 3600)), game->driving.train.hour,
