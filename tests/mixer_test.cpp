@@ -225,19 +225,51 @@ TEST(Mixer, StopSilencesEveryVoiceByTheNextBlock) {
   EXPECT_FLOAT_EQ(out[Block], rampValue(Block / 2));
 }
 
-TEST(Mixer, ReleaseWhilePlayingIsSafeAndTheHandleStaysDead) {
+// A scene may play a sound and let go of it in the same turn: the play is still heard to its
+// end, sample for sample, while the handle is dead at once and a loop fades out as if stopped.
+TEST(Mixer, AReleasedSoundFinishesItsPlaysWhileItsHandleIsDeadAtOnce) {
   Mixer mixer(Rate);
-  SoundHandle sound = mixer.add(rampSound(4 * Block));
-  mixer.play(sound, true);
+  std::shared_ptr<const SoundData> door = rampSound(600);
+  SoundHandle once = mixer.add(door);
+  SoundHandle loop = mixer.add(rampSound(4 * Block));
+  mixer.play(once, false);
+  mixer.play(loop, true);
   mixFrames(mixer, 10);
-  ASSERT_EQ(mixer.release(sound), 0);
-  EXPECT_EQ(peak(mixFrames(mixer, Block)), 0.0f);
+  ASSERT_EQ(mixer.release(once), 0);
+  ASSERT_EQ(mixer.release(loop), 0);
+  for (SoundHandle dead : {once, loop}) {
+    EXPECT_EQ(mixer.play(dead, false), NoPlay);
+    EXPECT_EQ(mixer.isPlaying(dead), -1);
+    EXPECT_EQ(mixer.stop(dead), -1);
+    EXPECT_EQ(mixer.setVolume(dead, 0), -1);
+    EXPECT_EQ(mixer.release(dead), -1);
+  }
 
-  // The slot is used again, but the old handle must not reach the new sound.
+  // The loop is gone within a few milliseconds; the other play goes on where it was, to its end.
+  std::vector<float> out = mixFrames(mixer, Block);
+  for (int i = Block / 4; i < 590; ++i) ASSERT_EQ(out[2 * i + 1], rampValue(10 + i)) << i;
+  for (int i = 590; i < Block; ++i) ASSERT_EQ(out[2 * i], 0.0f) << i;
+
+  // The sound's samples are freed by the next control call, never by the mix.
+  EXPECT_EQ(door.use_count(), 2);
   SoundHandle next = mixer.add(rampSound(10));
-  EXPECT_NE(next, sound);
-  EXPECT_EQ(mixer.play(sound, false), NoPlay);
+  EXPECT_EQ(door.use_count(), 1);
+  // Its slot is used again, but the old handles must not reach the new sound.
+  EXPECT_NE(next, once);
+  EXPECT_NE(next, loop);
+  EXPECT_EQ(mixer.play(once, false), NoPlay);
   EXPECT_EQ(mixer.isPlaying(next), 0);
+}
+
+// Releasing a sound that is not heard keeps nothing of it.
+TEST(Mixer, ASilentSoundIsFreedWhenReleased) {
+  Mixer mixer(Rate);
+  std::shared_ptr<const SoundData> data = rampSound(100);
+  SoundHandle played = mixer.add(data);
+  mixer.play(played, false);
+  mixFrames(mixer, 200);
+  ASSERT_EQ(mixer.release(played), 0);
+  EXPECT_EQ(data.use_count(), 1);
 }
 
 TEST(Mixer, InvalidHandlesDoNothing) {

@@ -361,6 +361,57 @@ TEST(ModelFile, BrokenFilesGiveNothingAndOneLineOfError) {
   }
 }
 
+// An object of one polygon fanning into the given number of triangles over three vertices.
+std::string fanObject(int64_t triangles) {
+  std::string corners;
+  corners.reserve(static_cast<size_t>(triangles + 2) * 2);
+  for (int64_t i = 0; i < triangles + 2; ++i)
+    corners += i % 3 == 0 ? "0 " : i % 3 == 1 ? "1 " : "2 ";
+  return triangleObject("", ThreeVertices,
+                        "face 1 {\n" + std::to_string(triangles + 2) + " V(" + corners + ")\n}");
+}
+
+// An object declaring the given number of vertices, all written out, and no faces.
+std::string pointsObject(int64_t vertices) {
+  std::string chunk = "vertex " + std::to_string(vertices) + " {\n";
+  for (int64_t i = 0; i < vertices; ++i) chunk += "0 0 0\n";
+  return "Object \"points\" {\n" + chunk + "}\n}\n";
+}
+
+// A few bytes may not ask for gigabytes: the caps hold over all objects of a file together, and
+// a file at the caps is still read.
+TEST(ModelFile, TrianglesAndVerticesAreCappedOverTheWholeFile) {
+  const int64_t halfVertices = MaxModelVertices / 2;
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* error;  // empty when the file is read
+  };
+  const Case cases[] = {
+      {"one polygon at the cap", withObjects(fanObject(MaxModelTriangles)), ""},
+      {"one polygon past the cap", withObjects(fanObject(MaxModelTriangles + 1)),
+       "more triangles than a model may hold"},
+      {"two objects at the cap", withObjects(fanObject(MaxModelTriangles - 2) + fanObject(2)), ""},
+      {"two objects past the cap", withObjects(fanObject(MaxModelTriangles - 2) + fanObject(3)),
+       "more triangles than a model may hold"},
+      {"vertices of two objects at the cap",
+       withObjects(pointsObject(halfVertices) + pointsObject(MaxModelVertices - halfVertices)), ""},
+      {"vertices of two objects past the cap, before the second is read",
+       withObjects(pointsObject(halfVertices) + "Object \"more\" {\nvertex " +
+                   std::to_string(MaxModelVertices - halfVertices + 1) + " {\n"),
+       "more vertices than a model may hold"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    std::optional<Mesh> mesh = parse(c.text, &error);
+    EXPECT_EQ(mesh.has_value(), *c.error == 0) << c.name << ": " << error;
+    EXPECT_NE(error.find(c.error), std::string::npos) << c.name << ": " << error;
+  }
+  std::optional<Mesh> atCap = parse(withObjects(fanObject(MaxModelTriangles)));
+  ASSERT_TRUE(atCap);
+  EXPECT_EQ(atCap->batches.at(0).vertices.size(), size_t(3 * MaxModelTriangles));
+}
+
 TEST(ModelFile, EveryTruncationIsRefused) {
   const std::string text = QuadModel;
   const size_t end = text.rfind("Eof") + 3;

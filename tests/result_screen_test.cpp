@@ -186,7 +186,7 @@ TEST_F(ResultScreen, TheBannerSlidesInAloneAndThePiecesFadeInAfterIt) {
 
   // The score panel's last fade step is 229; frame 100 lays it down opaque.
   runThrough(100);
-  const DrawRecord& scorePanel = panelDraws().back();
+  const DrawRecord scorePanel = panelDraws().back();
   EXPECT_EQ(std::tie(scorePanel.x1, scorePanel.y1, scorePanel.sourceX, scorePanel.sourceY,
                      scorePanel.width, scorePanel.height, scorePanel.blend),
             std::tuple(980, 50, 0, 170, 925, 1130, BlendMode::None));

@@ -8,9 +8,12 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
+#include <random>
 
 #include "test_support.h"
 
@@ -19,31 +22,56 @@ namespace {
 const std::vector<unsigned char> DefaultBytes = saveBytes({1, 0, 0, 0, 3, 3, 0, 0, 0, 0, 0, 0});
 const std::vector<unsigned char> SavedBytes = saveBytes({1, 0, 0, 0, 1, 3, 0, 0, 0, 0, 0, 0});
 
-TEST(SaveData, ShortEmptyAndLongFilesReplaceOnlyTheBytesTheyHold) {
-  struct Case {
-    const char* name;
-    std::vector<unsigned char> file;
-    int32_t screenMode, volumeStep;
-    ControlType controlType;
+// The record's twelve words as they lie in memory, unread ones included.
+std::vector<int> wordsOf(const SaveData& data) {
+  std::vector<int> words(12);
+  std::memcpy(words.data(), &data, sizeof data);
+  return words;
+}
+
+// Bytes that name their place, so that a byte landing in the wrong word shows.
+std::vector<unsigned char> countingBytes(size_t size) {
+  std::vector<unsigned char> bytes(size);
+  for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<unsigned char>(0x80 + i % 0x70);
+  return bytes;
+}
+
+std::vector<unsigned char> randomBytes(size_t size) {
+  std::mt19937 random(20261215);
+  std::vector<unsigned char> bytes(size);
+  for (unsigned char& byte : bytes) byte = static_cast<unsigned char>(random());
+  return bytes;
+}
+
+// Whatever a file holds, its leading bytes (at most 48) replace the defaults' and no value is
+// corrected; loading never writes to the file.
+TEST(SaveData, EveryFileSizeAndValueIsReadAsItLies) {
+  const int Big = 2147483647;
+  const std::pair<const char*, std::vector<unsigned char>> cases[] = {
+      {"empty", {}},
+      {"1 byte", countingBytes(1)},
+      {"16 bytes: no setting", countingBytes(16)},
+      {"18 bytes: half a word", countingBytes(18)},
+      {"47 bytes", countingBytes(47)},
+      {"48 bytes", countingBytes(48)},
+      {"49 bytes", countingBytes(49)},
+      {"4096 bytes", countingBytes(4096)},
+      {"random bytes", randomBytes(48)},
+      {"every setting too small", saveBytes({1, 0, 0, 0, -1, -1, -1, 0, 0, 0, 0, 0})},
+      {"every setting one too large", saveBytes({1, 0, 0, 0, 5, 6, 3, 0, 0, 0, 0, 0})},
+      {"every word at its extreme",
+       saveBytes({-Big - 1, Big, -Big - 1, Big, Big, -Big - 1, Big, -Big - 1, Big, 0, -1, Big})},
   };
-  std::vector<unsigned char> eighteen = saveBytes({7, 0, 0, 0, 1});
-  eighteen.push_back(0x05);  // low byte of volumeStep only
-  eighteen.push_back(0x00);
-  std::vector<unsigned char> longer = saveBytes({1, 0, 0, 0, 2, 4, 1, 0, 0, 0, 0, 0, 9, 9});
-  const Case cases[] = {
-      {"empty", {}, 3, 3, ControlType::Keyboard},
-      {"eighteen bytes", eighteen, 1, 5, ControlType::Keyboard},
-      {"longer than 48", longer, 2, 4, ControlType::Pad},
-  };
-  for (const Case& c : cases) {
+  for (const auto& [name, file] : cases) {
+    SCOPED_TRACE(name);
     WorkingDirectory folder;
-    writeBytes("savedata", c.file);
+    writeBytes("savedata", file);
+    std::vector<unsigned char> expected = DefaultBytes;
+    std::copy_n(file.begin(), std::min<size_t>(file.size(), SaveDataSize), expected.begin());
     SaveData data;
     loadOrCreate(data);
-    EXPECT_EQ(data.screenMode, c.screenMode) << c.name;
-    EXPECT_EQ(data.volumeStep, c.volumeStep) << c.name;
-    EXPECT_EQ(data.controlType, c.controlType) << c.name;
-    EXPECT_EQ(readBytes("savedata"), c.file) << c.name << ": the file is never repaired";
+    EXPECT_EQ(saveBytes(wordsOf(data)), expected);
+    EXPECT_EQ(readBytes("savedata"), file) << "the file is never repaired";
   }
 }
 
@@ -125,21 +153,25 @@ ino_t fileNumber(const char* path) {
   return status.st_ino;
 }
 
-// Root may write anywhere, so a save that must meet a player's permissions runs in a child that
+// Root may write anywhere, so a step that must meet a player's permissions runs in a child that
 // has become the unprivileged user nobody. Empty when that cannot be arranged.
-std::optional<bool> saveAsPlayer(const SaveData& data) {
-  if (geteuid() != 0) return save(data);
+std::optional<bool> asPlayer(const std::function<bool()>& step) {
+  if (geteuid() != 0) return step();
   constexpr id_t Nobody = 65534;
   const pid_t child = fork();
   if (child == 0) {
     if (setgroups(0, nullptr) != 0 || setgid(Nobody) != 0 || setuid(Nobody) != 0) _exit(2);
-    _exit(save(data) ? 0 : 1);
+    _exit(step() ? 0 : 1);
   }
   int status = 0;
   if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
       WEXITSTATUS(status) == 2)
     return std::nullopt;
   return WEXITSTATUS(status) == 0;
+}
+
+std::optional<bool> saveAsPlayer(const SaveData& data) {
+  return asPlayer([&] { return save(data); });
 }
 
 // The settings files a player may have set up, each laid out in the test's folder.
@@ -162,6 +194,30 @@ void folderNamedSavedata() {
   std::filesystem::create_directory("savedata");
 }
 void noFile() {}
+
+// A folder the player cannot write to, without a file.
+void closedFolder() {
+  chmod(".", 0555);
+}
+
+void linkLoop() {
+  symlink("savedata", "savedata");
+}
+
+void linkIntoALoop() {
+  symlink("a", "savedata");
+  symlink("b", "a");
+  symlink("a", "b");
+}
+
+void readOnlySavedFile() {
+  makeFile("savedata", SavedBytes, 0444);
+}
+
+void linkToSavedFileElsewhere() {
+  makeFile("kept/settings", SavedBytes, 0644);
+  symlink("kept/settings", "savedata");
+}
 
 // As root the file becomes nobody's; a player cannot give a file away, so it stays theirs.
 void anotherUsersFile() {
@@ -204,7 +260,10 @@ void fileInAClosedFolder() {
 enum class Outcome { Replaced, WrittenInPlace, NotWritten };
 
 // Whatever the save meets, the folder afterwards differs from before only in the bytes of the
-// files it wrote: no kind, mode, owner, link or name changes, and nothing left over.
+// files it wrote: no kind, mode, owner, link or name changes, and nothing left over. A settings
+// file that is a link stays a link: the file it leads to is replaced whole, beside itself, so a
+// player who keeps the file elsewhere keeps it there. A link that leads nowhere for ever is left
+// alone.
 TEST(SaveData, SaveChangesOnlyTheRecordAndKeepsWhatThePlayerSetUp) {
   struct Case {
     const char* name;
@@ -224,6 +283,9 @@ TEST(SaveData, SaveChangesOnlyTheRecordAndKeepsWhatThePlayerSetUp) {
       {"savedata.new a link", temporaryNameTakenByALink, Outcome::WrittenInPlace, {"savedata"}},
       {"closed folder", fileInAClosedFolder, Outcome::WrittenInPlace, {"savedata"}, true},
       {"read-only file", readOnlyFile, Outcome::NotWritten, {}, true},
+      {"no file in a closed folder", closedFolder, Outcome::NotWritten, {}, true},
+      {"link to itself", linkLoop, Outcome::NotWritten, {}},
+      {"link into a loop", linkIntoALoop, Outcome::NotWritten, {}},
       {"named pipe nobody reads", namedPipe, Outcome::NotWritten, {}},
       {"folder", folderNamedSavedata, Outcome::NotWritten, {}},
   };
@@ -250,8 +312,15 @@ TEST(SaveData, StartUpNeverWaitsAndCreatesOnlyAMissingFile) {
     const char* name;
     void (*lay)();
     std::map<std::string, std::string> changes;  // the folder's entries that start-up changes
+    int32_t screenMode = 3;                      // as read
+    bool asPlayer = false;  // loaded with a player's permissions even when the tests run as root
   };
   const Case cases[] = {
+      {"read-only file", readOnlySavedFile, {}, 1},
+      {"link to a file elsewhere", linkToSavedFileElsewhere, {}, 1},
+      {"no file in a closed folder", closedFolder, {}, 3, true},
+      {"link to itself", linkLoop, {}},
+      {"link into a loop", linkIntoALoop, {}},
       {"no file", noFile, {{"savedata", "file 0644 [defaults]"}}},
       {"link to a missing file",
        linkToMissingFile,
@@ -266,13 +335,17 @@ TEST(SaveData, StartUpNeverWaitsAndCreatesOnlyAMissingFile) {
     c.lay();
     std::map<std::string, std::string> expected = describeFolder();
     for (const auto& [name, description] : c.changes) expected[name] = description;
-    SaveData data;
-    data.volumeStep = 5;
-    data.controlType = ControlType::Lever;
-    loadOrCreate(data);
-    EXPECT_EQ(data.screenMode, 3);
-    EXPECT_EQ(data.volumeStep, 3);
-    EXPECT_EQ(data.controlType, ControlType::Keyboard);
+    auto load = [&] {
+      SaveData data;
+      data.volumeStep = 5;
+      data.controlType = ControlType::Lever;
+      loadOrCreate(data);
+      return data.screenMode == c.screenMode && data.volumeStep == 3 &&
+             data.controlType == ControlType::Keyboard;
+    };
+    const std::optional<bool> loaded = c.asPlayer ? asPlayer(load) : load();
+    if (!loaded) GTEST_SKIP() << "a start cannot be run without root's permissions here";
+    EXPECT_TRUE(*loaded) << "settings other than the file's";
     EXPECT_EQ(describeFolder(), expected);
   }
 }

@@ -28,7 +28,13 @@ Mixer::Mixer(int outputRate)
       gainStepPerFrame_(1000.0f / (static_cast<float>(outputRate) * VolumeRampMilliseconds)),
       stopFadeFrames_(std::max(1, outputRate * StopFadeMilliseconds / 1000)) {}
 
+bool Mixer::Sound::isAudible() const {
+  return std::any_of(voices.begin(), voices.end(),
+                     [](const Voice& v) { return v.state != VoiceState::Idle; });
+}
+
 SoundHandle Mixer::add(std::shared_ptr<const SoundData> data) {
+  freeEndedReleases();
   if (!data || data->channels < 1 || data->channels > 2 || data->frameCount() == 0) return NoHandle;
   Sound sound;
   sound.frequency = data->sampleRate;
@@ -37,18 +43,32 @@ SoundHandle Mixer::add(std::shared_ptr<const SoundData> data) {
 }
 
 int Mixer::release(SoundHandle sound) {
-  return sounds_.release(sound) ? 0 : -1;
+  freeEndedReleases();
+  Sound* found = sounds_.find(sound);
+  if (found == nullptr) return -1;
+  if (found->isAudible()) {
+    for (Voice& voice : found->voices) {
+      if (voice.state != VoiceState::Playing || !voice.looping) continue;
+      voice.state = VoiceState::Fading;
+      voice.fadeFramesLeft = stopFadeFrames_;
+    }
+    released_.push_back(std::move(*found));
+  }
+  sounds_.release(sound);
+  return 0;
+}
+
+void Mixer::freeEndedReleases() {
+  std::erase_if(released_, [](const Sound& sound) { return !sound.isAudible(); });
 }
 
 PlayId Mixer::play(SoundHandle sound, bool loop) {
   Sound* found = sounds_.find(sound);
   if (found == nullptr) return NoPlay;
-  bool anyAudible = std::any_of(found->voices.begin(), found->voices.end(),
-                                [](const Voice& v) { return v.state != VoiceState::Idle; });
   // A play is asked for at a volume: it starts at it rather than waiting for the turn's end, and
   // from silence it starts there rather than gliding to it.
   found->targetGain = found->askedGain;
-  if (!anyAudible) found->gain = found->targetGain;
+  if (!found->isAudible()) found->gain = found->targetGain;
   // An idle voice first, then one fading out after a stop, then the oldest play.
   auto busyness = [](const Voice& v) { return static_cast<int>(v.state); };
   Voice* chosen = &found->voices[0];
@@ -143,12 +163,15 @@ void Mixer::addVoice(Voice& voice, const Sound& sound, float* out, int frames) c
   }
 }
 
+void Mixer::mixSound(Sound& sound, float* out, int frames) {
+  for (Voice& voice : sound.voices)
+    if (voice.state != VoiceState::Idle) addVoice(voice, sound, out, frames);
+  sound.gain = rampedGain(sound.gain, sound.targetGain, frames, gainStepPerFrame_);
+}
+
 void Mixer::mix(float* out, int frames) {
   std::fill(out, out + 2 * frames, 0.0f);
-  sounds_.forEach([&](Sound& sound) {
-    for (Voice& voice : sound.voices)
-      if (voice.state != VoiceState::Idle) addVoice(voice, sound, out, frames);
-    sound.gain = rampedGain(sound.gain, sound.targetGain, frames, gainStepPerFrame_);
-  });
+  sounds_.forEach([&](Sound& sound) { mixSound(sound, out, frames); });
+  for (Sound& sound : released_) mixSound(sound, out, frames);
   for (int i = 0; i < 2 * frames; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }

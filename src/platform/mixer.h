@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/kit.h"
 #include "platform/slot_pool.h"
@@ -20,9 +21,10 @@ float gainForVolume(int volume);
 // sound's playback frequency with linear interpolation, mixed into float stereo at the output
 // rate. Not thread-safe: the owner serialises control calls with mix(). mix() never allocates
 // and never frees sample data. Sounds live in a SlotPool, so a released handle never reaches a
-// sound added later. Volumes asked for are heard only from the next commitVolumes(), so that a
-// volume set twice in one game turn is heard at its last value alone, never at the first for a
-// moment (the device may mix a block between the two calls).
+// sound added later; a sound released while it plays is still heard to the end of those plays.
+// Volumes asked for are heard only from the next commitVolumes(), so that a volume set twice in one
+// game turn is heard at its last value alone, never at the first for a moment (the device may mix a
+// block between the two calls).
 class Mixer {
  public:
   static constexpr int VoicesPerSound = 3;
@@ -31,7 +33,9 @@ class Mixer {
 
   // Returns the sound's handle, or NoHandle for an empty sound.
   SoundHandle add(std::shared_ptr<const SoundData> sound);
-  // The handle stays invalid afterwards, even when its slot is used again.
+  // The handle is invalid at once and stays so, even when its slot is used again. Plays that run
+  // once are still heard to their end, so that a sound played just before its scene lets go of
+  // it is not cut off; looping plays fade out as after stop().
   int release(SoundHandle sound);
   // Starts the sound from its beginning on a free voice, or on its oldest voice when all play, at
   // the volume last asked for it.
@@ -69,13 +73,19 @@ class Mixer {
     float targetGain = 1;  // as last committed
     float askedGain = 1;   // as last asked
     std::array<Voice, VoicesPerSound> voices;
+
+    bool isAudible() const;  // some voice plays or fades out
   };
 
   void addVoice(Voice& voice, const Sound& sound, float* out, int frames) const;
+  void mixSound(Sound& sound, float* out, int frames);
+  // Frees the released sounds whose plays have ended; mix() leaves that to the control calls.
+  void freeEndedReleases();
 
   int outputRate_;
   float gainStepPerFrame_;  // volume changes glide so that they do not click
   int stopFadeFrames_;
   SlotPool<SoundHandle, Sound> sounds_;
+  std::vector<Sound> released_;  // released while playing, mixed until their plays end
   PlayId lastPlay_ = NoPlay;
 };

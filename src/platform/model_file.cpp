@@ -23,7 +23,9 @@ struct Scanner {
   std::string_view bytes;
   size_t at = 0;
   int line = 1;
-  std::string error;  // the first problem, "line N: what"
+  std::string error;      // the first problem, "line N: what"
+  int64_t vertices = 0;   // declared so far, all objects together
+  int64_t triangles = 0;  // in the polygons read so far
 };
 
 struct ScanPoint {
@@ -137,12 +139,15 @@ bool readInteger(Scanner& scanner, int64_t* value) {
 
 // A declared count may not promise more items than the rest of the file could hold, so nothing
 // is sized from a count that a few bytes of a hostile file can make enormous.
-bool readCount(Scanner& scanner, size_t smallestItemBytes, int64_t* count) {
-  if (!readInteger(scanner, count)) return false;
-  if (*count < 0) return fail(scanner, "negative count");
-  if (static_cast<uint64_t>(*count) > remainingBytes(scanner) / smallestItemBytes)
+bool countFits(Scanner& scanner, size_t smallestItemBytes, int64_t count) {
+  if (count < 0) return fail(scanner, "negative count");
+  if (static_cast<uint64_t>(count) > remainingBytes(scanner) / smallestItemBytes)
     return fail(scanner, "count larger than the file could hold");
   return true;
+}
+
+bool readCount(Scanner& scanner, size_t smallestItemBytes, int64_t* count) {
+  return readInteger(scanner, count) && countFits(scanner, smallestItemBytes, *count);
 }
 
 bool skipBraces(Scanner& scanner) {
@@ -295,8 +300,12 @@ using Point = std::array<float, 3>;
 
 bool readVertices(Scanner& scanner, std::vector<Point>& vertices) {
   int64_t count = 0;
+  if (!readInteger(scanner, &count)) return false;
+  if (count > MaxModelVertices - scanner.vertices)
+    return fail(scanner, "more vertices than a model may hold");
   // The smallest vertex is "0 0 0" and a separator.
-  if (!readCount(scanner, 6, &count)) return false;
+  if (!countFits(scanner, 6, count)) return false;
+  scanner.vertices += count;
   if (!expectKind(scanner, TokenKind::OpenBrace, "{ expected after vertex count")) return false;
   vertices.reserve(static_cast<size_t>(count));
   for (int64_t i = 0; i < count; ++i) {
@@ -430,6 +439,12 @@ bool readFaces(Scanner& scanner, const std::vector<Point>& vertices, size_t batc
     // Each corner needs at least an index and a separator.
     if (cornerCount < 1 || static_cast<uint64_t>(cornerCount) > remainingBytes(scanner) / 2)
       return fail(scanner, "bad corner count");
+    // A polygon fans into one triangle fewer than its corners after the first.
+    if (cornerCount >= 3) {
+      if (cornerCount - 2 > MaxModelTriangles - scanner.triangles)
+        return fail(scanner, "more triangles than a model may hold");
+      scanner.triangles += cornerCount - 2;
+    }
     if (!readFace(scanner, cornerCount, vertices, batchCount, face, object)) return false;
   }
   return expectKind(scanner, TokenKind::CloseBrace, "more faces than declared");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,6 +51,13 @@ struct Mesh {
   std::vector<MeshMaterial> materials;
   std::vector<MeshBatch> batches;
 };
+
+// The most triangles and vertices one file may hold, all objects together: each triangle becomes
+// 96 bytes of vertices, so a file within the size limit could otherwise ask for gigabytes. Our
+// largest model has under 1,400 triangles; one of this many would take tens of milliseconds to
+// draw on a software renderer, far more than a frame allows.
+constexpr int64_t MaxModelTriangles = 1 << 18;
+constexpr int64_t MaxModelVertices = 3 * MaxModelTriangles;
 
 // modelPath is the Assets-relative path of the file ("Model/Rail.mqo"), used to resolve texture
 // names; a texture that would lie outside the Assets tree makes the file invalid.

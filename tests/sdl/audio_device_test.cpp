@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/mixer.h"
@@ -51,6 +52,7 @@ class KitSound : public testing::Test {
     fs::create_directories(assets / "Sound");
     assets_ = assets;
     writeTone(assets / "Sound" / ToneName, 44100, 11025);
+    writeTone(assets / "Sound" / LongToneName, 44100, 4 * 44100);
   }
 
   void TearDown() override {
@@ -58,12 +60,15 @@ class KitSound : public testing::Test {
     unsetenv("SDL_AUDIODRIVER");
     unsetenv("SDL_DISKAUDIOFILE");
     fs::remove(assets_ / "Sound" / ToneName);
+    fs::remove(assets_ / "Sound" / LongToneName);
     if (createdAssets_) fs::remove_all(assets_);
     fs::remove_all(scratch_);
   }
 
   static constexpr const char* ToneName = "AudioDeviceTestTone.wav";
   static constexpr const char* TonePath = "Assets\\Sound\\AudioDeviceTestTone.wav";
+  static constexpr const char* LongToneName = "AudioDeviceTestLongTone.wav";
+  static constexpr const char* LongTonePath = "Assets\\Sound\\AudioDeviceTestLongTone.wav";
 
   SdlKit kit_;
   fs::path scratch_;
@@ -142,6 +147,61 @@ TEST_F(KitSound, UnknownDriverFallsBackToASilentDeviceThatStillPlays) {
   ASSERT_EQ(kit_.playSound(tone, PlayMode::WaitUntilEnd), 0);
   EXPECT_EQ(kit_.releaseSound(tone), 0);
   EXPECT_EQ(kit_.isSoundPlaying(tone), -1);
+}
+
+std::vector<float> readMixed(const fs::path& output) {
+  std::ifstream file(output, std::ios::binary);
+  std::vector<char> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  std::vector<float> mixed(bytes.size() / sizeof(float));
+  std::memcpy(mixed.data(), bytes.data(), mixed.size() * sizeof(float));
+  return mixed;
+}
+
+// Leaving a scene releases its sounds in the same turn as its last play: the play is still
+// heard whole on the device.
+TEST_F(KitSound, ASoundReleasedRightAfterItsPlayIsHeardWhole) {
+  fs::path output = scratch_ / "mixed.raw";
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
+  ASSERT_EQ(startKitForTest(kit_, WindowSettings{}), 0);
+  SoundHandle tone = kit_.loadSound(TonePath);
+  ASSERT_EQ(kit_.playSound(tone, PlayMode::Background), 0);
+  ASSERT_EQ(kit_.releaseSound(tone), 0);
+  EXPECT_EQ(kit_.isSoundPlaying(tone), -1);
+  SDL_Delay(600);
+  kit_.shutdown();
+
+  // A quarter second of tone at the device's rate, in both channels.
+  const std::vector<float> mixed = readMixed(output);
+  int64_t soundingFrames = 0;
+  float peak = 0;
+  for (size_t i = 0; i + 1 < mixed.size(); i += 2) {
+    if (mixed[i] != 0.0f) ++soundingFrames;
+    peak = std::max(peak, std::fabs(mixed[i]));
+  }
+  EXPECT_NEAR(peak, ToneAmplitude, 0.02f);
+  EXPECT_NEAR(static_cast<double>(soundingFrames), 48000 / 4.0, 48000 / 100.0);
+}
+
+// A front-end confirm sound plays to its end before the scene changes; when the window is closed
+// meanwhile the wait ends at once, and the game's loop then ends at its next look at the window.
+TEST_F(KitSound, ClosingTheWindowEndsABlockingPlay) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  ASSERT_EQ(startKitForTest(kit_, WindowSettings{}), 0);
+  SoundHandle tone = kit_.loadSound(LongTonePath);
+  ASSERT_NE(tone, NoHandle);
+  std::thread closer([] {
+    SDL_Delay(100);
+    SDL_Event close{};
+    close.type = SDL_WINDOWEVENT;
+    close.window.event = SDL_WINDOWEVENT_CLOSE;
+    SDL_PushEvent(&close);
+  });
+  EXPECT_EQ(kit_.playSound(tone, PlayMode::WaitUntilEnd), 0);
+  closer.join();
+  EXPECT_EQ(kit_.isSoundPlaying(tone), 1) << "the wait lasted the whole four seconds";
+  EXPECT_NE(kit_.pumpMessages(), 0);
+  EXPECT_NE(kit_.pumpMessages(), 0);
 }
 
 }  // namespace

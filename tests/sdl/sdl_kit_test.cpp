@@ -497,6 +497,36 @@ TEST_F(SdlKitTest, GameControllerGivesButtonsAndStickWithDeadZone) {
   EXPECT_EQ(y, 0);
 }
 
+// A pad pulled out mid-run leaves nothing held, and one plugged back in is read as before.
+TEST_F(SdlKitTest, PadUnpluggedAndPluggedBackIsReadAgain) {
+  SDL_Joystick* pad = plugVirtualPad(*kit, SDL_JOYSTICK_TYPE_GAMECONTROLLER);
+  if (pad == nullptr) GTEST_SKIP() << "no virtual pad: " << SDL_GetError();
+  kit->setPadDeadZone(0.35);
+  SDL_JoystickSetVirtualButton(pad, 0, 1);
+  SDL_JoystickSetVirtualAxis(pad, 1, 32767);
+  kit->pumpMessages();
+  ASSERT_EQ(kit->padMask(), PadBit::Button3 | PadBit::Down);
+
+  unplugVirtualPad(*kit, pad);
+  int x = 1, y = 1;
+  kit->padStick(&x, &y);
+  EXPECT_EQ(kit->padCount(), 0);
+  EXPECT_EQ(kit->padMask(), 0);
+  EXPECT_EQ(y, 0);
+
+  pad = plugVirtualPad(*kit, SDL_JOYSTICK_TYPE_GAMECONTROLLER);
+  ASSERT_NE(pad, nullptr) << SDL_GetError();
+  EXPECT_EQ(kit->padCount(), 1);
+  EXPECT_EQ(kit->padMask(), 0);
+  SDL_JoystickSetVirtualButton(pad, 6, 1);
+  SDL_JoystickSetVirtualAxis(pad, 1, -32768);
+  kit->pumpMessages();
+  EXPECT_EQ(kit->padMask(), PadBit::Button9 | PadBit::Up);
+  kit->padStick(&x, &y);
+  EXPECT_EQ(y, -1000);
+  unplugVirtualPad(*kit, pad);
+}
+
 TEST_F(SdlKitTest, PlainJoystickGivesRawButtonsAndHat) {
   SDL_Joystick* pad = plugVirtualPad(*kit, SDL_JOYSTICK_TYPE_UNKNOWN);
   if (pad == nullptr) GTEST_SKIP() << "no virtual pad: " << SDL_GetError();

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# The real game without its devices: with no display it ends at once with status -1 and exactly
+# one line on standard error, whichever way the display is missing; with an audio driver that
+# cannot start it runs silent, opens its window and ends with status 0 when the window is closed.
+set -euo pipefail
+game=$1
+close_window=$2
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/display.sh"
+
+folder=$(mktemp -d)
+trap 'stop_game; stop_display; rm -rf "$folder"' EXIT
+cd "$folder"
+
+# A desktop session has its runtime folder even without a display; without one the Wayland
+# library would add a complaint of its own.
+mkdir -m 700 runtime
+for driver in "" x11 wayland; do
+  status=0
+  env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$folder/runtime" SDL_VIDEODRIVER="$driver" \
+    SDL_AUDIODRIVER=dummy "$game" 2>no_display.log || status=$?
+  [[ "$status" == 255 ]] ||
+    fail "without a display (video driver '$driver') the game ended with status $status, not -1"
+  [[ $(wc -l <no_display.log) == 1 && $(grep -c '^Velmarod: ' no_display.log) == 1 ]] ||
+    fail "without a display (video driver '$driver') the game said: $(cat no_display.log)"
+done
+[[ $(stat -c %s savedata) == 48 ]] || fail "a start without a display left no whole settings file"
+
+start_display
+SDL_AUDIODRIVER=no-such-driver "$game" 2>game.log &
+game_pid=$!
+window=$(wait_for_window "$game_pid")
+"$close_window" "$window" || fail "could not ask the window to close"
+wait_for_exit
+[[ "$game_status" == 0 ]] || fail "without sound the game ended with status $game_status"
+echo "devices: no display and no sound are handled"
