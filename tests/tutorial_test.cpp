@@ -276,7 +276,7 @@ TEST_F(TutorialRun, TheStopEndsTheRunInThreeClosingMessagesAndTheSplash) {
       changes.emplace_back(f, step);
     }
     // The loop clears the window, the release step on leaving blacks the veil; nothing clears the
-    // kept desk.
+    // kept instruments.
     std::vector<DrawRecord> frame;
     for (const DrawRecord& d : draws()) {
       ASSERT_FALSE(d.op == DrawOp::Clear && d.target == game.screens.compositionScreen) << f;
