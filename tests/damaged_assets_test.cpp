@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <regex>
 #include <set>
 #include <sstream>
+#include <string_view>
 
 #include "tour_player.h"
 #include "watching_kit.h"
@@ -94,15 +94,23 @@ struct ReportLine {
   std::string line;
 };
 
+// The path a load report names, "Velmarod: cannot load Assets\...: why"; empty for any other
+// line.
+std::string reportedPath(const std::string& line) {
+  constexpr std::string_view Prefix = "Velmarod: cannot load ";
+  if (!line.starts_with(Prefix) || !line.substr(Prefix.size()).starts_with("Assets\\")) return "";
+  const size_t end = line.find(": ", Prefix.size());
+  if (end == std::string::npos || end + 2 == line.size()) return "";
+  return line.substr(Prefix.size(), end - Prefix.size());
+}
+
 // The kit's lines; the MP3 decoder's own warnings, which the kits cannot silence, are left out.
 std::vector<ReportLine> reportLines(const std::string& errors) {
-  static const std::regex Report("Velmarod: cannot load (Assets\\\\[^:]+): .+");
   std::vector<ReportLine> found;
   std::istringstream stream(errors);
   for (std::string line; std::getline(stream, line);) {
     if (!line.starts_with("Velmarod:")) continue;
-    std::smatch match;
-    found.push_back({std::regex_match(line, match, Report) ? match[1].str() : "", line});
+    found.push_back({reportedPath(line), line});
   }
   return found;
 }
