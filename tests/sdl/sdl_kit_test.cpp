@@ -595,3 +595,39 @@ TEST(SdlKitLifetime, LostFocusHoldsThePumpAndClosingIsFinal) {
 }
 
 }  // namespace
+
+// A window given another size than the game asked for after it opened (by a window manager) is
+// no longer drawn into straight: the kit goes on in a back buffer of the game's size.
+TEST(SdlKitLifetime, AWindowResizedAfterStartKeepsTheGamesBackBuffer) {
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  SdlKit kit;
+  WindowSettings settings;
+  settings.width = 64;
+  settings.height = 48;
+  ASSERT_EQ(startKitForTest(kit, settings), 0);
+  SDL_Window* window = SDL_GL_GetCurrentWindow();
+  ASSERT_NE(window, nullptr);
+  SDL_SetWindowSize(window, 96, 72);
+  for (int i = 0; i < 50; ++i) {
+    kit.pumpMessages();
+    int width = 0, height = 0;
+    SDL_GL_GetDrawableSize(window, &width, &height);
+    if (width == 96) break;
+    SDL_Delay(20);
+  }
+  for (int frame = 0; frame < 2; ++frame) {
+    kit.clearDrawTarget();
+    kit.drawBox(60, 40, 64, 48, makeColour(0, 255, 0), true);
+    EXPECT_EQ(kit.present(), 0);
+  }
+  // The bound target is the game's 64 × 48 back buffer, with the box in its corner...
+  expectPixel(readPixel(62, 46, 48), Green, 0, "the box in the back buffer's corner");
+  expectPixel(readPixel(10, 10, 48), Black, 0, "the rest cleared");
+  // ...and the window's last picture (kept behind the swap by the software rasteriser) shows it
+  // scaled to the window's new size, the box in the window's corner.
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glReadBuffer(GL_BACK);
+  expectPixel(readPixel(93, 69, 72), Green, 0, "the box in the window's corner");
+  expectPixel(readPixel(60, 42, 72), Black, 0, "where the box would be unscaled");
+  kit.shutdown();
+}

@@ -209,10 +209,7 @@ void SdlKit::shutdown() {
       glDeleteTextures(1, &picture.texture);
     });
     pictures_.clear();
-    if (backFramebuffer_ != 0) glDeleteFramebuffers(1, &backFramebuffer_);
-    if (backColourBuffer_ != 0) glDeleteTextures(1, &backColourBuffer_);
-    if (backDepthBuffer_ != 0) glDeleteRenderbuffers(1, &backDepthBuffer_);
-    backFramebuffer_ = backColourBuffer_ = backDepthBuffer_ = 0;
+    releaseBackBuffer();
     destroySpriteRenderer(sprites_);
     SDL_GL_DeleteContext(context_);
     context_ = nullptr;
@@ -226,6 +223,13 @@ void SdlKit::shutdown() {
   window_ = nullptr;
   audio_.close();
   SDL_Quit();
+}
+
+void SdlKit::releaseBackBuffer() {
+  if (backFramebuffer_ != 0) glDeleteFramebuffers(1, &backFramebuffer_);
+  if (backColourBuffer_ != 0) glDeleteTextures(1, &backColourBuffer_);
+  if (backDepthBuffer_ != 0) glDeleteRenderbuffers(1, &backDepthBuffer_);
+  backFramebuffer_ = backColourBuffer_ = backDepthBuffer_ = 0;
 }
 
 void SdlKit::bindDrawTarget() {
@@ -333,6 +337,16 @@ void SdlKit::showBackBuffer() {
     SDL_GL_SwapWindow(window_);
     // A driver may hand back an older picture to draw into after the swap.
     backBufferClear_ = false;
+    // A window manager may still give the window another size; from then on the game draws into
+    // a back buffer of its own, which present scales over the window.
+    int windowWidth = 0, windowHeight = 0;
+    SDL_GL_GetDrawableSize(window_, &windowWidth, &windowHeight);
+    if (windowWidth != backWidth_ || windowHeight != backHeight_) {
+      if (!makeBackBuffer(backWidth_, backHeight_, &backFramebuffer_, &backColourBuffer_,
+                          &backDepthBuffer_))
+        releaseBackBuffer();
+      bindDrawTarget();
+    }
     return;
   }
   int windowWidth = 0, windowHeight = 0;

@@ -144,6 +144,7 @@ class SdlKit final : public Kit {
   void readStick(int* x, int* y);
   // Draws the back buffer over the window and swaps: present's work when something was drawn.
   void showBackBuffer();
+  void releaseBackBuffer();
   // The steps of start, in their order; a step that fails has said why.
   bool openDisplay();
   bool openWindow(const WindowSettings& settings);
