@@ -24,16 +24,6 @@ constexpr const char* RedGlow = "\"red\" col(1 0 0 1) dif(0) amb(0) emi(1)";
 constexpr const char* GreenGlow = "\"green\" col(0 1 0 1) dif(0) amb(0) emi(1)";
 constexpr const char* BlueGlow = "\"blue\" col(0 0 1 1) dif(0) amb(0) emi(1)";
 
-// Reads a pixel of the back buffer, (x, y) from its top-left corner.
-Pixel readPixel(int x, int y) {
-  return ::readPixel(x, y, Height);
-}
-
-void expectPixel(int x, int y, Pixel expected, int tolerance = 2) {
-  const std::string where = "at " + std::to_string(x) + ", " + std::to_string(y);
-  expectPixel(readPixel(x, y), expected, tolerance, where.c_str());
-}
-
 std::string modelText(const std::string& material, const std::string& vertices, int vertexCount,
                       const std::string& faces, int faceCount) {
   return "Metasequoia Document\nFormat Text Ver 1.1\nMaterial 1 {\n" + material +
@@ -108,6 +98,18 @@ class ModelRenderTest : public ::testing::Test {
   static ModelHandle load(const std::string& name, const std::string& text) {
     std::ofstream(assetsFolder / "ModelRenderTest" / name, std::ios::binary) << text;
     return kit->loadModel(("Assets\\ModelRenderTest\\" + name).c_str());
+  }
+
+  // Reads a pixel of the back buffer, (x, y) from its top-left corner, once the kit has drawn
+  // the models it queued.
+  static Pixel readPixel(int x, int y) {
+    kit->finishDrawing();
+    return ::readPixel(x, y, Height);
+  }
+
+  static void expectPixel(int x, int y, Pixel expected, int tolerance = 2) {
+    const std::string where = "at " + std::to_string(x) + ", " + std::to_string(y);
+    ::expectPixel(readPixel(x, y), expected, tolerance, where.c_str());
   }
 
   static SdlKit* kit;
@@ -272,17 +274,47 @@ TEST_F(ModelRenderTest, FacesAreLitOnTheSideSeenWhateverTheirWinding) {
   EXPECT_LT(brightness[1], 200);
 }
 
+// Blending faces go over every opaque face drawn with them, so the glass shows the box behind it
+// even when the box is drawn after it.
 TEST_F(ModelRenderTest, HalfTransparentMaterialBlendsOverWhatIsBehind) {
   ModelHandle back = load("back.mqo", boxModel(BlueGlow, 2));
   ModelHandle glass =
       load("glass.mqo", squareModel("\"glass\" col(1 0 0 0.5) dif(0) amb(0) emi(1)"));
   kit->setModelPosition(back, {0, 0, 5});
   kit->setModelPosition(glass, {0, 0, 0});
-  kit->drawModel(back);
-  kit->drawModel(glass);
-  expectPixel(160, 120, {128, 0, 127}, 3);
+  for (bool glassFirst : {false, true}) {
+    kit->clearDrawTarget();
+    kit->drawModel(glassFirst ? glass : back);
+    kit->drawModel(glassFirst ? back : glass);
+    expectPixel(160, 120, {128, 0, 127}, 3);
+  }
   kit->releaseModel(back);
   kit->releaseModel(glass);
+}
+
+// A drawn model shows where it stood when it was drawn, in the target it was drawn into, however
+// it is moved or released afterwards.
+TEST_F(ModelRenderTest, AModelShowsAsItWasWhenDrawnWhateverFollows) {
+  ModelHandle box = load("moved.mqo", boxModel(GreenGlow));
+  ImageHandle screen = kit->makeScreen(Width, Height, false);
+  ASSERT_NE(screen, NoHandle);
+  kit->setDrawTarget(screen);
+  kit->clearDrawTarget();
+  kit->setModelPosition(box, {-2, 0, 0});
+  kit->drawModel(box);
+  kit->setDrawTarget(BackBuffer);
+  kit->setModelPosition(box, {2, 0, 0});
+  kit->drawModel(box);
+  kit->setModelPosition(box, {0, 0, 0});
+  kit->releaseModel(box);
+  // Two units to a side lie 83 pixels from the centre at this distance.
+  expectPixel(160 + 83, 120, Green);
+  expectPixel(160, 120, Black);
+  expectPixel(160 - 83, 120, Black);
+  kit->setDrawTarget(screen);
+  expectPixel(160 - 83, 120, Green);
+  expectPixel(160 + 83, 120, Black);
+  kit->releaseImage(screen);
 }
 
 TEST_F(ModelRenderTest, TextureBesideTheModelIsMappedWithVDownward) {

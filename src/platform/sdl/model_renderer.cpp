@@ -18,7 +18,15 @@
 
 namespace {
 
-constexpr const char* VertexShaderSource = R"(#version 330 core
+// Normals point to the side from which a face's corners run clockwise on the screen, which GL
+// calls the back; a face seen from its other side is lit by its reversed normal. Textures hold
+// premultiplied colour and so does the output, as on the kit's screens. Factors are diffuse,
+// ambient, emissive, and 1 when the face is textured. Plain and textured faces have a shader
+// each: a software rasteriser would otherwise sample the texture for plain faces as well.
+// A software rasteriser pays for every value passed from the vertex to the fragment shader, on
+// every vertex and every pixel, so what is fixed for a face is worked out once per vertex and
+// packed into as few values as the face needs.
+constexpr const char* VertexShaderHead = R"(#version 330 core
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec3 normal;
 layout(location = 2) in vec2 uv;
@@ -26,40 +34,52 @@ layout(location = 3) in vec4 colour;
 layout(location = 4) in vec4 factors;
 uniform mat4 transform;
 uniform vec3 lightInModel;
-out float lightFacing;  // interpolated, so smooth corners shade smoothly
-flat out vec4 faceColour;
-flat out vec4 faceFactors;
-out vec2 texCoord;
+const float AmbientLight = 0.6;
+)";
+// Textured faces: the texture coordinates and the light's facing (interpolated, so smooth
+// corners shade smoothly); diffuse, ambient with emissive, and opacity for the face.
+constexpr const char* TexturedVertexShader = R"(
+out vec3 surface;
+flat out vec3 shading;
+void main() {
+  gl_Position = transform * vec4(position, 1.0);
+  surface = vec3(uv, dot(normal, lightInModel));
+  shading = vec3(factors.x, factors.y * AmbientLight + factors.z, colour.a);
+}
+)";
+constexpr const char* TexturedFragmentShader = R"(#version 330 core
+in vec3 surface;
+flat in vec3 shading;
+uniform sampler2D picture;
+out vec4 result;
+void main() {
+  float lambert = max(gl_FrontFacing ? -surface.z : surface.z, 0.0);
+  vec4 base = texture(picture, surface.xy);
+  vec3 lit = base.rgb * (shading.x * lambert + shading.y);
+  result = vec4(min(lit, vec3(base.a)), base.a) * shading.z;
+}
+)";
+// Plain faces: the face's colour lit by diffuse light, and by ambient with emissive light.
+constexpr const char* PlainVertexShader = R"(
+out float lightFacing;
+flat out vec4 diffuseColour;  // and the opacity
+flat out vec3 steadyColour;
 void main() {
   gl_Position = transform * vec4(position, 1.0);
   lightFacing = dot(normal, lightInModel);
-  faceColour = colour;
-  faceFactors = factors;
-  texCoord = uv;
+  diffuseColour = vec4(colour.rgb * factors.x, colour.a);
+  steadyColour = colour.rgb * (factors.y * AmbientLight + factors.z);
 }
 )";
-
-// Normals point to the side from which a face's corners run clockwise on the screen, which GL
-// calls the back; a face seen from its other side is lit by its reversed normal. Textures hold
-// premultiplied colour and so does the output, as on the kit's screens. Factors are diffuse,
-// ambient, emissive, and 1 when the face is textured. Plain and textured faces have a shader
-// each: a software rasteriser would otherwise sample the texture for plain faces as well.
-constexpr const char* FragmentShaderHead = R"(#version 330 core
+constexpr const char* PlainFragmentShader = R"(#version 330 core
 in float lightFacing;
-flat in vec4 faceColour;
-flat in vec4 faceFactors;
-in vec2 texCoord;
-uniform sampler2D picture;
+flat in vec4 diffuseColour;
+flat in vec3 steadyColour;
 out vec4 result;
-const float AmbientLight = 0.6;
 void main() {
   float lambert = max(gl_FrontFacing ? -lightFacing : lightFacing, 0.0);
-)";
-constexpr const char* PlainFaceColour = "  vec4 base = vec4(faceColour.rgb, 1.0);\n";
-constexpr const char* TexturedFaceColour = "  vec4 base = texture(picture, texCoord);\n";
-constexpr const char* FragmentShaderTail = R"(
-  vec3 lit = base.rgb * (faceFactors.x * lambert + faceFactors.y * AmbientLight + faceFactors.z);
-  result = vec4(min(lit, vec3(base.a)), base.a) * faceColour.a;
+  vec3 lit = diffuseColour.rgb * lambert + steadyColour;
+  result = vec4(min(lit, vec3(1.0)), 1.0) * diffuseColour.a;
 }
 )";
 
@@ -144,14 +164,14 @@ struct ModelRenderer::DrawVertex {
 };
 
 bool ModelRenderer::initialise() {
+  queue_.reserve(1024);
+  groupOrder_.reserve(64);
   for (int textured = 0; textured < 2; ++textured) {
     std::string error;
     FaceProgram& made = programs_[textured];
-    made.program = linkShaderProgram(VertexShaderSource,
-                                     std::string(FragmentShaderHead) +
-                                         (textured ? TexturedFaceColour : PlainFaceColour) +
-                                         FragmentShaderTail,
-                                     &error);
+    made.program = linkShaderProgram(
+        std::string(VertexShaderHead) + (textured ? TexturedVertexShader : PlainVertexShader),
+        textured ? TexturedFragmentShader : PlainFragmentShader, &error);
     if (made.program == 0) {
       SDL_LogError(SDL_LOG_CATEGORY_RENDER, "model %s", error.c_str());
       destroy();
@@ -166,6 +186,8 @@ bool ModelRenderer::initialise() {
 }
 
 void ModelRenderer::destroy() {
+  queue_.clear();
+  groupOrder_.clear();
   for (LoadedMesh& mesh : meshes_) {
     if (mesh.vertexBuffer != 0) glDeleteBuffers(1, &mesh.vertexBuffer);
     if (mesh.vertexArray != 0) glDeleteVertexArrays(1, &mesh.vertexArray);
@@ -380,6 +402,7 @@ void ModelRenderer::releaseMesh(int index) {
 
 ModelHandle ModelRenderer::load(const std::string& assetsParent, const char* path) {
   if (programs_[0].program == 0 || path == nullptr) return NoHandle;
+  drawQueued();  // the queue names meshes by slot, and a load may fill a freed slot
   std::optional<std::string> filePath = resolveAssetPath(assetsParent, path);
   std::optional<std::string> modelPath = pathInsideAssets(path);
   if (!filePath || !modelPath) return NoHandle;
@@ -405,6 +428,7 @@ ModelHandle ModelRenderer::copy(ModelHandle model) {
 int ModelRenderer::release(ModelHandle model) {
   const Model* found = models_.find(model);
   if (found == nullptr) return -1;
+  drawQueued();  // before the mesh and its textures may go
   int mesh = found->mesh;
   models_.release(model);
   releaseMesh(mesh);
@@ -531,45 +555,83 @@ int ModelRenderer::draw(ModelHandle handle, int targetWidth, int targetHeight) {
     updateViewProjection(targetWidth, targetHeight);
   if (outsideView(mesh, *model)) return 0;
 
+  QueuedDraw& queued = queue_.emplace_back();
+  queued.mesh = model->mesh;
   const float* r = model->rotation;
   const float* p = model->position;
   const float placement[16] = {r[0], r[3], r[6], 0, r[1], r[4], r[7], 0,
                                r[2], r[5], r[8], 0, p[0], p[1], p[2], 1};
-  float transform[16];
-  multiply(viewProjection_, placement, transform);
-  float lightInModel[3];
+  multiply(viewProjection_, placement, queued.transform);
   for (int i = 0; i < 3; ++i)
-    lightInModel[i] = r[i] * TowardLight[0] + r[3 + i] * TowardLight[1] + r[6 + i] * TowardLight[2];
+    queued.lightInModel[i] =
+        r[i] * TowardLight[0] + r[3 + i] * TowardLight[1] + r[6 + i] * TowardLight[2];
+  for (const Batch& batch : mesh.batches)
+    if (!batch.group.blended &&
+        std::find(groupOrder_.begin(), groupOrder_.end(), batch.group) == groupOrder_.end())
+      groupOrder_.push_back(batch.group);
+  return 0;
+}
 
-  glBindVertexArray(mesh.vertexArray);
+// A software rasteriser copies its whole fragment state, textures and all, whenever the texture
+// or the shader changes between two draws; drawn model by model, the world changed it hundreds of
+// times a frame and spent half its drawing thread doing so. So the opaque faces of everything
+// queued are drawn one texture at a time, in the order each texture was first needed and each
+// texture's faces in the order they were queued: the world queues nearest first, so near faces
+// still hide what lies behind them before it is shaded. Faces that blend come last, in the order
+// they were queued, over every opaque face of the frame.
+void ModelRenderer::drawQueued() {
+  if (queue_.empty()) return;
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glDisable(GL_CULL_FACE);
-  const FaceProgram* current = nullptr;
-  for (const Batch& batch : mesh.batches) {
-    const FaceProgram& wanted = programs_[batch.group.texture != 0 ? 1 : 0];
-    if (current != &wanted) {
-      current = &wanted;
-      glUseProgram(wanted.program);
-      glUniformMatrix4fv(wanted.transformLocation, 1, GL_FALSE, transform);
-      glUniform3fv(wanted.lightLocation, 1, lightInModel);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  for (const DrawGroup& group : groupOrder_) {
+    const FaceProgram& program = useGroup(group);
+    for (const QueuedDraw& queued : queue_) {
+      const LoadedMesh& mesh = meshes_[queued.mesh];
+      bool placed = false;
+      for (const Batch& batch : mesh.batches) {
+        if (batch.group != group || batch.group.blended) continue;
+        if (!placed) {
+          placeQueued(program, queued, mesh);
+          placed = true;
+        }
+        glDrawArrays(GL_TRIANGLES, batch.first, batch.count);
+      }
     }
-    if (batch.group.texture != 0) {
-      glActiveTexture(GL_TEXTURE0);
-      glBindTexture(GL_TEXTURE_2D, batch.group.texture);
+  }
+  glEnable(GL_BLEND);
+  glBlendEquation(GL_FUNC_ADD);
+  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  for (const QueuedDraw& queued : queue_) {
+    const LoadedMesh& mesh = meshes_[queued.mesh];
+    for (const Batch& batch : mesh.batches) {
+      if (!batch.group.blended) continue;
+      placeQueued(useGroup(batch.group), queued, mesh);
+      glDrawArrays(GL_TRIANGLES, batch.first, batch.count);
     }
-    if (batch.group.blended) {
-      glEnable(GL_BLEND);
-      glBlendEquation(GL_FUNC_ADD);
-      glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-      glDepthMask(GL_FALSE);
-    } else {
-      glDisable(GL_BLEND);
-      glDepthMask(GL_TRUE);
-    }
-    glDrawArrays(GL_TRIANGLES, batch.first, batch.count);
   }
   // Clearing the depth buffer later needs depth writes on.
   glDepthMask(GL_TRUE);
-  return 0;
+  queue_.clear();
+  groupOrder_.clear();
+}
+
+const ModelRenderer::FaceProgram& ModelRenderer::useGroup(const DrawGroup& group) {
+  const FaceProgram& program = programs_[group.texture != 0 ? 1 : 0];
+  glUseProgram(program.program);
+  if (group.texture != 0) {
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, group.texture);
+  }
+  return program;
+}
+
+void ModelRenderer::placeQueued(const FaceProgram& program, const QueuedDraw& queued,
+                                const LoadedMesh& mesh) {
+  glBindVertexArray(mesh.vertexArray);
+  glUniformMatrix4fv(program.transformLocation, 1, GL_FALSE, queued.transform);
+  glUniform3fv(program.lightLocation, 1, queued.lightInModel);
 }

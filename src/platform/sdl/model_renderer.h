@@ -23,8 +23,8 @@ struct MeshBatch;
 // camera's heading. A fixed light from above and in front of the scene plus an even ambient light
 // shade each face flatly, on whichever side is seen. Materials whose colour alpha is below 1 or
 // whose texture has transparent pixels blend over what is drawn and do not hide what is drawn
-// after them; everything else is opaque and depth-tested. Within a model the opaque faces are
-// drawn first.
+// after them; everything else is opaque and depth-tested. Faces that blend are drawn after every
+// opaque face drawn with them.
 class ModelRenderer {
  public:
   // Called once the GL context exists, and before it is destroyed.
@@ -38,8 +38,12 @@ class ModelRenderer {
   int release(ModelHandle model);
   int setPosition(ModelHandle model, Vec3 position);
   int setRotation(ModelHandle model, Vec3 rotation);
-  // Draws into the bound framebuffer, whose viewport covers the whole target of that size.
+  // Queues a model for drawing into the bound framebuffer, whose viewport covers the whole target
+  // of that size, as placed and seen now; drawQueued draws what is queued. The kit calls it before
+  // anything else touches GL: another target or draw area, any other drawing, present, and any
+  // load or release.
   int draw(ModelHandle model, int targetWidth, int targetHeight);
+  void drawQueued();
   int setClipRange(float nearDistance, float farDistance);
   int setCamera(Vec3 position, float vertical, float horizontal, float twist);
 
@@ -86,6 +90,19 @@ class ModelRenderer {
     float rotation[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};  // row-major
   };
 
+  // A model as draw found it: its mesh, where it lands in clip space and where the light lies in
+  // its own space.
+  struct QueuedDraw {
+    int mesh = -1;
+    float transform[16];
+    float lightInModel[3];
+  };
+  struct FaceProgram {
+    unsigned program = 0;
+    int transformLocation = -1;
+    int lightLocation = -1;
+  };
+
   int loadMesh(const std::string& assetsParent, const std::string& filePath,
                const std::string& modelPath);
   // The steps of loadMesh once the file is parsed.
@@ -102,12 +119,9 @@ class ModelRenderer {
   ModelHandle addModel(int mesh);
   void updateViewProjection(int targetWidth, int targetHeight);
   bool outsideView(const LoadedMesh& mesh, const Model& model) const;
-
-  struct FaceProgram {
-    unsigned program = 0;
-    int transformLocation = -1;
-    int lightLocation = -1;
-  };
+  const FaceProgram& useGroup(const DrawGroup& group);
+  static void placeQueued(const FaceProgram& program, const QueuedDraw& queued,
+                          const LoadedMesh& mesh);
   std::array<FaceProgram, 2> programs_;  // plain faces, textured faces
 
   std::vector<LoadedMesh> meshes_;
@@ -115,6 +129,9 @@ class ModelRenderer {
   std::map<std::string, Texture> textures_;
   LoadReport loadReport_;  // model and texture files that could not be loaded
   SlotPool<ModelHandle, Model> models_;
+  // Kept between frames, so that queueing a frame allocates nothing once the first has grown them.
+  std::vector<QueuedDraw> queue_;
+  std::vector<DrawGroup> groupOrder_;  // the opaque groups queued, in the order first needed
 
   float cameraPosition_[3] = {0, 0, 0};
   float cameraAxes_[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};  // rows: right, up, forward

@@ -2,6 +2,7 @@
 
 #include <SDL_image.h>
 #include <epoxy/gl.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +13,15 @@
 #include "platform/sdl/picture_upload.h"
 
 namespace {
+
+// The software GL driver allocates and frees its vertex buffers around every draw. With the C
+// library's default trimming the freed top of the heap went back to the system each time, so each
+// frame paid for page faults and for zeroing fresh pages on the drawing thread. Keeping a freed
+// top of up to 128 MB (and growing the heap 16 MB at a time) lets those buffers reuse warm pages.
+void keepFreedHeapForDrawing() {
+  mallopt(M_TRIM_THRESHOLD, 128 * 1024 * 1024);
+  mallopt(M_TOP_PAD, 16 * 1024 * 1024);
+}
 
 void reportStartFailure(const char* what, const char* why) {
   std::fprintf(stderr, "Velmarod: %s: %s\n", what, why);
@@ -68,6 +78,7 @@ SdlKit::~SdlKit() {
 int SdlKit::start(const WindowSettings& settings) {
   if (started_) return 0;
   if (!openDisplay()) return -1;
+  keepFreedHeapForDrawing();
   started_ = true;
   closed_ = false;
   focusLost_ = false;
@@ -264,6 +275,7 @@ int SdlKit::targetHeight() const {
 }
 
 int SdlKit::setDrawTarget(ImageHandle target) {
+  models_.drawQueued();
   if (!started_) return -1;
   if (target != BackBuffer) {
     const Picture* screen = pictures_.find(target);
@@ -277,6 +289,7 @@ int SdlKit::setDrawTarget(ImageHandle target) {
 }
 
 int SdlKit::setDrawArea(int x1, int y1, int x2, int y2) {
+  models_.drawQueued();
   if (!started_) return -1;
   const int width = targetWidth(), height = targetHeight();
   drawArea_.x1 = std::clamp(std::min(x1, x2), 0, width);
@@ -292,6 +305,7 @@ int SdlKit::setDrawArea(int x1, int y1, int x2, int y2) {
 // already: a back buffer nothing was drawn into since its last clear, and the empty tiles of a
 // screen with alpha.
 int SdlKit::clearDrawTarget() {
+  models_.drawQueued();
   if (!started_) return -1;
   drawnSincePresent_ = true;
   Picture* screen = drawTarget_ != BackBuffer ? pictures_.find(drawTarget_) : nullptr;
@@ -323,6 +337,7 @@ int SdlKit::clearDrawTarget() {
 }
 
 int SdlKit::present() {
+  models_.drawQueued();
   if (!started_) return -1;
   // A turn's volumes are heard together with its picture, each at the last value the turn set.
   audio_.commitVolumes();

@@ -29,6 +29,9 @@ class SdlKit final : public Kit {
   int clearDrawTarget() override;
   int setDrawArea(int x1, int y1, int x2, int y2) override;
   int present() override;
+  // Draws the models queued so far, so that GL's targets hold everything drawn: for reading them
+  // back outside the kit.
+  void finishDrawing() { models_.drawQueued(); }
   int pumpMessages() override;
   int milliseconds() override;
   void sleepMilliseconds(int milliseconds) override;
@@ -156,6 +159,8 @@ class SdlKit final : public Kit {
   std::string assetsParent_;  // the executable's folder, which holds Assets
   LoadReport loadReport_;     // pictures and sounds that could not be loaded
   AudioDevice audio_;
+  // Drawing a model only queues it: every other operation that draws, clears, changes the target
+  // or the draw area, loads, releases or presents draws the queue first.
   ModelRenderer models_;
 
   bool started_ = false;

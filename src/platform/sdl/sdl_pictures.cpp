@@ -9,6 +9,7 @@
 #include "platform/sdl/sdl_kit.h"
 
 ImageHandle SdlKit::loadImage(const char* path) {
+  models_.drawQueued();
   if (!started_) return NoHandle;
   auto file = resolveAssetPath(assetsParent_, path);
   if (!file) {
@@ -35,6 +36,7 @@ ImageHandle SdlKit::loadImage(const char* path) {
 }
 
 ImageHandle SdlKit::makeScreen(int width, int height, bool withAlpha) {
+  models_.drawQueued();
   if (!started_ || width <= 0 || height <= 0) return NoHandle;
   Picture screen;
   screen.width = width;
@@ -65,6 +67,7 @@ ImageHandle SdlKit::makeScreen(int width, int height, bool withAlpha) {
 }
 
 int SdlKit::releaseImage(ImageHandle image) {
+  models_.drawQueued();
   Picture* picture = pictures_.find(image);
   if (picture == nullptr) return -1;
   if (image == resampledSource_) releaseResampledCopy();
@@ -114,6 +117,7 @@ int SdlKit::setBlendMode(BlendMode mode, int opacity) {
 
 void SdlKit::drawPicture(Picture& picture, const QuadCorner (&corners)[4], bool transparent,
                          bool linearFilter) {
+  models_.drawQueued();
   bool fading = blendMode_ == BlendMode::Alpha && opacity_ < 255;
   if (fading && opacity_ == 0) return;
   if (picture.linearFilter != linearFilter) {
@@ -236,6 +240,7 @@ int SdlKit::drawStretched(int x1, int y1, int x2, int y2, ImageHandle image, boo
 }
 
 SdlKit::Picture* SdlKit::resampledCopy(ImageHandle image, Picture& picture, int width, int height) {
+  models_.drawQueued();
   if (image == resampledSource_ && resampled_.width == width && resampled_.height == height)
     return &resampled_;
   releaseResampledCopy();
@@ -306,6 +311,7 @@ int SdlKit::drawRectRotated(int x, int y, int sourceX, int sourceY, int width, i
 }
 
 void SdlKit::drawColourQuad(float x1, float y1, float x2, float y2, Colour colour) {
+  models_.drawQueued();
   QuadPaint paint;
   paint.fill = QuadFill::Colour;
   paint.red = colour.red / 255.0f;
@@ -338,6 +344,7 @@ int SdlKit::drawBox(int x1, int y1, int x2, int y2, Colour colour, bool filled) 
 }
 
 int SdlKit::drawLineAA(float x1, float y1, float x2, float y2, Colour colour, float thickness) {
+  models_.drawQueued();
   if (!started_) return -1;
   if (blendMode_ == BlendMode::Alpha && opacity_ == 0) return 0;
   float dx = x2 - x1;
@@ -370,6 +377,7 @@ int SdlKit::drawLineAA(float x1, float y1, float x2, float y2, Colour colour, fl
 }
 
 int SdlKit::copyBackBuffer(int x1, int y1, int x2, int y2, ImageHandle image) {
+  models_.drawQueued();
   Picture* picture = pictures_.find(image);
   if (picture == nullptr) return -1;
   int width = x2 - x1;
