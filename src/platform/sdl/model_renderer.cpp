@@ -219,9 +219,12 @@ unsigned ModelRenderer::useTexture(const std::string& filePath, bool* hasTranspa
   }
   SDL_Surface* loaded = IMG_Load(filePath.c_str());
   if (loaded == nullptr) return 0;
-  SDL_Surface* pixels = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(loaded);
-  if (pixels == nullptr) return 0;
+  SDL_Surface* pixels = loaded;
+  if (loaded->format->format != SDL_PIXELFORMAT_RGBA32) {
+    pixels = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (pixels == nullptr) return 0;
+  }
   // Premultiplied, so that mipmaps do not bleed the colour of transparent pixels into edges.
   Texture texture;
   for (int y = 0; y < pixels->h; ++y) {

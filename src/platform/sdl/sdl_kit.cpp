@@ -14,11 +14,13 @@
 
 namespace {
 
-// The software GL driver allocates and frees its vertex buffers around every draw. With the C
-// library's default trimming the freed top of the heap went back to the system each time, so each
-// frame paid for page faults and for zeroing fresh pages on the drawing thread. Keeping a freed
-// top of up to 128 MB (and growing the heap 16 MB at a time) lets those buffers reuse warm pages.
+// The software GL driver allocates and frees its vertex buffers around every draw, and a loaded
+// picture passes through several buffers of its full size. With the C library's defaults the
+// large ones were mapped fresh and the freed top of the heap went back to the system, so every
+// frame and every load paid for page faults and for zeroing fresh pages. Taking blocks of up to
+// 32 MB from the heap and keeping a freed top of up to 128 MB lets them reuse warm pages.
 void keepFreedHeapForDrawing() {
+  mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
   mallopt(M_TRIM_THRESHOLD, 128 * 1024 * 1024);
   mallopt(M_TOP_PAD, 16 * 1024 * 1024);
 }

@@ -21,13 +21,16 @@ ImageHandle SdlKit::loadImage(const char* path) {
     loadReport_.fileNotLoaded(path, IMG_GetError());
     return NoHandle;
   }
-  SDL_Surface* pixels = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(surface);
-  if (pixels == nullptr) return NoHandle;
+  SDL_Surface* pixels = surface;
+  if (surface->format->format != SDL_PIXELFORMAT_RGBA32) {
+    pixels = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(surface);
+    if (pixels == nullptr) return NoHandle;
+  }
   Picture picture;
-  picture.texture = uploadSurface(pixels, &picture.width, &picture.height);
   picture.tiles = classifyTiles(static_cast<const uint8_t*>(pixels->pixels), pixels->w, pixels->h,
                                 pixels->pitch);
+  picture.texture = uploadSurface(pixels, &picture.width, &picture.height);
   SDL_FreeSurface(pixels);
   if (picture.texture == 0) return NoHandle;
   ImageHandle handle = pictures_.add(picture);
