@@ -27,9 +27,11 @@ constexpr int ArrivalPlateSlot = 2;
 void loadCourse(GameState& game, Kit& kit) {
   DrivingState& driving = game.driving;
   driving.train = trainStartState(game.run.courseNumber, game.run.tutorialStep);
-  buildWorld(game, kit);
+  // The cab's pictures first: a kit that decodes pictures on other threads then has them ready
+  // by the time the world is built.
   game.resources.sceneImages[CabImageSlot] = kit.loadImage(CabPicturePath);
   game.resources.sheetImages[CabSheetSlot] = kit.loadImage(CabSheetPath);
+  buildWorld(game, kit);
   prepareDesk(kit, game.screens.deskScreen, game.screens.compositionScreen,
               cabPictures(game.resources), Timetable[driving.train.courseNumber],
               game.settings.windowWidth, game.settings.windowHeight);

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <thread>
@@ -419,6 +421,40 @@ TEST_F(SdlKitTest, NoHandleAndReleasedHandlesDoNothing) {
   ImageHandle next = kit->makeScreen(8, 8, true);
   EXPECT_NE(next, screen);
   kit->releaseImage(next);
+}
+
+// Pictures decode while the game goes on, so a damaged one is refused at load when its file
+// shows it, and otherwise when it is first drawn: either way it draws nothing.
+TEST_F(SdlKitTest, DamagedPicturesDrawNothing) {
+  ASSERT_NE(loadPicture("Whole", 4, 4, {}), NoHandle);
+  std::ifstream in(fixtureFolder / "Whole.png", std::ios::binary);
+  const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(whole.size(), 60u);
+  std::string scrambled = whole;
+  for (size_t i = 41; i + 16 < scrambled.size(); ++i) scrambled[i] = static_cast<char>(i * 37);
+  struct Damage {
+    const char* name;
+    std::string bytes;
+    bool refusedAtLoad;
+  };
+  const Damage damages[] = {
+      {"CutShort", whole.substr(0, whole.size() / 2), true},
+      {"Garbage", std::string(300, '\x5a'), true},
+      {"ScrambledData", scrambled, false},
+  };
+  for (const Damage& damage : damages) {
+    std::ofstream(fixtureFolder / (std::string(damage.name) + ".png"), std::ios::binary)
+        << damage.bytes;
+    ImageHandle picture =
+        kit->loadImage((std::string("KitTestPictures\\") + damage.name + ".png").c_str());
+    EXPECT_EQ(picture == NoHandle, damage.refusedAtLoad) << damage.name;
+    EXPECT_EQ(kit->drawImage(0, 0, picture, false), -1) << damage.name;
+    EXPECT_EQ(kit->drawStretched(0, 0, 8, 8, picture, false), -1) << damage.name;
+    if (picture != NoHandle) {
+      EXPECT_EQ(kit->releaseImage(picture), 0) << damage.name;
+    }
+    expectPixel(readBack(1, 1), Black, 0, damage.name);
+  }
 }
 
 TEST(KeyMap, GameKeysMapToTheirSdlKeys) {

@@ -216,7 +216,8 @@ void SdlKit::shutdown() {
     models_.destroy();
     releaseTextCache();
     releaseResampledCopy();
-    pictures_.forEach([](Picture& picture) {
+    pictures_.forEach([this](Picture& picture) {
+      finishLoading(picture);
       if (picture.framebuffer != 0) glDeleteFramebuffers(1, &picture.framebuffer);
       if (picture.depthBuffer != 0) glDeleteRenderbuffers(1, &picture.depthBuffer);
       glDeleteTextures(1, &picture.texture);

@@ -4,6 +4,8 @@
 #include <SDL_ttf.h>
 
 #include <array>
+#include <future>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -84,7 +86,20 @@ class SdlKit final : public Kit {
  private:
   // A loaded picture or an off-screen screen. Every texture holds its rows bottom first, as GL
   // framebuffers do, so that copies between them need no flip.
+  // A picture file as decoded on another thread, or why it could not be.
+  struct DecodedPicture {
+    SDL_Surface* pixels = nullptr;  // RGBA, rows top first
+    std::string error;
+  };
+  struct PendingPicture {
+    std::string gamePath;  // for the load report
+    std::future<DecodedPicture> decoded;
+  };
   struct Picture {
+    // Set while the picture's file is being decoded: loading only reads the file's size, so
+    // that the pictures a scene loads one after another decode side by side on every core. The
+    // picture is uploaded, or found unreadable, when it is first drawn or released.
+    std::shared_ptr<PendingPicture> pending;
     unsigned texture = 0;
     unsigned framebuffer = 0;  // screens only
     unsigned depthBuffer = 0;  // screens only
@@ -135,6 +150,9 @@ class SdlKit final : public Kit {
   Picture* resampledCopy(ImageHandle image, Picture& picture, int width, int height);
   void releaseResampledCopy();
   // Keeps the tiles of the screen being drawn into up to date.
+  // Waits for a picture still decoding and uploads it; false when it has no texture.
+  bool finishLoading(Picture& picture);
+  ImageHandle loadImageNow(const char* path, const std::string& file);
   void noteDrawn(float x1, float y1, float x2, float y2, bool opaque);
   void noteDrawn(const QuadCorner (&corners)[4], bool opaque);
   bool giveDepthBuffer(Picture& screen);

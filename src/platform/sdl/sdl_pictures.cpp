@@ -3,10 +3,59 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 
 #include "platform/asset_path.h"
 #include "platform/sdl/picture_upload.h"
 #include "platform/sdl/sdl_kit.h"
+
+namespace {
+
+// The width and height of a PNG file that looks whole, from its header, without decoding it:
+// the signature, a first IHDR chunk and a last IEND chunk. False for anything else, which is
+// then loaded at once so that its failure is known when the load returns.
+bool wholePngSize(const std::string& file, int* width, int* height) {
+  std::FILE* stream = std::fopen(file.c_str(), "rb");
+  if (stream == nullptr) return false;
+  unsigned char head[24] = {}, tail[12] = {};
+  const bool read = std::fread(head, 1, sizeof head, stream) == sizeof head &&
+                    std::fseek(stream, -static_cast<long>(sizeof tail), SEEK_END) == 0 &&
+                    std::fread(tail, 1, sizeof tail, stream) == sizeof tail;
+  std::fclose(stream);
+  constexpr unsigned char Signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  constexpr unsigned char End[12] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xae, 0x42, 0x60, 0x82};
+  if (!read || std::memcmp(head, Signature, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0 ||
+      std::memcmp(tail, End, sizeof End) != 0)
+    return false;
+  auto bigEndian = [](const unsigned char* bytes) {
+    return static_cast<uint32_t>(bytes[0]) << 24 | static_cast<uint32_t>(bytes[1]) << 16 |
+           static_cast<uint32_t>(bytes[2]) << 8 | bytes[3];
+  };
+  // Larger than any texture the renderer takes, and far larger than any of the game's pictures.
+  constexpr uint32_t LargestSide = 8192;
+  const uint32_t w = bigEndian(head + 16), h = bigEndian(head + 20);
+  if (w == 0 || h == 0 || w > LargestSide || h > LargestSide) return false;
+  *width = static_cast<int>(w);
+  *height = static_cast<int>(h);
+  return true;
+}
+
+SDL_Surface* readPicture(const std::string& file, std::string* error) {
+  SDL_Surface* surface = IMG_Load(file.c_str());
+  if (surface == nullptr) {
+    *error = IMG_GetError();
+    return nullptr;
+  }
+  if (surface->format->format == SDL_PIXELFORMAT_RGBA32) return surface;
+  SDL_Surface* pixels = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(surface);
+  if (pixels == nullptr) *error = SDL_GetError();
+  return pixels;
+}
+
+}  // namespace
 
 ImageHandle SdlKit::loadImage(const char* path) {
   models_.drawQueued();
@@ -16,16 +65,26 @@ ImageHandle SdlKit::loadImage(const char* path) {
     loadReport_.fileNotLoaded(path, "not a path under Assets");
     return NoHandle;
   }
-  SDL_Surface* surface = IMG_Load(file->c_str());
-  if (surface == nullptr) {
-    loadReport_.fileNotLoaded(path, IMG_GetError());
+  Picture picture;
+  if (!wholePngSize(*file, &picture.width, &picture.height)) return loadImageNow(path, *file);
+  picture.pending = std::make_shared<PendingPicture>();
+  picture.pending->gamePath = path;
+  picture.pending->decoded = std::async(std::launch::async, [file = *file] {
+    DecodedPicture decoded;
+    decoded.pixels = readPicture(file, &decoded.error);
+    return decoded;
+  });
+  ImageHandle handle = pictures_.add(picture);
+  if (handle == NoHandle) SDL_FreeSurface(picture.pending->decoded.get().pixels);
+  return handle;
+}
+
+ImageHandle SdlKit::loadImageNow(const char* path, const std::string& file) {
+  std::string error;
+  SDL_Surface* pixels = readPicture(file, &error);
+  if (pixels == nullptr) {
+    loadReport_.fileNotLoaded(path, error);
     return NoHandle;
-  }
-  SDL_Surface* pixels = surface;
-  if (surface->format->format != SDL_PIXELFORMAT_RGBA32) {
-    pixels = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(surface);
-    if (pixels == nullptr) return NoHandle;
   }
   Picture picture;
   picture.tiles = classifyTiles(static_cast<const uint8_t*>(pixels->pixels), pixels->w, pixels->h,
@@ -36,6 +95,22 @@ ImageHandle SdlKit::loadImage(const char* path) {
   ImageHandle handle = pictures_.add(picture);
   if (handle == NoHandle) glDeleteTextures(1, &picture.texture);
   return handle;
+}
+
+bool SdlKit::finishLoading(Picture& picture) {
+  if (picture.pending == nullptr) return picture.texture != 0;
+  DecodedPicture decoded = picture.pending->decoded.get();
+  if (decoded.pixels == nullptr) {
+    loadReport_.fileNotLoaded(picture.pending->gamePath.c_str(), decoded.error);
+  } else {
+    SDL_Surface* pixels = decoded.pixels;
+    picture.tiles = classifyTiles(static_cast<const uint8_t*>(pixels->pixels), pixels->w, pixels->h,
+                                  pixels->pitch);
+    picture.texture = uploadSurface(pixels, &picture.width, &picture.height);
+    SDL_FreeSurface(pixels);
+  }
+  picture.pending.reset();
+  return picture.texture != 0;
 }
 
 ImageHandle SdlKit::makeScreen(int width, int height, bool withAlpha) {
@@ -73,6 +148,7 @@ int SdlKit::releaseImage(ImageHandle image) {
   models_.drawQueued();
   Picture* picture = pictures_.find(image);
   if (picture == nullptr) return -1;
+  finishLoading(*picture);  // its decoding thread must end before the picture goes
   if (image == resampledSource_) releaseResampledCopy();
   if (picture->framebuffer != 0) glDeleteFramebuffers(1, &picture->framebuffer);
   if (picture->depthBuffer != 0) glDeleteRenderbuffers(1, &picture->depthBuffer);
@@ -208,7 +284,7 @@ void SdlKit::drawWholePicture(Picture& picture, int x1, int y1, int x2, int y2, 
 
 int SdlKit::drawImage(int x, int y, ImageHandle image, bool transparent) {
   Picture* picture = pictures_.find(image);
-  if (picture == nullptr) return -1;
+  if (picture == nullptr || !finishLoading(*picture)) return -1;
   drawWholePicture(*picture, x, y, x + picture->width, y + picture->height, transparent, false);
   return 0;
 }
@@ -216,7 +292,7 @@ int SdlKit::drawImage(int x, int y, ImageHandle image, bool transparent) {
 int SdlKit::drawRectImage(int x, int y, int sourceX, int sourceY, int width, int height,
                           ImageHandle image, bool transparent) {
   Picture* picture = pictures_.find(image);
-  if (picture == nullptr) return -1;
+  if (picture == nullptr || !finishLoading(*picture)) return -1;
   QuadCorner corners[4];
   rectangleCorners(x, y, x + width, y + height, sourceX, sourceY, width, height, picture->width,
                    picture->height, corners);
@@ -226,7 +302,7 @@ int SdlKit::drawRectImage(int x, int y, int sourceX, int sourceY, int width, int
 
 int SdlKit::drawStretched(int x1, int y1, int x2, int y2, ImageHandle image, bool transparent) {
   Picture* picture = pictures_.find(image);
-  if (picture == nullptr) return -1;
+  if (picture == nullptr || !finishLoading(*picture)) return -1;
   bool unscaled = x2 - x1 == picture->width && y2 - y1 == picture->height;
   // A loaded picture never changes, so an opaque stretch of it can be filtered once and copied
   // after; a fade would round its colours twice, so it takes the direct way.
@@ -296,7 +372,7 @@ int SdlKit::drawRectRotated(int x, int y, int sourceX, int sourceY, int width, i
                             float pivotX, float pivotY, double scale, double angle,
                             ImageHandle image, bool transparent) {
   Picture* picture = pictures_.find(image);
-  if (picture == nullptr) return -1;
+  if (picture == nullptr || !finishLoading(*picture)) return -1;
   QuadCorner corners[4];
   rectangleCorners(0, 0, width, height, sourceX, sourceY, width, height, picture->width,
                    picture->height, corners);
@@ -382,7 +458,7 @@ int SdlKit::drawLineAA(float x1, float y1, float x2, float y2, Colour colour, fl
 int SdlKit::copyBackBuffer(int x1, int y1, int x2, int y2, ImageHandle image) {
   models_.drawQueued();
   Picture* picture = pictures_.find(image);
-  if (picture == nullptr) return -1;
+  if (picture == nullptr || !finishLoading(*picture)) return -1;
   int width = x2 - x1;
   int height = y2 - y1;
   if (width != picture->width || height != picture->height) return -1;
