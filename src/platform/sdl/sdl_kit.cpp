@@ -18,11 +18,8 @@ namespace {
 // picture passes through several buffers of its full size. With the C library's defaults the
 // large ones were mapped fresh and the freed top of the heap went back to the system, so every
 // frame and every load paid for page faults and for zeroing fresh pages. Taking blocks of up to
-// 32 MB from the heap and keeping a freed top of up to 128 MB lets them reuse warm pages. One
-// heap for every thread: pictures decoded on other threads would otherwise leave their freed
-// pages in heaps of their own, which nothing else reuses.
+// 32 MB from the heap and keeping a freed top of up to 128 MB lets them reuse warm pages.
 void keepFreedHeapForDrawing() {
-  mallopt(M_ARENA_MAX, 1);
   mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
   mallopt(M_TRIM_THRESHOLD, 128 * 1024 * 1024);
   mallopt(M_TOP_PAD, 16 * 1024 * 1024);
