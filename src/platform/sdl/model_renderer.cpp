@@ -23,9 +23,8 @@ namespace {
 // premultiplied colour and so does the output, as on the kit's screens. Factors are diffuse,
 // ambient, emissive, and 1 when the face is textured. Plain and textured faces have a shader
 // each: a software rasteriser would otherwise sample the texture for plain faces as well.
-// A software rasteriser pays for every value passed from the vertex to the fragment shader, on
-// every vertex and every pixel, so what is fixed for a face is worked out once per vertex and
-// packed into as few values as the face needs.
+// What is fixed for a face (its colour under each kind of light, its opacity) is worked out in
+// the vertex shader rather than again for every pixel.
 constexpr const char* VertexShaderHead = R"(#version 330 core
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec3 normal;
