@@ -72,6 +72,8 @@ ImageHandle SdlKit::loadImage(const char* path) {
   picture.pending->decoded = std::async(std::launch::async, [file = *file] {
     DecodedPicture decoded;
     decoded.pixels = readPicture(file, &decoded.error);
+    // SDL keeps an error message per thread and frees it only for threads it started itself.
+    SDL_TLSCleanup();
     return decoded;
   });
   ImageHandle handle = pictures_.add(picture);
