@@ -153,6 +153,8 @@ class SdlKit final : public Kit {
   // Waits for a picture still decoding and uploads it; false when it has no texture.
   bool finishLoading(Picture& picture);
   ImageHandle loadImageNow(const char* path, const std::string& file);
+  // A decoded picture's RGBA pixels classified into tiles and uploaded, then freed.
+  static void takePixels(Picture& picture, SDL_Surface* pixels);
   void noteDrawn(float x1, float y1, float x2, float y2, bool opaque);
   void noteDrawn(const QuadCorner (&corners)[4], bool opaque);
   bool giveDepthBuffer(Picture& screen);

@@ -89,14 +89,18 @@ ImageHandle SdlKit::loadImageNow(const char* path, const std::string& file) {
     return NoHandle;
   }
   Picture picture;
-  picture.tiles = classifyTiles(static_cast<const uint8_t*>(pixels->pixels), pixels->w, pixels->h,
-                                pixels->pitch);
-  picture.texture = uploadSurface(pixels, &picture.width, &picture.height);
-  SDL_FreeSurface(pixels);
+  takePixels(picture, pixels);
   if (picture.texture == 0) return NoHandle;
   ImageHandle handle = pictures_.add(picture);
   if (handle == NoHandle) glDeleteTextures(1, &picture.texture);
   return handle;
+}
+
+void SdlKit::takePixels(Picture& picture, SDL_Surface* pixels) {
+  picture.tiles = classifyTiles(static_cast<const uint8_t*>(pixels->pixels), pixels->w, pixels->h,
+                                pixels->pitch);
+  picture.texture = uploadSurface(pixels, &picture.width, &picture.height);
+  SDL_FreeSurface(pixels);
 }
 
 bool SdlKit::finishLoading(Picture& picture) {
@@ -105,11 +109,7 @@ bool SdlKit::finishLoading(Picture& picture) {
   if (decoded.pixels == nullptr) {
     loadReport_.fileNotLoaded(picture.pending->gamePath.c_str(), decoded.error);
   } else {
-    SDL_Surface* pixels = decoded.pixels;
-    picture.tiles = classifyTiles(static_cast<const uint8_t*>(pixels->pixels), pixels->w, pixels->h,
-                                  pixels->pitch);
-    picture.texture = uploadSurface(pixels, &picture.width, &picture.height);
-    SDL_FreeSurface(pixels);
+    takePixels(picture, decoded.pixels);
   }
   picture.pending.reset();
   return picture.texture != 0;
