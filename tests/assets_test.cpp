@@ -389,7 +389,11 @@ std::vector<float> wireHeights(const Mesh& mesh) {
       float meanY = (batch.vertices[i].position[1] + batch.vertices[i + 1].position[1] +
                      batch.vertices[i + 2].position[1]) /
                     3;
-      if (lowZ == 0 && highZ == 1 && maxX < 0.05f) heights.push_back(meanY);
+      if (lowZ == 0 && highZ == 1 && maxX < 0.05f) {
+        // Its sheets are seen from below and from either side.
+        EXPECT_TRUE(mesh.materials[batch.material].bothSides);
+        heights.push_back(meanY);
+      }
     }
   }
   // Faces of one wire lie within a few centimetres of each other.
@@ -450,15 +454,18 @@ TEST(Assets, CanopyCeilingsAreLightWithoutTheSun) {
     ASSERT_TRUE(mesh) << file << ": " << error;
     // The lowest wide face above head height is the ceiling the driver sees.
     const MeshMaterial* ceiling = nullptr;
-    float ceilingY = 1e9f;
+    float ceilingY = 1e9f, ceilingFacing = 0;
     for (const MeshBatch& batch : mesh->batches)
       for (const MeshVertex& v : batch.vertices)
         if (v.position[1] > 2.5f && v.position[1] < ceilingY && std::fabs(v.normal[1]) > 0.99f &&
             batch.material >= 0 && mesh->materials[batch.material].emissive < 1) {
           ceilingY = v.position[1];
+          ceilingFacing = v.normal[1];
           ceiling = &mesh->materials[batch.material];
         }
     ASSERT_NE(ceiling, nullptr) << file;
+    // Faces show only their front, so the ceiling must face the platform below it.
+    EXPECT_LT(ceilingFacing, 0) << file;
     for (int c = 0; c < 3; ++c)
       EXPECT_GT(ceiling->colour[c] * (ceiling->ambient * AmbientLight + ceiling->emissive), 0.55f)
           << file;

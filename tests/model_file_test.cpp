@@ -130,6 +130,7 @@ TEST(ModelFile, MaterialsComeThroughWithTexturesBesideTheModel) {
   ASSERT_EQ(mesh->materials.size(), 2u);
   const MeshMaterial& plain = mesh->materials[0];
   EXPECT_FLOAT_EQ(plain.diffuse, 0.8f);
+  EXPECT_FALSE(plain.bothSides);
   EXPECT_EQ(plain.texturePath, "");
   const MeshMaterial& sign = mesh->materials[1];
   const float colour[4] = {0.2f, 0.4f, 0.6f, 0.5f};
@@ -139,6 +140,7 @@ TEST(ModelFile, MaterialsComeThroughWithTexturesBesideTheModel) {
   EXPECT_FLOAT_EQ(sign.emissive, 0.1f);
   EXPECT_FLOAT_EQ(sign.specular, 0.05f);
   EXPECT_FLOAT_EQ(sign.power, 12);
+  EXPECT_TRUE(sign.bothSides);
   EXPECT_EQ(sign.texturePath, "Model/Signs/sign.png");
 }
 

@@ -254,6 +254,12 @@ bool readMaterialAttribute(Scanner& scanner, std::string_view name, std::string_
     *factor = name == "power" ? std::max(*factor, 0.0f) : clampUnit(*factor);
     return true;
   }
+  if (name == "dbls") {
+    float bothSides = 0;
+    if (!readFloatArguments(scanner, &bothSides, 1)) return false;
+    material.bothSides = bothSides != 0;
+    return true;
+  }
   if (name == "tex") {
     Token texture = nextToken(scanner);
     if (texture.kind != TokenKind::String) return fail(scanner, "tex needs a quoted name");

@@ -10,9 +10,9 @@
 // uploaded. Parsing is a pure function of the file's bytes so that it can be tested and fuzzed.
 //
 // What is read: the header ("Metasequoia Document", "Format Text Ver 1.x"), the Material chunk
-// (col, dif, amb, emi, spc, power, tex), each Object's visible flag, shading and facet and its
-// vertex and face chunks (V, M, UV), and the closing "Eof", without which the file counts as cut
-// short. Other chunks and attributes are skipped. Objects with "visible 0" are left out.
+// (col, dif, amb, emi, spc, power, dbls, tex), each Object's visible flag, shading and facet and
+// its vertex and face chunks (V, M, UV), and the closing "Eof", without which the file counts as
+// cut short. Other chunks and attributes are skipped. Objects with "visible 0" are left out.
 // Coordinates stay as written. Faces keep the file's vertex order: seen from a face's front in
 // the game's world (x right, y up, z forward) its corners run clockwise, and its normal is
 // (b - a) x (c - a) of its first corners, pointing to that front. Polygons of more than three
@@ -32,6 +32,9 @@ struct MeshMaterial {
   float emissive = 0.0f;
   float specular = 0.0f;
   float power = 5.0f;
+  // Faces are seen from their front only, as Metasequoia shows them, unless dbls(1) marks them
+  // as seen from both sides: a wire, a leaf, a sheet with nothing behind it.
+  bool bothSides = false;
   std::string texturePath;  // Assets-relative with forward slashes, empty for none
 };
 

@@ -209,7 +209,7 @@ TEST_F(ModelRenderTest, ModelsReachingIntoTheViewByAnEdgeAreStillDrawn) {
       {"left edge", {-6.5f, 0, 0}, {0, Pi / 2, 0}, 0, 120},
       {"right edge", {6.5f, 0, 0}, {0, -Pi / 2, 0}, 319, 120},
       {"top edge", {0, 5.6f, 0}, {Pi / 2, 0, 0}, 160, 0},
-      {"close behind the camera, reaching forward", {0, 0, -7}, {0, 0, 0}, 160, 120},
+      {"close behind the camera, reaching forward below it", {0, -1, -6}, {0, 0, 0}, 160, 220},
   };
   for (const Case& c : cases) {
     kit->clearDrawTarget();
@@ -258,20 +258,40 @@ TEST_F(ModelRenderTest, NearerModelHidesFartherWhicheverIsDrawnFirst) {
   kit->releaseModel(farBox);
 }
 
-TEST_F(ModelRenderTest, FacesAreLitOnTheSideSeenWhateverTheirWinding) {
-  const char* matte = "\"matte\" col(1 1 1 1) dif(1) amb(0) emi(0)";
-  int brightness[2] = {};
-  for (bool clockwise : {true, false}) {
+// A face shows its front only; one marked as seen from both sides shows its back too, lit as
+// brightly as its front.
+TEST_F(ModelRenderTest, FacesShowTheirFrontUnlessMarkedForBothSides) {
+  const std::string matte = "\"matte\" col(1 1 1 1) dif(1) amb(0) emi(0)";
+  const std::string sheet = matte + " dbls(1)";
+  struct Case {
+    const char* file;
+    const std::string& material;
+    bool clockwise;  // as the camera sees it, so the front faces the camera
+    bool shown;
+  };
+  const Case cases[] = {
+      {"front.mqo", matte, true, true},
+      {"back.mqo", matte, false, false},
+      {"sheet_front.mqo", sheet, true, true},
+      {"sheet_back.mqo", sheet, false, true},
+  };
+  int frontBrightness = -1;
+  for (const Case& c : cases) {
     kit->clearDrawTarget();
-    ModelHandle square = load(clockwise ? "cw.mqo" : "ccw.mqo", squareModel(matte, clockwise));
+    ModelHandle square = load(c.file, squareModel(c.material, c.clockwise));
     kit->drawModel(square);
-    brightness[clockwise] = readPixel(160, 120).red;
+    const int brightness = readPixel(160, 120).red;
     kit->releaseModel(square);
+    if (!c.shown) {
+      EXPECT_EQ(brightness, 0) << c.file;
+      continue;
+    }
+    if (frontBrightness < 0) frontBrightness = brightness;
+    EXPECT_EQ(brightness, frontBrightness) << c.file;
   }
-  EXPECT_EQ(brightness[0], brightness[1]);
   // Lit from above and from the camera's side, but not head-on.
-  EXPECT_GT(brightness[1], 40);
-  EXPECT_LT(brightness[1], 200);
+  EXPECT_GT(frontBrightness, 40);
+  EXPECT_LT(frontBrightness, 200);
 }
 
 // Blending faces go over every opaque face drawn with them, so the glass shows the box behind it

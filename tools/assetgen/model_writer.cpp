@@ -214,6 +214,7 @@ std::string modelText(const Model& model) {
                   m.name.c_str(), m.r, m.g, m.b, m.a, m.diffuse, m.ambient, m.emissive, m.specular,
                   m.power);
     out += line;
+    if (m.bothSides) out += " dbls(1)";
     if (!m.texture.empty()) out += " tex(\"" + m.texture + "\")";
     out += "\r\n";
   }

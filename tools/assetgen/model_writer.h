@@ -25,6 +25,8 @@ struct ModelMaterial {
   double r = 1, g = 1, b = 1, a = 1;
   double diffuse = 0.8, ambient = 0.6, emissive = 0.0, specular = 0.0, power = 5.0;
   std::string texture;  // relative to the model's folder, forward slashes
+  // Faces show only their front unless this is set: for sheets seen from either side.
+  bool bothSides = false;
   // Degrees up to which faces meeting at a shared vertex are shaded as one curved surface; 0
   // keeps every face flat. The file smooths whole objects, so the faces of each smoothing angle
   // are written as an object of their own.

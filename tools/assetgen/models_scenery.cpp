@@ -149,7 +149,14 @@ void drawFacade(const Facade& f, const std::string& path, bool* ok) {
 void addBlock(Model& model, int facade, int roof, const Facade& f, double x0, double x1, double z0,
               double z1, double top) {
   addBox(model, facade, {x0, FoundationY, z0}, {x1, top, z1}, "-y+y", f.bayWidth, f.storeyHeight);
-  addBox(model, roof, {x0 - 0.2, top, z0 - 0.2}, {x1 + 0.2, top + 0.5, z1 + 0.2}, "-y");
+  // Closed underneath too, as the overhang is seen from the street.
+  addBox(model, roof, {x0 - 0.2, top, z0 - 0.2}, {x1 + 0.2, top + 0.5, z1 + 0.2});
+}
+
+// A thin sheet seen from both sides: a quad facing outward and its twin facing the other way.
+void addSheet(Model& model, int material, Vec a, Vec b, Vec c, Vec d, Vec outward) {
+  addQuad(model, material, a, b, c, d, outward);
+  addQuad(model, material, a, b, c, d, outward * -1);
 }
 
 // Walls with a pitched roof whose ridge runs along z.
@@ -157,10 +164,10 @@ void addGabled(Model& model, int facade, int roof, const Facade& f, double x0, d
                double z1, double eaves, double ridge) {
   addBox(model, facade, {x0, FoundationY, z0}, {x1, eaves, z1}, "-y+y", f.bayWidth, f.storeyHeight);
   double mid = (x0 + x1) / 2, o = 0.35;
-  addQuad(model, roof, {x0 - o, eaves - 0.2, z0 - o}, {x0 - o, eaves - 0.2, z1 + o},
-          {mid, ridge, z1 + o}, {mid, ridge, z0 - o}, {-1, 1, 0});
-  addQuad(model, roof, {x1 + o, eaves - 0.2, z1 + o}, {x1 + o, eaves - 0.2, z0 - o},
-          {mid, ridge, z0 - o}, {mid, ridge, z1 + o}, {1, 1, 0});
+  addSheet(model, roof, {x0 - o, eaves - 0.2, z0 - o}, {x0 - o, eaves - 0.2, z1 + o},
+           {mid, ridge, z1 + o}, {mid, ridge, z0 - o}, {-1, 1, 0});
+  addSheet(model, roof, {x1 + o, eaves - 0.2, z1 + o}, {x1 + o, eaves - 0.2, z0 - o},
+           {mid, ridge, z0 - o}, {mid, ridge, z1 + o}, {1, 1, 0});
   addTriangle(model, facade, {x0, eaves, z0}, {x1, eaves, z0}, {mid, ridge, z0}, {0, 0, -1});
   addTriangle(model, facade, {x1, eaves, z1}, {x0, eaves, z1}, {mid, ridge, z1}, {0, 0, 1});
 }
@@ -266,8 +273,8 @@ Model factory() {
   addBlock(model, walls, roof, Warehouse, -15, 15, -25, 25, 12);
   for (int i = 0; i < 5; ++i) {
     double z = -25 + i * 10;
-    addQuad(model, roof, {-15, 12.5, z}, {15, 12.5, z}, {15, 16, z + 8}, {-15, 16, z + 8},
-            {0, 1, -1});
+    addSheet(model, roof, {-15, 12.5, z}, {15, 12.5, z}, {15, 16, z + 8}, {-15, 16, z + 8},
+             {0, 1, -1});
   }
   // The chimney is the landmark seen from the whole line.
   addFrustum(model, chimney, 8, 0, 0, 2.4, 72, 1.5, 10, 0);

@@ -89,6 +89,11 @@ void addFloorStrip(Model& model, int material, double x0, double x1, double y, d
           {u, 1}, {u, 1 - end}, {0, 1 - end});
 }
 
+// The same strip facing down, to be seen from below.
+void addCeilingStrip(Model& model, int material, double x0, double x1, double y, double end) {
+  addQuad(model, material, {x0, y, 0}, {x1, y, 0}, {x1, y, end}, {x0, y, end}, {0, -1, 0});
+}
+
 // A vertical strip of the slice at x from y0 to y1 facing along side (-1 or +1).
 void addWallStrip(Model& model, int material, double x, double y0, double y1, double side,
                   double tileV = 0, double end = 1) {
@@ -105,7 +110,9 @@ void addWireRun(Model& model, int material, double y) {
 }
 
 void addOverheadWire(Model& model) {
-  int wire = addMaterial(model, colour("wire", rgb(60, 52, 44)));
+  ModelMaterial wireColour = colour("wire", rgb(60, 52, 44));
+  wireColour.bothSides = true;  // two crossed sheets, seen from below and from either side
+  int wire = addMaterial(model, wireColour);
   addWireRun(model, wire, ContactWireY);
   addWireRun(model, wire, MessengerWireY);
 }
@@ -185,22 +192,29 @@ Model pole() {
 // whole length instead, and the canopy hangs from the back screen.
 Model platformSlice(const PlatformKind& kind) {
   Model model;
-  int concrete = addMaterial(model, colour("concrete", rgb(214, 212, 206), "Texture/concrete.png"));
+  // A platform's slices are open at both ends, so its walls and roof show their insides at the
+  // first slice, as a solid end would.
+  auto shell = [](ModelMaterial material) {
+    material.bothSides = true;
+    return material;
+  };
+  int concrete =
+      addMaterial(model, shell(colour("concrete", rgb(214, 212, 206), "Texture/concrete.png")));
   int paving = addMaterial(model, colour("paving", rgb(178, 180, 184)));
   int coping = addMaterial(model, colour("coping", rgb(226, 226, 222)));
   int whiteLine = addMaterial(model, colour("edge line", rgb(250, 250, 250)));
   int tactile = addMaterial(model, colour("tactile", rgb(242, 196, 40)));
-  int facing = addMaterial(model, colour("edge face", rgb(110, 114, 122)));
-  int line = addMaterial(model, colour("line", palette::Line));
+  int facing = addMaterial(model, shell(colour("edge face", rgb(110, 114, 122))));
+  int line = addMaterial(model, shell(colour("line", palette::Line)));
   // Upright faces of the screen turn away from the light on one of the two platforms of a
   // station, so they carry some light of their own.
   ModelMaterial panelColour = colour("screen", rgb(120, 132, 150));
   panelColour.emissive = 0.25;
-  int panel = addMaterial(model, panelColour);
+  int panel = addMaterial(model, shell(panelColour));
   ModelMaterial glassColour = colour("screen glass", rgb(196, 212, 222));
   glassColour.emissive = 0.3;
   int glass = addMaterial(model, glassColour);
-  int navy = addMaterial(model, colour("canopy", palette::Navy));
+  int navy = addMaterial(model, shell(colour("canopy", palette::Navy)));
   // The underside is lit by the station's own lamps, not by the sky, so it never falls into
   // the flat dark of a face turned away from the sun.
   ModelMaterial ceilingColour = colour("canopy ceiling", rgb(206, 210, 216));
@@ -236,13 +250,13 @@ Model platformSlice(const PlatformKind& kind) {
   }
   double roofY = screenTop;
   double roofEdge = edge - 0.2;
-  addFloorStrip(model, ceiling, back - 0.1, roofEdge, roofY, 0, end);
+  addCeilingStrip(model, ceiling, back - 0.1, roofEdge, roofY, end);
   addFloorStrip(model, navy, back - 0.1, roofEdge, roofY + 0.25, 0, end);
   addWallStrip(model, line, roofEdge, roofY - 0.1, roofY + 0.25, 1, 0, end);
   addWallStrip(model, navy, back - 0.1, roofY, roofY + 0.25, -1, 0, end);
   // Two unbroken lamp strips, one over the platform's edge and one over the middle.
   for (double lampX : {edge - 1.5, (back + edge) / 2 - 0.4}) {
-    addFloorStrip(model, lamp, lampX - 0.08, lampX + 0.08, roofY - 0.05, 0, end);
+    addCeilingStrip(model, lamp, lampX - 0.08, lampX + 0.08, roofY - 0.05, end);
     addWallStrip(model, lamp, lampX + 0.08, roofY - 0.05, roofY, 1, 0, end);
     addWallStrip(model, lamp, lampX - 0.08, roofY - 0.05, roofY, -1, 0, end);
   }
@@ -258,7 +272,7 @@ Model stopMarker() {
   int sign = addMaterial(model, face);
   double base = PlatformDeckY;
   addBox(model, post, {-0.05, base, -0.05}, {0.05, base + 1.8, 0.05}, "-y");
-  addBox(model, frame, {-0.36, base + 1.75, 0.0}, {0.36, base + 2.5, 0.06}, "-z");
+  addBox(model, frame, {-0.36, base + 1.75, 0.0}, {0.36, base + 2.5, 0.06});
   addQuad(model, sign, {-0.34, base + 1.77, -0.001}, {0.34, base + 1.77, -0.001},
           {0.34, base + 2.48, -0.001}, {-0.34, base + 2.48, -0.001}, {0, 0, -1}, {0, 1}, {1, 1},
           {1, 0}, {0, 0});

@@ -18,8 +18,9 @@
 
 namespace {
 
-// Normals point to the side from which a face's corners run clockwise on the screen, which GL
-// calls the back; a face seen from its other side is lit by its reversed normal. Textures hold
+// Normals point to the side from which a face's corners run clockwise on the screen, its front.
+// Only fronts are drawn: a face marked as seen from both sides is uploaded a second time, turned
+// round, so that its back is a front lit by the reversed normal. Textures hold
 // premultiplied colour and so does the output, as on the kit's screens. Factors are diffuse,
 // ambient, emissive, and 1 when the face is textured. Plain and textured faces have a shader
 // each: a software rasteriser would otherwise sample the texture for plain faces as well.
@@ -52,7 +53,7 @@ flat in vec3 shading;
 uniform sampler2D picture;
 out vec4 result;
 void main() {
-  float lambert = max(gl_FrontFacing ? -surface.z : surface.z, 0.0);
+  float lambert = max(surface.z, 0.0);
   vec4 base = texture(picture, surface.xy);
   vec3 lit = base.rgb * (shading.x * lambert + shading.y);
   result = vec4(min(lit, vec3(base.a)), base.a) * shading.z;
@@ -76,7 +77,7 @@ flat in vec4 diffuseColour;
 flat in vec3 steadyColour;
 out vec4 result;
 void main() {
-  float lambert = max(gl_FrontFacing ? -lightFacing : lightFacing, 0.0);
+  float lambert = max(lightFacing, 0.0);
   vec3 lit = diffuseColour.rgb * lambert + steadyColour;
   result = vec4(min(lit, vec3(1.0)), 1.0) * diffuseColour.a;
 }
@@ -307,6 +308,15 @@ std::vector<ModelRenderer::GroupedBatch> ModelRenderer::groupBatches(
   return grouped;
 }
 
+// The material's vertex at a corner, its normal turned by facing (1, or -1 for the face's back).
+ModelRenderer::DrawVertex ModelRenderer::placeCorner(DrawVertex vertex, const MeshVertex& corner,
+                                                     float facing) {
+  std::copy_n(corner.position, 3, vertex.position);
+  for (int i = 0; i < 3; ++i) vertex.normal[i] = corner.normal[i] * facing;
+  std::copy_n(corner.uv, 2, vertex.uv);
+  return vertex;
+}
+
 // One batch per run of batches that share a draw group, so that each run is one draw.
 std::vector<ModelRenderer::DrawVertex> ModelRenderer::buildVertices(
     const Mesh& parsed, const std::vector<GroupedBatch>& grouped, std::vector<Batch>& batches) {
@@ -315,19 +325,19 @@ std::vector<ModelRenderer::DrawVertex> ModelRenderer::buildVertices(
     const MeshMaterial& material = materialOf(parsed, *source);
     if (batches.empty() || !(batches.back().group == group))
       batches.push_back({static_cast<int>(vertices.size()), 0, group});
-    batches.back().count += static_cast<int>(source->vertices.size());
     DrawVertex vertex;
     for (int i = 0; i < 4; ++i) vertex.colour[i] = toByte(material.colour[i]);
     vertex.factors[0] = toByte(material.diffuse);
     vertex.factors[1] = toByte(material.ambient);
     vertex.factors[2] = toByte(material.emissive);
     vertex.factors[3] = group.texture != 0 ? 255 : 0;
-    for (const MeshVertex& corner : source->vertices) {
-      std::copy_n(corner.position, 3, vertex.position);
-      std::copy_n(corner.normal, 3, vertex.normal);
-      std::copy_n(corner.uv, 2, vertex.uv);
-      vertices.push_back(vertex);
+    const std::vector<MeshVertex>& corners = source->vertices;
+    for (size_t first = 0; first + 2 < corners.size(); first += 3) {
+      for (size_t i = 0; i < 3; ++i) vertices.push_back(placeCorner(vertex, corners[first + i], 1));
+      if (!material.bothSides) continue;
+      for (size_t i : {0, 2, 1}) vertices.push_back(placeCorner(vertex, corners[first + i], -1));
     }
+    batches.back().count = static_cast<int>(vertices.size()) - batches.back().first;
   }
   return vertices;
 }
@@ -585,7 +595,11 @@ void ModelRenderer::drawQueued() {
   if (queue_.empty()) return;
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
-  glDisable(GL_CULL_FACE);
+  // Backs are never drawn: on a software rasteriser a closed model's far side would otherwise be
+  // set up and depth-tested for nothing, a fifth of a driving frame.
+  glEnable(GL_CULL_FACE);
+  glFrontFace(GL_CW);
+  glCullFace(GL_BACK);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
   for (const DrawGroup& group : groupOrder_) {
@@ -615,8 +629,10 @@ void ModelRenderer::drawQueued() {
       glDrawArrays(GL_TRIANGLES, batch.first, batch.count);
     }
   }
-  // Clearing the depth buffer later needs depth writes on.
+  // Clearing the depth buffer later needs depth writes on; flat pictures are drawn either way up.
   glDepthMask(GL_TRUE);
+  glDisable(GL_CULL_FACE);
+  glFrontFace(GL_CCW);
   queue_.clear();
   groupOrder_.clear();
 }

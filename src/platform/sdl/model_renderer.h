@@ -11,6 +11,7 @@
 
 struct Mesh;
 struct MeshBatch;
+struct MeshVertex;
 
 // Models in GL: meshes parsed once and uploaded once, copies that share them, the camera and
 // the light. SdlKit's model operations forward here.
@@ -21,10 +22,11 @@ struct MeshBatch;
 // picture turns anticlockwise. The vertical field of view is 60 degrees. A model's rotation
 // (x, y, z) turns it about x first, then y, then z; (0, h, 0) turns +z toward +x, like the
 // camera's heading. A fixed light from above and in front of the scene plus an even ambient light
-// shade each face flatly, on whichever side is seen. Materials whose colour alpha is below 1 or
-// whose texture has transparent pixels blend over what is drawn and do not hide what is drawn
-// after them; everything else is opaque and depth-tested. Faces that blend are drawn after every
-// opaque face drawn with them.
+// shade each face. A face is seen from its front only, unless its material is marked as seen from
+// both sides; its back is then lit as a front facing the other way. Materials whose colour alpha is
+// below 1 or whose texture has transparent pixels blend over what is drawn and do not hide what is
+// drawn after them; everything else is opaque and depth-tested. Faces that blend are drawn after
+// every opaque face drawn with them.
 class ModelRenderer {
  public:
   // Called once the GL context exists, and before it is destroyed.
@@ -111,6 +113,7 @@ class ModelRenderer {
   static std::vector<DrawVertex> buildVertices(const Mesh& parsed,
                                                const std::vector<GroupedBatch>& grouped,
                                                std::vector<Batch>& batches);
+  static DrawVertex placeCorner(DrawVertex vertex, const MeshVertex& corner, float facing);
   static void uploadVertices(const std::vector<DrawVertex>& vertices, LoadedMesh& mesh);
   static void encloseVertices(const std::vector<DrawVertex>& vertices, LoadedMesh& mesh);
   int registerMesh(LoadedMesh&& mesh);
