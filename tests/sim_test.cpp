@@ -83,6 +83,8 @@ TEST(SimScript, BadLinesAreNamedByFileAndLine) {
       {"x down Space", "bad turn 'x'"},
       {"0 down Space", "bad turn '0'"},
       {"-3 down Space", "bad turn '-3'"},
+      // Its release would lie past the last turn there is.
+      {"9223372036854775807 press Space", "bad turn '9223372036854775807'"},
       {"5", "a command must follow the turn"},
       {"5 jump", "unknown command 'jump'"},
       {"5 down Enter", "unknown key 'Enter'"},

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <fstream>
 #include <initializer_list>
+#include <limits>
 #include <optional>
 #include <string_view>
 
@@ -22,6 +23,8 @@ constexpr NamedKey NamedKeys[] = {
 
 constexpr int StickLimit = 1000;
 constexpr int64_t PressLength = 2;  // a press is held on its turn and the next
+// The last turn a line may name, so that a press's release two turns on is still a turn.
+constexpr int64_t LastTurn = std::numeric_limits<int64_t>::max() - PressLength;
 
 // The whole text as a number in the given base, or nothing.
 template <typename Number>
@@ -145,7 +148,8 @@ ParsedScript parseScript(std::istream& text, const std::string& fileName) {
       return script;
     };
     const std::optional<int64_t> turn = wholeNumber<int64_t>(word[0]);
-    if (!turn || *turn < 1) return fail(joined({"bad turn '", word[0], "' (1 or more)"}));
+    if (!turn || *turn < 1 || *turn > LastTurn)
+      return fail(joined({"bad turn '", word[0], "' (1 to ", std::to_string(LastTurn), ")"}));
     if (*turn < previousTurn)
       return fail(
           joined({"turn ", std::to_string(*turn), " is before the turn of an earlier line, ",

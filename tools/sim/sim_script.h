@@ -15,7 +15,7 @@
 enum class ScriptAction { KeyDown, KeyUp, PadMask, Stick, Close };
 
 struct ScriptEvent {
-  int64_t turn = 1;  // wide, so that a press's release two turns on never overflows
+  int64_t turn = 1;  // at most the largest int64_t less two, so that a press's release is a turn
   ScriptAction action = ScriptAction::KeyDown;
   int key = 0;  // scan code of KeyDown and KeyUp
   uint32_t padMask = 0;
