@@ -33,7 +33,7 @@ struct MeshMaterial {
   float specular = 0.0f;
   float power = 5.0f;
   // Faces are seen from their front only, as Metasequoia shows them, unless dbls(1) marks them
-  // as seen from both sides: a wire, a leaf, a sheet with nothing behind it.
+  // as seen from both sides: a wire, or a sheet with nothing behind it.
   bool bothSides = false;
   std::string texturePath;  // Assets-relative with forward slashes, empty for none
 };
