@@ -1,6 +1,8 @@
 // Measures a stretch of the game's sound as SDL's disk audio driver records it: raw 32-bit float
 // stereo frames. Prints the stretch's level in dBFS and the frequency in Hz of its strongest tone
-// between 250 Hz and 4 kHz, where the inverter's whine lies at every speed the tests drive.
+// between 250 Hz and 4 kHz, where the inverter's whine lies at every speed the tests drive. With
+// a fifth argument, PIECE seconds, it prints instead the level of each whole piece of the stretch,
+// one a line, so that a test can tell when sounds start and end.
 #include <cmath>
 #include <complex>
 #include <cstdio>
@@ -41,8 +43,8 @@ void fourierTransform(std::vector<std::complex<double>>& values) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 5) {
-    std::fprintf(stderr, "usage: sound_level FILE RATE FROM-BYTE TO-BYTE\n");
+  if (argc != 5 && argc != 6) {
+    std::fprintf(stderr, "usage: sound_level FILE RATE FROM-BYTE TO-BYTE [PIECE-SECONDS]\n");
     return 2;
   }
   const double rate = std::atof(argv[2]);
@@ -59,12 +61,19 @@ int main(int argc, char** argv) {
   }
 
   std::vector<double> mono(samples.size() / Channels);
-  double energy = 0;
-  for (size_t i = 0; i < mono.size(); ++i) {
-    mono[i] = (samples[2 * i] + samples[2 * i + 1]) / 2.0;
-    energy += mono[i] * mono[i];
+  for (size_t i = 0; i < mono.size(); ++i) mono[i] = (samples[2 * i] + samples[2 * i + 1]) / 2.0;
+  const auto levelOf = [&](size_t begin, size_t end) {
+    double energy = 0;
+    for (size_t i = begin; i < end; ++i) energy += mono[i] * mono[i];
+    return 10 * std::log10(std::max(energy / static_cast<double>(end - begin), 1e-20));
+  };
+  if (argc == 6) {
+    const auto piece = static_cast<size_t>(std::max(1.0, std::atof(argv[5]) * rate));
+    for (size_t start = 0; start + piece <= mono.size(); start += piece)
+      std::printf("%.1f\n", levelOf(start, start + piece));
+    return 0;
   }
-  const double level = 10 * std::log10(std::max(energy / static_cast<double>(mono.size()), 1e-20));
+  const double level = levelOf(0, mono.size());
 
   // The power spectrum summed over whole blocks, each under a Hann window.
   std::vector<double> power(BlockFrames / 2, 0.0);

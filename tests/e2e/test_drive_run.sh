@@ -2,8 +2,8 @@
 # A session with the real game, by keys: the window takes the size that savedata asks for; the
 # settings screen turns the volume down and saves it; a normal run starts in the cab with the
 # emergency brake in; with the brake off and full power the speed needle moves and the inverter's
-# whine is heard at the pitch of the speed; the pause menu's "Quit the run" goes back to the
-# splash, and Escape on the title ends the game with status 0.
+# whine is heard at the pitch of the speed, once the departure sequence is over; the pause menu's
+# "Quit the run" goes back to the splash, and Escape on the title ends the game with status 0.
 set -euo pipefail
 game=$1
 sound_level=$3
@@ -81,6 +81,21 @@ wait_for_pixel "$window" $(needle_point 230 50) needle_dark "the speed needle do
 quiet_start=$(stat -c %s sound.raw)
 sleep 0.5
 quiet_end=$(stat -c %s sound.raw)
+
+# The whine is measured where nothing else plays: after the station's departure sequence, whose
+# sounds the clock starts while the train stands. They come as three stretches of sound, each
+# followed by silence: the station's name; the next station's announcement with the doors closing
+# under its end; the buzzer. Nothing else plays until the train has run 55 m.
+departure_over() {
+  "$sound_level" sound.raw 48000 "$quiet_start" "$(stat -c %s sound.raw)" 0.1 |
+    awk '{ if ($1 > -70) { sounding = 1; silent = 0 } else if (sounding && ++silent == 3) { ++ended; sounding = 0 } }
+         END { exit !(ended >= 3 && silent >= 3) }'
+}
+deadline=$((SECONDS + 240))
+until departure_over; do
+  ((SECONDS < deadline)) || fail "the departure sequence did not end while the train stood"
+  sleep 0.5
+done
 
 # The brake off notch by notch, then power notch by notch up to P5; every notch shows its plate.
 for _ in $(seq 9); do
