@@ -17,12 +17,17 @@ class Controls : public DriveTest {
     game.driving.record.lastNotchSum = brakeNotch + powerNotch;
   }
 
-  // One notch-input step with the given keys pressed this frame (hold counter 1) and all others up.
-  void frame(std::initializer_list<int> pressedKeys = {}) {
+  // One notch-input step with the given keys and pad directions pressed this frame (hold counter
+  // 1) and all others up.
+  void frame(std::initializer_list<int> pressedKeys = {},
+             std::initializer_list<int> pressedPadBits = {}) {
     nextTurn();
     for (int32_t& counter : game.input.keyCounters) counter = 0;
     for (int32_t& counter : game.input.padCounters) counter = 0;
     for (int key : pressedKeys) game.input.keyCounters[key] = 1;
+    for (int bit : pressedPadBits)
+      for (int i = 0; i < PadCounterCount; ++i)
+        if (PadCounterMasks[i] == bit) game.input.padCounters[i] = 1;
     readNotchInput(game, kit);
   }
 
@@ -203,6 +208,44 @@ TEST_F(LeverControls, ALeverChangeClicksOnTheNextFrameWithoutTheReleaseSound) {
   EXPECT_EQ(playsThisTurn(TrainSound::BrakeDecompress), 0);
   EXPECT_EQ(game.driving.record.notchChanges, 1);
   EXPECT_EQ(game.driving.record.lastNotchSum, 1);
+}
+
+// The kit reports the lever's deflection as the pad's directions as well. A lever resting a little
+// off the centre, jittering onto the power side, or held in a notch until the direction's hold
+// count wraps, gives fresh presses of them: they step nothing, so nothing is counted or clicked.
+TEST_F(LeverControls, TheLeversOwnPadDirectionsStepNoNotch) {
+  struct Case {
+    int stickY, padBit;
+    int32_t brake, power;
+  };
+  const Case cases[] = {
+      {30, PadBit::Down, 0, 0},    {-30, PadBit::Up, 0, 0},    {429, PadBit::Down, 0, 2},
+      {1000, PadBit::Down, 0, 5},  {-320, PadBit::Left, 2, 0}, {-320, PadBit::Right, 2, 0},
+      {-500, PadBit::Right, 4, 0},
+  };
+  for (const Case& c : cases) {
+    setNotches(c.brake, c.power);
+    game.driving.record.notchChanges = 0;
+    kit.stickYValue = c.stickY;
+    int clicks = 0;
+    for (int f = 0; f < 3; ++f) {
+      frame({}, {f == 0 ? c.padBit : 0});
+      clicks += playsThisTurn(TrainSound::Notch) + playsThisTurn(TrainSound::BrakeDecompress);
+    }
+    EXPECT_EQ(notches(), std::tuple(c.brake, c.power)) << c.stickY;
+    EXPECT_EQ(game.driving.record.notchChanges, 0) << c.stickY;
+    EXPECT_EQ(clicks, 0) << c.stickY;
+  }
+}
+
+TEST_F(Controls, APadPlayersDirectionsStepTheNotches) {
+  game.settings.saveData.controlType = ControlType::Pad;
+  setNotches(0, 0);
+  frame({}, {PadBit::Down});
+  EXPECT_EQ(notches(), std::tuple(0, 1));
+  frame({}, {PadBit::Right});
+  EXPECT_EQ(notches(), std::tuple(1, 1));
+  EXPECT_EQ(game.driving.record.notchChanges, 2);
 }
 
 TEST_F(Controls, KeyboardAndPadPlayersIgnoreTheStick) {

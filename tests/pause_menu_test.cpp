@@ -215,6 +215,18 @@ TEST_F(PauseMenu, QuitLeavesForTheSplashWithTheDoorAndNoResult) {
   }
 }
 
+// A lever player who presses Space and Escape together on "Quit the run" leaves with the front
+// end's dead zone, so that a lever resting a little off the centre still counts as free there.
+TEST_F(PauseMenu, QuitWithCancelOnTheSameFrameStillQuitsWithTheFrontEndsDeadZone) {
+  startCourse(NormalRunTutorialStep, 1, ControlType::Lever);
+  press(KeyCode::Escape);
+  press(KeyCode::Down);
+  press({KeyCode::Space, KeyCode::Escape});
+  EXPECT_EQ(game.scene.id, SceneId::Splash);
+  EXPECT_EQ(kit.padDeadZone, 0.35);
+  EXPECT_EQ(game.driving.train.pauseSelection, 1);
+}
+
 // Cancel on the frame the stop is accepted still opens the menu's state; nothing reads it in the
 // result screen or the closing messages, and both run on to their end.
 TEST_F(PauseMenu, CancelOnTheFrameOfTheStopChangesNothingThatFollows) {

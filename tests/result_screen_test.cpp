@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "app/game.h"
+#include "drive/train_sounds.h"
 #include "world_test_support.h"
 
 namespace {
@@ -96,6 +97,7 @@ class ResultScreen : public ::testing::Test {
       if (record.op == SoundOp::Play) played.push_back(soundName(record.sound));
     return played;
   }
+  const HeadlessSound& sound(int slot) { return *kit.sound(game.resources.sceneSounds[slot]); }
   std::string soundName(SoundHandle sound) {
     const HeadlessSound* found = kit.sound(sound);
     return found ? found->path.substr(found->path.find_last_of('\\') + 1) : "";
@@ -233,6 +235,25 @@ TEST_F(ResultScreen, RowsAppearOnTheirFramesRightAlignedWithTheirSounds) {
   runThrough(179);
   EXPECT_TRUE(panelDraws().empty());
   EXPECT_EQ(windowDraws().back().image, game.screens.compositionScreen);
+}
+
+TEST_F(ResultScreen, TheTicksAreHeardAtTheFullVolumeAfterASoftJointClick) {
+  // Ticks that last several frames, so that a volume set after their start would be heard.
+  writeTestWav("Assets/Sound/Result1.wav", 44100 / 2);
+  stopCourse(1, ControlType::Keyboard);
+  // The stop's last click was a soft one, 15 m past the marker, and still plays.
+  game.driving.train.distanceToStop = -15;
+  playStreamSounds(game, kit, -14);
+  ASSERT_EQ(sound(1).volume, 78);
+  stopAt(5, -7);
+
+  runThrough(109);
+  const SoundHandle tick = game.resources.sceneSounds[1];
+  for (int32_t f = 110; f < 118; ++f) {
+    runThrough(f);
+    ASSERT_EQ(kit.isSoundPlaying(tick), 1) << f;
+    EXPECT_EQ(kit.sound(tick)->heardVolume, 153) << "frame " << f;
+  }
 }
 
 TEST_F(ResultScreen, LabelsFollowTheSignsOfDistanceAndTime) {

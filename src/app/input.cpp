@@ -50,9 +50,18 @@ bool padPressed(const InputState& input, int padMask) {
   return false;
 }
 
-bool pressed(const InputState& input, Action action) {
+const ActionBinding* bindingOf(Action action) {
   for (const ActionBinding& binding : ActionBindings)
-    if (binding.action == action)
-      return keyPressed(input, binding.keyCode) || padPressed(input, binding.padMask);
-  return false;
+    if (binding.action == action) return &binding;
+  return nullptr;
+}
+
+bool pressed(const InputState& input, Action action) {
+  const ActionBinding* binding = bindingOf(action);
+  return binding && (keyPressed(input, binding->keyCode) || padPressed(input, binding->padMask));
+}
+
+bool keyPressed(const InputState& input, Action action) {
+  const ActionBinding* binding = bindingOf(action);
+  return binding && keyPressed(input, binding->keyCode);
 }

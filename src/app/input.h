@@ -36,3 +36,5 @@ bool keyPressed(const InputState& input, int keyCode);
 bool padPressed(const InputState& input, int padMask);
 // The action's key or its pad bit was pressed this frame; both on one frame count once.
 bool pressed(const InputState& input, Action action);
+// The action's key alone was pressed this frame.
+bool keyPressed(const InputState& input, Action action);

@@ -52,20 +52,31 @@ void setNotchesFromLever(TrainState& train, int32_t stickY) {
   }
 }
 
+// In lever mode the kit reports the lever's deflection as the pad's directions too: a lever
+// resting a little off the centre, or held in a notch until a direction's hold count wraps, would
+// step a notch the lever then sets back, and the player would pay for two changes they never made.
+// There the lever's position alone moves the notches, with the keyboard's arrows beside it.
+bool notchPressed(const InputState& input, Action action, ControlType controlType) {
+  return controlType == ControlType::Lever ? keyPressed(input, action) : pressed(input, action);
+}
+
 }  // namespace
 
 void readNotchInput(GameState& game, Kit& kit) {
   TrainState& train = game.driving.train;
   const InputState& input = game.input;
+  const ControlType controlType = game.settings.saveData.controlType;
 
-  if (pressed(input, Action::Left) && train.brakeNotch > 0) {
+  if (notchPressed(input, Action::Left, controlType) && train.brakeNotch > 0) {
     train.brakeNotch--;
     if (train.brakeNotch == 0) playTrainSound(game, kit, TrainSound::BrakeDecompress);
   }
-  if (pressed(input, Action::Right) && train.brakeNotch < Train.serviceBrakeNotches + 1)
+  if (notchPressed(input, Action::Right, controlType) &&
+      train.brakeNotch < Train.serviceBrakeNotches + 1)
     train.brakeNotch++;
-  if (pressed(input, Action::Up) && train.powerNotch > 0) train.powerNotch--;
-  if (pressed(input, Action::Down) && train.powerNotch < Train.powerNotches) train.powerNotch++;
+  if (notchPressed(input, Action::Up, controlType) && train.powerNotch > 0) train.powerNotch--;
+  if (notchPressed(input, Action::Down, controlType) && train.powerNotch < Train.powerNotches)
+    train.powerNotch++;
 
   // Only the sum is compared: trading one notch for the other counts no change.
   RunRecord& record = game.driving.record;
@@ -84,7 +95,6 @@ void readNotchInput(GameState& game, Kit& kit) {
     record.lastNotchSum = notchSum;
   }
 
-  const ControlType controlType = game.settings.saveData.controlType;
   if (controlType == ControlType::Lever) {
     readStick(game.input, kit, controlType);
     setNotchesFromLever(train, game.input.stickY);

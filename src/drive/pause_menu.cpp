@@ -78,10 +78,14 @@ void runPausedFrame(GameState& game, Kit& kit) {
   if (pressed(game.input, Action::Decide)) {
     // The whole click is heard before the choice is carried out.
     playClick(game, kit, PlayMode::WaitUntilEnd);
-    if (train.pauseSelection == ResumeEntry)
+    if (train.pauseSelection == ResumeEntry) {
       resume(game, kit);
-    else
+    } else {
+      // The run is over: a Cancel on the same frame must not resume it, which would leave the
+      // front end with the driving dead zone.
       quitRun(game, kit);
+      return;
+    }
   }
   togglePause(game, kit);
 }

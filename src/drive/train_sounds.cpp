@@ -143,6 +143,7 @@ void playClick(GameState& game, Kit& kit, bool loud) {
   const SoundHandle flange = slotOf(game, TrainSound::Flange);
   kit.setSoundVolume(flange, volume);
   kit.playSound(flange, PlayMode::Background);
+  game.driving.sounds.click = flange;
   game.driving.sounds.clickVolume = volume;
 }
 
@@ -198,7 +199,9 @@ void stopTrainSoundLoops(const GameState& game, Kit& kit) {
 // it plays. The kit sounds only the last volume set in a turn, so the full one is never heard.
 void holdClickVolume(const GameState& game, Kit& kit) {
   const SoundHandle flange = slotOf(game, TrainSound::Flange);
-  if (kit.isSoundPlaying(flange) == 1) kit.setSoundVolume(flange, game.driving.sounds.clickVolume);
+  const TrainSoundState& sounds = game.driving.sounds;
+  if (flange == sounds.click && kit.isSoundPlaying(flange) == 1)
+    kit.setSoundVolume(flange, sounds.clickVolume);
 }
 
 void playTrainSound(const GameState& game, Kit& kit, TrainSound sound) {

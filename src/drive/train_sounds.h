@@ -23,7 +23,10 @@ enum class TrainSound {
 
 // What the train's sounds remember from frame to frame.
 struct TrainSoundState {
-  int32_t clickVolume = 0;  // the latest rail-joint click's volume, kept until it has played out
+  // The latest rail-joint click and its volume, kept until it has played out. The click is held
+  // by its own handle: once its slot holds another sound, as on the result screen, nothing is.
+  SoundHandle click = NoHandle;
+  int32_t clickVolume = 0;
 };
 
 // The course's eleven sounds into their slots, in slot order; a file that fails leaves its slot
@@ -38,7 +41,7 @@ void muteTrainSoundLoops(const GameState& game, Kit& kit);
 // When the train has stopped for good: the squeal, then the inverter.
 void stopTrainSoundLoops(const GameState& game, Kit& kit);
 // In every frame of the scene, after the loop has set every slot to the full volume: a joint
-// click still playing goes on at the volume it was played at.
+// click still playing goes on at the volume it was played at, as long as its slot still holds it.
 void holdClickVolume(const GameState& game, Kit& kit);
 
 // Starts the slot's sound once from its beginning, in the background, at the slot's volume. An
