@@ -56,6 +56,49 @@ TEST_F(DrivingScene, LoadFrameSetsTheCourseUpAndTheNextTurnRunsItsFirstFrame) {
   EXPECT_EQ(game.world.follower.nextSegment, 200);
 }
 
+// Each course's cab display draws into a clean 1920 × 1080 screen. When the kit has no room for a
+// fresh one, the old screen is cleared and kept, so the desk is still composed.
+class CompositionRenewal : public DrivingSceneTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(CompositionRenewal, LoadFrameRenewsTheScreenOrClearsTheOldOne) {
+  const bool refused = GetParam();
+  enterCourse(NormalRunTutorialStep);
+  const ImageHandle old = game.screens.compositionScreen;
+  kit.makeScreenFails = refused;
+  turn();
+  kit.makeScreenFails = false;
+  const ImageHandle now = game.screens.compositionScreen;
+  const HeadlessImage* screen = kit.image(now);
+  ASSERT_NE(screen, nullptr);
+  EXPECT_TRUE(screen->screen && screen->withAlpha);
+  EXPECT_EQ(std::tie(screen->width, screen->height), std::tuple(LogicalWidth, LogicalHeight));
+  EXPECT_EQ(now == old, refused);
+  EXPECT_EQ(kit.image(old) != nullptr, refused);
+  const std::vector<DrawRecord> frame = draws();
+  EXPECT_EQ(refused, std::any_of(frame.begin(), frame.end(), [&](const DrawRecord& d) {
+              return d.op == DrawOp::Clear && d.target == old;
+            }));
+  turn();
+  EXPECT_EQ(draws().back().image, now) << "the desk is composed from it";
+}
+
+INSTANTIATE_TEST_SUITE_P(FreshOrRefused, CompositionRenewal, ::testing::Bool());
+
+// The desk hides the world outside the windscreen, so only the windscreen is drawn; without the
+// cab's picture the world fills the window.
+TEST_F(DrivingScene, TheWorldFillsTheWindowWhenTheCabPictureIsMissing) {
+  std::filesystem::remove("Assets/Image/Cab.png");
+  startCourse(NormalRunTutorialStep);
+  turn();
+  int worldDraws = 0;
+  for (const DrawRecord& d : draws())
+    if (d.op == DrawOp::Model || d.image == game.resources.sceneImages[0]) {
+      EXPECT_TRUE(d.area == (DrawArea{0, 0, 1366, 768}));
+      worldDraws++;
+    }
+  EXPECT_GT(worldDraws, 10);
+}
+
 TEST_F(DrivingScene, LoadFrameStartsTheLoopsThatStaySilentThroughTheLoopsVolumeReset) {
   writeTrainSounds();
   enterCourse(NormalRunTutorialStep);

@@ -147,6 +147,24 @@ TEST_F(ResultScreen, TheStopStaysOnTheScreenUntilFrame30TakesOverTheSheetsAndSou
   EXPECT_EQ(window[1].opacity, 0);
 }
 
+TEST_F(ResultScreen, WithNoRoomForAFreshScreenThePanelIsBuiltInTheOldOneCleared) {
+  stopCourse(1, ControlType::Keyboard);
+  const ImageHandle instruments = game.screens.compositionScreen;
+  runThrough(29);
+  kit.makeScreenFails = true;
+  runThrough(30);
+  kit.makeScreenFails = false;
+  ASSERT_EQ(game.screens.compositionScreen, instruments);
+  ASSERT_NE(kit.image(instruments), nullptr);
+  const std::vector<DrawRecord> frame = kit.currentTurn().draws;
+  EXPECT_TRUE(std::any_of(frame.begin(), frame.end(), [&](const DrawRecord& d) {
+    return d.op == DrawOp::Clear && d.target == instruments;
+  }));
+  runThrough(110);
+  EXPECT_NE(text("20", 92), nullptr);
+  EXPECT_EQ(windowDraws().back().image, instruments);
+}
+
 TEST_F(ResultScreen, TheVeilDarkensToHalfOverFifteenFrames) {
   stopCourse(1, ControlType::Keyboard);
   const std::pair<int, int> opacities[] = {{31, 8}, {44, 119}, {45, 128}, {200, 128}};

@@ -174,7 +174,6 @@ TEST_F(WorldBuildTest, Course2TreesAndPoles) {
 }
 
 TEST_F(WorldBuildTest, BackgroundsFloorFollowerAndPictures) {
-  const ImageHandle oldComposition = game.screens.compositionScreen;
   build(1);
   const ModelHandle* backgrounds = world.course.backgroundModels;
   for (int i = 0; i < 3; ++i) EXPECT_EQ(fileOf(backgrounds[i]), "Background.mqo");
@@ -196,13 +195,6 @@ TEST_F(WorldBuildTest, BackgroundsFloorFollowerAndPictures) {
     EXPECT_EQ(kit.image(game.resources.sheetImages[slot])->path, sheets[slot]);
   EXPECT_EQ(game.resources.sheetImages[5], NoHandle);  // a scored run has no tutorial map
   EXPECT_EQ(kit.image(game.resources.sceneImages[0])->path, "Assets\\Image\\Background.png");
-
-  EXPECT_EQ(kit.image(oldComposition), nullptr);
-  const HeadlessImage* composition = kit.image(game.screens.compositionScreen);
-  ASSERT_NE(composition, nullptr);
-  EXPECT_TRUE(composition->screen && composition->withAlpha);
-  EXPECT_EQ(composition->width, LogicalWidth);
-  EXPECT_EQ(composition->height, LogicalHeight);
 }
 
 TEST_F(WorldBuildTest, TutorialRunLoadsTheTutorialMap) {

@@ -218,13 +218,14 @@ TEST_F(WorldStreamingTest, CameraYawClosesAHeadingStepWithin19FramesThenSnaps) {
     SCOPED_TRACE(step);
     world.follower.cameraYaw = 0.0f;
     world.follower.moveHeading = step;
-    for (int frame = 1; frame <= 18; ++frame) drawWorld(world, kit, NoHandle, 1366, 768);
+    for (int frame = 1; frame <= 18; ++frame)
+      drawWorld(world, kit, NoHandle, 1366, 768, windscreenArea(1366, 768));
     EXPECT_GT(std::fabs(step - world.follower.cameraYaw), 0.001f);
-    drawWorld(world, kit, NoHandle, 1366, 768);
+    drawWorld(world, kit, NoHandle, 1366, 768, windscreenArea(1366, 768));
     const float gap = std::fabs(step - world.follower.cameraYaw);
     EXPECT_GT(gap, 0.0f);
     EXPECT_LE(gap, 0.001f);
-    drawWorld(world, kit, NoHandle, 1366, 768);
+    drawWorld(world, kit, NoHandle, 1366, 768, windscreenArea(1366, 768));
     EXPECT_EQ(world.follower.cameraYaw, step);
   }
 }
@@ -236,7 +237,7 @@ TEST_F(WorldStreamingTest, DrawsTheSkyThenRingsBackgroundsFloorAndVisibleScenery
   kit.pumpMessages();
   followTrack(world, kit, course, TopSpeed, distanceToStop);
   const ImageHandle sky = game.resources.sceneImages[0];
-  drawWorld(world, kit, sky, 1366, 768);
+  drawWorld(world, kit, sky, 1366, 768, windscreenArea(1366, 768));
 
   const TrackFollower& follower = world.follower;
   const std::vector<DrawRecord>& draws = kit.currentTurn().draws;

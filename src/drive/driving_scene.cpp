@@ -9,6 +9,7 @@
 #include "drive/tutorial.h"
 #include "hud/cab_display.h"
 #include "hud/result_screen.h"
+#include "scene/composition.h"
 #include "world/track_follower.h"
 #include "world/world_build.h"
 
@@ -32,6 +33,8 @@ void loadCourse(GameState& game, Kit& kit) {
   game.resources.sceneImages[CabImageSlot] = kit.loadImage(CabPicturePath);
   game.resources.sheetImages[CabSheetSlot] = kit.loadImage(CabSheetPath);
   buildWorld(game, kit);
+  // The cab display draws into a clean screen every course.
+  renewScreen(kit, game.screens.compositionScreen, LogicalWidth, LogicalHeight, true);
   prepareDesk(kit, game.screens.deskScreen, game.screens.compositionScreen,
               cabPictures(game.resources), Timetable[driving.train.courseNumber],
               game.settings.windowWidth, game.settings.windowHeight);
@@ -67,8 +70,12 @@ void runRunningFrame(GameState& game, Kit& kit) {
       followTrack(game.world, kit, train.courseNumber, train.speed, train.distanceToStop);
   if (step.taken) playStreamSounds(game, kit, step.distanceBefore);
   monitorRun(driving.record, train);
-  drawWorld(game.world, kit, game.resources.sceneImages[SkyImageSlot], game.settings.windowWidth,
-            game.settings.windowHeight);
+  const int width = game.settings.windowWidth, height = game.settings.windowHeight;
+  // The desk hides the world outside the windscreen; without the cab's picture nothing does.
+  const DrawArea worldArea = game.resources.sceneImages[CabImageSlot] != NoHandle
+                                 ? windscreenArea(width, height)
+                                 : DrawArea{0, 0, width, height};
+  drawWorld(game.world, kit, game.resources.sceneImages[SkyImageSlot], width, height, worldArea);
 
   readNotchInput(game, kit);
   composeCabDisplay(kit, game.screens.deskScreen, game.screens.compositionScreen,

@@ -79,9 +79,7 @@ void replaceSound(SoundHandle& slot, Kit& kit, const char* path) {
 // The desk in the composition screen has been shown over the stop until now; the panel is built
 // in a clean screen of its own.
 void takeOverResources(GameState& game, Kit& kit) {
-  const ImageHandle panel = kit.makeScreen(LogicalWidth, LogicalHeight, true);
-  kit.releaseImage(game.screens.compositionScreen);
-  game.screens.compositionScreen = panel;
+  renewScreen(kit, game.screens.compositionScreen, LogicalWidth, LogicalHeight, true);
   SceneResources& resources = game.resources;
   replaceImage(resources.sheetImages[ResultSheetSlot], kit, ResultSheetPath);
   replaceSound(resources.sceneSounds[DecideSoundSlot], kit, DecideSoundPath);

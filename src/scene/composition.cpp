@@ -6,3 +6,15 @@ void presentComposition(const GameState& game, Kit& kit) {
   kit.drawStretched(0, 0, game.settings.windowWidth, game.settings.windowHeight,
                     game.screens.compositionScreen, false);
 }
+
+void renewScreen(Kit& kit, ImageHandle& screen, int width, int height, bool withAlpha) {
+  const ImageHandle fresh = kit.makeScreen(width, height, withAlpha);
+  if (fresh != NoHandle) {
+    kit.releaseImage(screen);
+    screen = fresh;
+    return;
+  }
+  kit.setDrawTarget(screen);
+  kit.clearDrawTarget();
+  kit.setDrawTarget(BackBuffer);
+}

@@ -74,8 +74,8 @@ DrawArea windscreenArea(int windowWidth, int windowHeight) {
           up(WindscreenY2, windowHeight, LogicalHeight) + FilterReach};
 }
 
-void drawWorld(WorldState& world, Kit& kit, ImageHandle skyImage, int windowWidth,
-               int windowHeight) {
+void drawWorld(WorldState& world, Kit& kit, ImageHandle skyImage, int windowWidth, int windowHeight,
+               const DrawArea& shownArea) {
   TrackFollower& follower = world.follower;
   const float gap = std::fabs(follower.moveHeading - follower.cameraYaw);
   if (gap <= YawSnap) {
@@ -95,9 +95,7 @@ void drawWorld(WorldState& world, Kit& kit, ImageHandle skyImage, int windowWidt
                        {SideBackgroundX, 0.0f, follower.trainZ + SideBackgroundAhead});
 
   kit.setCamera({follower.trainX, EyeHeight, follower.trainZ}, 0.0f, follower.cameraYaw, 0.0f);
-  // The desk hides the rest of the window, so only the windscreen is worth shading.
-  const DrawArea windscreen = windscreenArea(windowWidth, windowHeight);
-  kit.setDrawArea(windscreen.x1, windscreen.y1, windscreen.x2, windscreen.y2);
+  kit.setDrawArea(shownArea.x1, shownArea.y1, shownArea.x2, shownArea.y2);
   kit.drawStretched(0, 0, windowWidth, windowHeight, skyImage, false);
 
   // Nearest first, from the slot under the train: the depth test gives the same picture in any

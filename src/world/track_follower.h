@@ -25,6 +25,6 @@ StreamStep followTrack(WorldState& world, Kit& kit, int32_t course, double speed
 DrawArea windscreenArea(int windowWidth, int windowHeight);
 
 // The camera eases toward the track's heading; the sky, then every laid model, drawn only into
-// the windscreen.
-void drawWorld(WorldState& world, Kit& kit, ImageHandle skyImage, int windowWidth,
-               int windowHeight);
+// the area of the window that shows them.
+void drawWorld(WorldState& world, Kit& kit, ImageHandle skyImage, int windowWidth, int windowHeight,
+               const DrawArea& shownArea);

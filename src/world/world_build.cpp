@@ -263,8 +263,5 @@ void buildWorld(GameState& game, Kit& kit) {
     layBuiltSegment(world, kit, course, segment);
   world.follower.nextSegment = BuiltSegments;
 
-  // The cab display draws into a clean screen every course; the old one goes.
-  const ImageHandle composition = kit.makeScreen(LogicalWidth, LogicalHeight, true);
-  replaceImage(game.screens.compositionScreen, composition, kit);
   replaceImage(game.resources.sceneImages[0], kit.loadImage("Assets\\Image\\Background.png"), kit);
 }

@@ -217,7 +217,7 @@ ImageHandle HeadlessKit::loadImage(const char* path) {
 }
 
 ImageHandle HeadlessKit::makeScreen(int width, int height, bool withAlpha) {
-  if (width <= 0 || height <= 0) return NoHandle;
+  if (makeScreenFails || width <= 0 || height <= 0) return NoHandle;
   return images_.add(HeadlessImage{width, height, true, withAlpha, ""});
 }
 

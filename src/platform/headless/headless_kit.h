@@ -116,6 +116,7 @@ class HeadlessKit final : public Kit {
   bool startFails = false;
   bool presentFails = false;          // present returns -1 and presents nothing
   bool clearDrawTargetFails = false;  // clearDrawTarget returns -1 and clears nothing
+  bool makeScreenFails = false;       // makeScreen returns NoHandle, as when memory runs out
   int millisecondsPerTurn = 0;        // work a turn takes, added to the clock at each pumpMessages
 
   // What the kit saw.
