@@ -274,6 +274,75 @@ TEST_F(ResultScreen, TheTicksAreHeardAtTheFullVolumeAfterASoftJointClick) {
   }
 }
 
+TEST_F(ResultScreen, FromFrame110To160EveryTenthFrameAddsItsRowsWithOneSound) {
+  stopCourse(1, ControlType::Keyboard);
+  // The rows in the order they come in, with the stop of stopCourse: y and text.
+  const std::pair<int, std::string> rows[] = {
+      {92, "20"}, {202, "5.00"}, {312, "18"}, {422, "7"}, {562, "12"}, {682, "21"}, {860, "71"},
+  };
+  const int labels[] = {167, 447};  // short of the marker, late
+  struct Frame {
+    int32_t frame;
+    size_t rows, labels;
+    bool prompt;
+    const char* sound;
+  };
+  // Every frame between these draws nothing into the panel and plays nothing.
+  // clang-format off
+  const Frame frames[] = {
+      {110, 2, 1, false, "Result1.wav"},
+      {120, 4, 2, false, "Result1.wav"},
+      {130, 5, 2, false, "Result1.wav"},
+      {140, 6, 2, false, "Result1.wav"},
+      {150, 6, 2, false, nullptr},
+      {160, 7, 2, true, "Result2.wav"},
+  };
+  // clang-format on
+  runThrough(109);
+  const Frame* next = frames;
+  for (int32_t f = 110; f <= 160; ++f) {
+    SCOPED_TRACE(testing::Message() << "frame " << f);
+    runThrough(f);
+    ASSERT_EQ(game.scene.frameInScene, f + 1);
+    const std::vector<DrawRecord> panel = panelDraws();
+    if (next == std::end(frames) || next->frame != f) {
+      EXPECT_TRUE(panel.empty());
+      EXPECT_TRUE(playedThisTurn().empty());
+      continue;
+    }
+    const Frame& expected = *next++;
+    std::vector<std::pair<int, std::string>> texts;
+    std::vector<int> labelsDrawn;
+    int prompts = 0;
+    for (const DrawRecord& d : panel) {
+      if (d.op == DrawOp::Text) texts.emplace_back(d.y1, d.text);
+      if (d.op == DrawOp::RectImage && d.sourceX == 937) labelsDrawn.push_back(d.sourceY);
+      if (d.op == DrawOp::RectImage && d.sourceY == 1240) ++prompts;
+    }
+    EXPECT_EQ(texts, std::vector(rows, rows + expected.rows));
+    EXPECT_EQ(labelsDrawn, std::vector(labels, labels + expected.labels));
+    EXPECT_EQ(prompts, expected.prompt ? 1 : 0);
+    const std::vector<std::string> sound =
+        expected.sound ? std::vector<std::string>{expected.sound} : std::vector<std::string>{};
+    EXPECT_EQ(playedThisTurn(), sound);
+
+    // The departure board and the score panel have long finished fading in: both stand opaque.
+    const auto board = std::find_if(panel.begin(), panel.end(), [&](const DrawRecord& d) {
+      return d.op == DrawOp::Image && d.image == game.resources.sheetImages[3];
+    });
+    const auto scorePanel = std::find_if(panel.begin(), panel.end(), [](const DrawRecord& d) {
+      return d.op == DrawOp::RectImage && d.sourceX == 0 && d.sourceY == 170;
+    });
+    ASSERT_NE(board, panel.end());
+    ASSERT_NE(scorePanel, panel.end());
+    EXPECT_EQ(std::tie(board->x1, board->y1, board->blend, board->opacity),
+              std::tuple(260, 275, BlendMode::None, 255));
+    EXPECT_EQ(std::tie(scorePanel->x1, scorePanel->y1, scorePanel->blend, scorePanel->opacity),
+              std::tuple(980, 50, BlendMode::None, 255));
+  }
+  EXPECT_EQ(next, std::end(frames));
+}
+
 TEST_F(ResultScreen, LabelsFollowTheSignsOfDistanceAndTime) {
   struct Case {
     int32_t d, t;

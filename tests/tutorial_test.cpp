@@ -60,19 +60,32 @@ TEST(TutorialPanel, TheBackgroundThenTheStepsLinesAtTheirPlaces) {
     int32_t step;
     std::vector<std::pair<int, int>> lines;  // source y, drawn y
   };
+  // Every step that shows the panel, in order: one line stands at 515, two at 490 and 540, three
+  // at 465, 515 and 565.
+  // clang-format off
   const Case cases[] = {
       {1, {{200, 515}}},
       {2, {{250, 465}, {300, 515}, {350, 565}}},
+      {3, {{400, 465}, {450, 515}, {500, 565}}},
       {4, {{550, 490}, {600, 540}}},
+      {5, {{650, 490}, {700, 540}}},
+      {6, {{750, 515}}},
+      {7, {{800, 515}}},
+      {8, {{850, 515}}},
+      {9, {{900, 515}}},
       {10, {{950, 515}}},
       {11, {}},
+      {12, {{1000, 515}}},
       {13, {{1050, 490}, {1100, 540}}},
       {14, {{1150, 515}}},
   };
+  // clang-format on
   HeadlessKit kit;
   const ImageHandle composition = kit.makeScreen(1920, 1080, true);
   const ImageHandle sheet = kit.makeScreen(1000, 1200, true);
-  for (const Case& c : cases) {
+  for (int32_t step = 1; step <= 14; ++step) {
+    const Case& c = cases[step - 1];
+    ASSERT_EQ(c.step, step);
     kit.pumpMessages();
     drawTutorialMessage(kit, composition, sheet, c.step);
     const std::vector<DrawRecord>& draws = kit.currentTurn().draws;
