@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "app/game.h"
-#include "app/game_state.h"
-#include "app/save_data.h"
 #include "bench_support.h"
 #include "platform/forwarding_kit.h"
 #include "platform/sdl/sdl_kit_factory.h"
+#include "state/game_state.h"
+#include "state/save_data.h"
 
 namespace {
 

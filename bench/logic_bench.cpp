@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "app/game.h"
-#include "app/game_state.h"
 #include "bench_support.h"
 #include "platform/headless/headless_kit.h"
 #include "sim/sim_run.h"
+#include "state/game_state.h"
 
 namespace {
 

@@ -21,12 +21,12 @@
 #include <vector>
 
 #include "app/game.h"
-#include "app/game_state.h"
 #include "bench_support.h"
 #include "platform/forwarding_kit.h"
 #include "platform/headless/headless_kit.h"
 #include "platform/sdl/sdl_kit_factory.h"
 #include "sim/autopilot.h"
+#include "state/game_state.h"
 #include "world/track_follower.h"
 
 namespace {

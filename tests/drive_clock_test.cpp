@@ -4,9 +4,10 @@
 #include <tuple>
 #include <vector>
 
-#include "app/scene_control.h"
 #include "drive/game_clock.h"
+#include "drive/train.h"
 #include "drive_test_support.h"
+#include "state/scene_control.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "drive/controls.h"
+#include "drive/train.h"
 #include "drive_test_support.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "drive/train.h"
 #include "drive/train_sounds.h"
 #include "drive_test_support.h"
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/game_state.h"
 #include "drive/train_sounds.h"
 #include "platform/headless/headless_kit.h"
+#include "state/game_state.h"
 #include "test_support.h"
 
 // The driving scene's sound files in slot order, as a course loads them.

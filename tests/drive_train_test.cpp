@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <tuple>
 
-#include "app/game_state.h"
 #include "drive/train.h"
+#include "state/game_state.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include "app/game.h"
 #include "app/release_step.h"
-#include "app/scene_control.h"
 #include "platform/headless/headless_kit.h"
+#include "state/scene_control.h"
 #include "test_support.h"
 
 namespace {

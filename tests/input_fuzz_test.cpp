@@ -9,6 +9,7 @@
 #include <random>
 #include <set>
 
+#include "drive/train.h"
 #include "tour_player.h"
 #include "watching_kit.h"
 

@@ -59,6 +59,7 @@ class ResultScreen : public ::testing::Test {
     std::tie(train.hour, train.minute, train.second) =
         std::tuple(clock / 3600, clock / 60 % 60, clock % 60);
     train.speed = 0.0;
+    game.driving.score.arrivalOffset = t;
   }
 
   void turn() {

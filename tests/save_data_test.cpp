@@ -1,4 +1,4 @@
-#include "app/save_data.h"
+#include "state/save_data.h"
 
 #include <grp.h>
 #include <gtest/gtest.h>

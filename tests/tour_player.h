@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "app/game.h"
-#include "app/game_state.h"
 #include "platform/headless/headless_kit.h"
+#include "state/game_state.h"
 
 enum class TourStop {
   Tutorial,       // the tutorial, paused and quit once it runs

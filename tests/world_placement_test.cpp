@@ -244,7 +244,7 @@ class WorldPlacementTest : public WorldTest {
   bool layNextSegment() {
     const int32_t next = world.follower.nextSegment;
     for (int frame = 0; frame < 4 && world.follower.nextSegment == next; ++frame)
-      followTrack(world, kit, course, TopSpeed, distanceToStop);
+      followTrack(world, kit, course, frameDistance(TopSpeed), distanceToStop);
     return world.follower.nextSegment == next + 1;
   }
 

@@ -22,10 +22,11 @@ TEST_F(WorldStreamingTest, FirstSegmentEndLaysSegment200IntoSlot0) {
   const ModelHandle railUnderTrain = world.rings.mainRing[0];
 
   // Short of the end nothing happens; exactly on it counts as passed.
-  StreamStep step = followTrack(world, kit, course, HalfMetrePerFrame, distanceToStop);
+  StreamStep step =
+      followTrack(world, kit, course, frameDistance(HalfMetrePerFrame), distanceToStop);
   EXPECT_FALSE(step.taken);
   EXPECT_EQ(world.follower.passedSegments, 0);
-  step = followTrack(world, kit, course, HalfMetrePerFrame, distanceToStop);
+  step = followTrack(world, kit, course, frameDistance(HalfMetrePerFrame), distanceToStop);
   EXPECT_EQ(world.follower.trainZ, 1.0f);
   EXPECT_TRUE(step.taken);
   EXPECT_EQ(step.distanceBefore, 455);
@@ -48,7 +49,7 @@ TEST_F(WorldStreamingTest, NothingMovesOrIsLaidAtStandstill) {
   const int liveModels = kit.liveModels();
   const ModelHandle slot0 = world.rings.mainRing[0];
   for (int frame = 0; frame < 30; ++frame)
-    EXPECT_FALSE(followTrack(world, kit, course, 0.0, distanceToStop).taken);
+    EXPECT_FALSE(followTrack(world, kit, course, frameDistance(0.0), distanceToStop).taken);
   EXPECT_EQ(world.follower.trainX, 0.0f);
   EXPECT_EQ(world.follower.trainZ, 0.0f);
   EXPECT_EQ(world.follower.passedSegments, 0);
@@ -62,7 +63,7 @@ TEST_F(WorldStreamingTest, TrainFollowsTheTrackOneStepAFrameAtMost) {
   int32_t steps = 0;
   for (int frame = 0; frame < 400; ++frame) {
     const int32_t passedBefore = world.follower.passedSegments;
-    if (followTrack(world, kit, course, TopSpeed, distanceToStop).taken) ++steps;
+    if (followTrack(world, kit, course, frameDistance(TopSpeed), distanceToStop).taken) ++steps;
     EXPECT_LE(world.follower.passedSegments - passedBefore, 1);
   }
   EXPECT_EQ(world.follower.nextSegment, world.follower.passedSegments + 200);
@@ -72,7 +73,7 @@ TEST_F(WorldStreamingTest, TrainFollowsTheTrackOneStepAFrameAtMost) {
   EXPECT_LT(std::hypot(world.follower.trainX - start.x, world.follower.trainZ - start.z), 1.0f);
   // The heading is taken before the end test, so the segment just entered steers from the next
   // frame on.
-  followTrack(world, kit, course, 0.0, distanceToStop);
+  followTrack(world, kit, course, frameDistance(0.0), distanceToStop);
   EXPECT_EQ(world.follower.moveHeading,
             world.segmentRecords[world.follower.passedSegments].heading);
 }
@@ -203,10 +204,10 @@ TEST_F(WorldStreamingTest, PastTheRecordTableTheTrainRunsOnWithoutLaying) {
   world.follower.nextSegment = SegmentRecordCount + 199;
   world.follower.trainZ = 499.9f;
   const int liveModels = kit.liveModels();
-  followTrack(world, kit, course, TopSpeed, distanceToStop);
+  followTrack(world, kit, course, frameDistance(TopSpeed), distanceToStop);
   EXPECT_EQ(world.follower.passedSegments, SegmentRecordCount);
   for (int frame = 0; frame < 30; ++frame)
-    EXPECT_FALSE(followTrack(world, kit, course, TopSpeed, distanceToStop).taken);
+    EXPECT_FALSE(followTrack(world, kit, course, frameDistance(TopSpeed), distanceToStop).taken);
   EXPECT_EQ(world.follower.moveHeading, 0.2f);
   EXPECT_GT(world.follower.trainZ, 520.0f);
   EXPECT_EQ(kit.liveModels(), liveModels);
@@ -235,7 +236,7 @@ TEST_F(WorldStreamingTest, DrawsTheSkyThenRingsBackgroundsFloorAndVisibleScenery
   streamThrough(240);
   world.scenery[0].visible = false;
   kit.pumpMessages();
-  followTrack(world, kit, course, TopSpeed, distanceToStop);
+  followTrack(world, kit, course, frameDistance(TopSpeed), distanceToStop);
   const ImageHandle sky = game.resources.sceneImages[0];
   drawWorld(world, kit, sky, 1366, 768, windscreenArea(1366, 768));
 

@@ -5,8 +5,9 @@
 #include <cmath>
 #include <string>
 
-#include "app/game_state.h"
+#include "drive/train.h"
 #include "platform/headless/headless_kit.h"
+#include "state/game_state.h"
 #include "test_support.h"
 #include "world/course.h"
 #include "world/track_follower.h"
@@ -70,7 +71,7 @@ class WorldTest : public ::testing::Test {
   // Drives at top speed until the stream step for segment N has run.
   void streamThrough(int32_t segment) {
     while (world.follower.nextSegment <= segment)
-      followTrack(world, kit, course, TopSpeed, distanceToStop);
+      followTrack(world, kit, course, frameDistance(TopSpeed), distanceToStop);
   }
 
   // The model file's name behind a live handle, "" for an empty or dead one.

@@ -2,9 +2,10 @@
 
 #include <memory>
 
-#include "app/game_state.h"
 #include "app/release_step.h"
 #include "app/scene_dispatch.h"
+#include "state/game_state.h"
+#include "world/world_state.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/game_state.h"
 #include "platform/kit.h"
+#include "state/game_state.h"
 
 // Runs the whole game on the given kit and returns the process's exit status.
 int runGame(Kit& kit);

@@ -1,20 +1,11 @@
 #include "app/release_step.h"
 
+#include "platform/handle_slots.h"
+#include "world/world_state.h"
+
 namespace {
 
 constexpr int ReleaseIndexCount = 200;  // the longest table, the course's track rings
-
-void releaseImageSlot(ImageHandle& slot, Kit& kit) {
-  if (slot == NoHandle) return;
-  kit.releaseImage(slot);
-  slot = NoHandle;
-}
-
-void releaseSoundSlot(SoundHandle& slot, Kit& kit) {
-  if (slot == NoHandle) return;
-  kit.releaseSound(slot);
-  slot = NoHandle;
-}
 
 }  // namespace
 
@@ -23,10 +14,10 @@ void releaseSceneResources(GameState& game, Kit& kit) {
   // One pass over every table by index, in the order the driving scene filled them.
   for (int k = 0; k < ReleaseIndexCount; ++k) {
     releaseTrackRingModels(game.world, kit, k);
-    if (k < SceneImageSlots) releaseImageSlot(resources.sceneImages[k], kit);
+    if (k < SceneImageSlots) releaseSlot(resources.sceneImages[k], kit);
     releaseSmallCourseModels(game.world, kit, k);
-    if (k < SheetImageSlots) releaseImageSlot(resources.sheetImages[k], kit);
-    if (k < SceneSoundSlots) releaseSoundSlot(resources.sceneSounds[k], kit);
+    if (k < SheetImageSlots) releaseSlot(resources.sheetImages[k], kit);
+    if (k < SceneSoundSlots) releaseSlot(resources.sceneSounds[k], kit);
     releasePlatformAndSceneryModels(game.world, kit, k);
   }
   releaseSingleCourseModels(game.world, kit);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/game_state.h"
 #include "platform/kit.h"
+#include "state/game_state.h"
 
 // Frees every scene picture and sound slot and every course model, then blackens the veil.
 // Empty slots are skipped and freed ones emptied, so it may run any number of times.

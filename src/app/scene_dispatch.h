@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/game_state.h"
 #include "platform/kit.h"
+#include "state/game_state.h"
 
 // Runs the current scene's code for one turn.
 void runScene(GameState& game, Kit& kit);

@@ -1,7 +1,8 @@
 #include "drive/controls.h"
 
-#include "app/game_state.h"
+#include "drive/train.h"
 #include "drive/train_sounds.h"
+#include "state/game_state.h"
 
 namespace {
 

@@ -1,6 +1,5 @@
 #include "drive/driving_scene.h"
 
-#include "app/game_state.h"
 #include "drive/controls.h"
 #include "drive/game_clock.h"
 #include "drive/pause_menu.h"
@@ -10,6 +9,7 @@
 #include "hud/cab_display.h"
 #include "hud/result_screen.h"
 #include "scene/composition.h"
+#include "state/game_state.h"
 #include "world/track_follower.h"
 #include "world/world_build.h"
 
@@ -17,13 +17,6 @@ namespace {
 
 constexpr const char* CabPicturePath = "Assets\\Image\\Cab.png";
 constexpr const char* CabSheetPath = "Assets\\Image\\GameMap.png";
-
-// Where the driving scene keeps its pictures among the scene's slots.
-constexpr int SkyImageSlot = 0;
-constexpr int CabImageSlot = 1;
-constexpr int CabSheetSlot = 0;
-constexpr int DeparturePlateSlot = 1;
-constexpr int ArrivalPlateSlot = 2;
 
 void loadCourse(GameState& game, Kit& kit) {
   DrivingState& driving = game.driving;
@@ -66,8 +59,8 @@ void runRunningFrame(GameState& game, Kit& kit) {
                  driving.gauge.shownPressure, game.settings.saveData, train);
   guideTutorial(game, kit);
 
-  const StreamStep step =
-      followTrack(game.world, kit, train.courseNumber, train.speed, train.distanceToStop);
+  const StreamStep step = followTrack(game.world, kit, train.courseNumber,
+                                      frameDistance(train.speed), train.distanceToStop);
   if (step.taken) playStreamSounds(game, kit, step.distanceBefore);
   monitorRun(driving.record, train);
   const int width = game.settings.windowWidth, height = game.settings.windowHeight;
@@ -87,15 +80,6 @@ void runRunningFrame(GameState& game, Kit& kit) {
 }
 
 }  // namespace
-
-CabPictures cabPictures(const SceneResources& resources) {
-  CabPictures pictures;
-  pictures.cabImage = resources.sceneImages[CabImageSlot];
-  pictures.sheet = resources.sheetImages[CabSheetSlot];
-  pictures.departurePlate = resources.sheetImages[DeparturePlateSlot];
-  pictures.arrivalPlate = resources.sheetImages[ArrivalPlateSlot];
-  return pictures;
-}
 
 void runDriving(GameState& game, Kit& kit) {
   // Clicks play out in every phase: paused, stopped at the platform, or still on the way.

@@ -2,19 +2,11 @@
 
 #include <cstdint>
 
-#include "drive/train.h"
+#include "state/driving_records.h"
+#include "world/timetable.h"
 
 // The time of day of a run lives in TrainState (hour, minute, second); it advances once per
 // second of running play.
-
-struct TimetableEntry {
-  char16_t name[12];
-  int32_t arrivalHour, arrivalMinute, arrivalSecond;
-  int32_t departureHour, departureMinute, departureSecond;
-};
-
-constexpr int StationCount = 3;
-extern const TimetableEntry Timetable[StationCount];
 
 // The timetable time minus the clock time, in seconds: positive while it is still ahead.
 int32_t timetableDifference(const TrainState& clock, int32_t hour, int32_t minute, int32_t second);

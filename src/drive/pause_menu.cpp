@@ -1,24 +1,20 @@
 #include "drive/pause_menu.h"
 
-#include "app/game_state.h"
 #include "drive/controls.h"
-#include "drive/driving_scene.h"
+#include "drive/run_freeze.h"
 #include "drive/train_sounds.h"
 #include "hud/cab_display.h"
+#include "state/game_state.h"
 
 namespace {
 
 constexpr int32_t ResumeEntry = 0;
 constexpr int32_t QuitEntry = 1;
 
-SoundHandle soundOf(const GameState& game, TrainSound sound) {
-  return game.resources.sceneSounds[static_cast<int>(sound)];
-}
-
 // The notch click is the menu's own sound; it is played at the chosen volume whatever a running
 // frame last did with it.
 void playClick(const GameState& game, Kit& kit, PlayMode mode) {
-  const SoundHandle click = soundOf(game, TrainSound::Notch);
+  const SoundHandle click = soundSlot(game.resources, TrainSound::Notch);
   kit.setSoundVolume(click, masterVolume(game.settings.saveData));
   kit.playSound(click, mode);
 }
@@ -43,9 +39,7 @@ void togglePause(GameState& game, Kit& kit) {
     resume(game, kit);
     return;
   }
-  // This frame's finished picture: the world, the desk and, in a tutorial run, the guide's panel.
-  kit.copyBackBuffer(0, 0, game.settings.windowWidth, game.settings.windowHeight,
-                     game.screens.snapshotScreen);
+  freezeRun(game, kit);
   playClick(game, kit, PlayMode::Background);
   // While the menu is open the stick is read as the front end reads it.
   setLeverDeadZone(game, kit, FrontEndDeadZone);
@@ -60,7 +54,8 @@ void runPausedFrame(GameState& game, Kit& kit) {
 
   // The loops run on silently, so that they go on from where they were when the run resumes.
   muteTrainSoundLoops(game, kit);
-  kit.setSoundVolume(soundOf(game, TrainSound::Notch), masterVolume(game.settings.saveData));
+  kit.setSoundVolume(soundSlot(game.resources, TrainSound::Notch),
+                     masterVolume(game.settings.saveData));
 
   drawCabDisplay(kit, game.screens.compositionScreen, cabPictures(game.resources),
                  game.driving.gauge.shownPressure, game.settings.saveData, train);

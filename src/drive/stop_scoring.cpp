@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "app/game_state.h"
 #include "drive/controls.h"
-#include "drive/train_sounds.h"
-#include "drive/tutorial.h"
+#include "drive/run_freeze.h"
+#include "state/game_state.h"
 
 namespace {
 
@@ -51,26 +50,29 @@ RunScore scoreStop(const TrainState& train, const RunRecord& record, const RunSc
   score.timeScore = clampPart(time);
   score.handlingScore = clampPart(handling);
   score.ruleScore = clampPart(rules);
+  score.arrivalOffset = arrivalOffset(train);
   return score;
+}
+
+StopOutcome stopOutcome(const TrainState& train, int32_t tutorialStep) {
+  if (tutorialStep != NormalRunTutorialStep && tutorialStep != TutorialStopStep)
+    return StopOutcome::None;
+  if (!stopAccepted(train)) return StopOutcome::None;
+  return tutorialStep == TutorialStopStep ? StopOutcome::TutorialEnd : StopOutcome::Scored;
 }
 
 void judgeStop(GameState& game, Kit& kit) {
   DrivingState& driving = game.driving;
-  const int32_t tutorialStep = game.run.tutorialStep;
-  if (tutorialStep != NormalRunTutorialStep && tutorialStep != TutorialStopStep) return;
-  if (!stopAccepted(driving.train)) return;
-  if (tutorialStep == TutorialStopStep) {
-    endTutorialAtTheStop(game, kit);
-    return;
+  switch (stopOutcome(driving.train, game.run.tutorialStep)) {
+    case StopOutcome::None:
+      return;
+    case StopOutcome::TutorialEnd:
+      endRun(game, kit, DrivePhase::TutorialEnd);
+      return;
+    case StopOutcome::Scored:
+      driving.score = scoreStop(driving.train, driving.record, driving.score);
+      endRun(game, kit, DrivePhase::Results);
+      setLeverDeadZone(game, kit, FrontEndDeadZone);
+      return;
   }
-
-  const RunScore score = scoreStop(driving.train, driving.record, driving.score);
-  // The back buffer holds this frame's finished picture: the world with the desk over it.
-  kit.copyBackBuffer(0, 0, game.settings.windowWidth, game.settings.windowHeight,
-                     game.screens.snapshotScreen);
-  stopTrainSoundLoops(game, kit);
-  setLeverDeadZone(game, kit, FrontEndDeadZone);
-  driving.score = score;
-  game.run.drivePhase = DrivePhase::Results;
-  game.scene.frameInScene = 0;
 }

@@ -14,11 +14,16 @@ bool stopAccepted(const TrainState& train);
 // Seconds the train is early for its arrival station (negative when late), by the stopped clock.
 int32_t arrivalOffset(const TrainState& train);
 
-// The four parts of the stop's score, each clamped to 0..25. credit holds the handling and rule
-// points the course started with.
+// The four parts of the stop's score, each clamped to 0..25, and the arrival offset they were
+// scored by. credit holds the handling and rule points the course started with.
 RunScore scoreStop(const TrainState& train, const RunRecord& record, const RunScore& credit);
 
-// Step 8 of a running frame. An accepted stop of a scored run is scored, the finished picture of
-// this frame is kept in the snapshot screen, the running loops fall silent and the result screen
-// takes over from the next turn.
+// What this frame's train means for the run: only a scored run, or a tutorial run at its stop
+// lesson, ends at an accepted stop.
+enum class StopOutcome { None, TutorialEnd, Scored };
+StopOutcome stopOutcome(const TrainState& train, int32_t tutorialStep);
+
+// After the overrun brake, each running frame: an accepted stop of a scored run is scored and the
+// result screen takes over from the next turn; at the tutorial's stop lesson its closing messages
+// do. Either way the run ends on this frame's picture.
 void judgeStop(GameState& game, Kit& kit);

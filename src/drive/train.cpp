@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "app/game_state.h"
 #include "drive/game_clock.h"
+#include "state/game_state.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <span>
 
-#include "app/game_state.h"
+#include "state/game_state.h"
 
 namespace {
 
@@ -109,7 +109,7 @@ constexpr CourseJoint CourseJoints[] = {
 };
 
 SoundHandle slotOf(const GameState& game, TrainSound sound) {
-  return game.resources.sceneSounds[static_cast<int>(sound)];
+  return soundSlot(game.resources, sound);
 }
 
 int pitchFor(std::span<const PitchBand> bands, double speed) {

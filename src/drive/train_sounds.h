@@ -3,31 +3,10 @@
 #include <cstdint>
 
 #include "platform/kit.h"
+#include "state/driving_records.h"
+#include "state/driving_slots.h"
 
 struct GameState;
-
-// The driving scene's use of the scene sound slots, in load order.
-enum class TrainSound {
-  Door = 0,
-  Flange = 1,  // rail-joint click
-  BrakeDecompress = 2,
-  BrakeStop = 3,  // loop: the squeal of a brake stop
-  Notch = 4,
-  Inverter = 5,  // loop: the traction inverter
-  Announcement0 = 6,
-  AnnouncementA = 7,
-  AnnouncementB = 8,
-  Buzzer = 9,
-  FirstStation = 10,
-};
-
-// What the train's sounds remember from frame to frame.
-struct TrainSoundState {
-  // The latest rail-joint click and its volume, kept until it has played out. The click is held
-  // by its own handle: once its slot holds another sound, as on the result screen, nothing is.
-  SoundHandle click = NoHandle;
-  int32_t clickVolume = 0;
-};
 
 // The course's eleven sounds into their slots, in slot order; a file that fails leaves its slot
 // empty.

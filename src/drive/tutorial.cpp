@@ -1,15 +1,13 @@
 #include "drive/tutorial.h"
 
-#include "app/game_state.h"
 #include "drive/controls.h"
 #include "drive/train_sounds.h"
 #include "hud/cab_display.h"
 #include "layouts/tutorial_sheet.h"
 #include "scene/sprite.h"
+#include "state/game_state.h"
 
 namespace {
-
-constexpr int TutorialSheetSlot = 5;
 
 // The panel shows from the first clock lesson to the approach; the stop lesson has none.
 constexpr int32_t FirstGuidedStep = 1;
@@ -58,15 +56,6 @@ void guideTutorial(GameState& game, Kit& kit) {
   drawTutorialMessage(kit, game.screens.compositionScreen,
                       game.resources.sheetImages[TutorialSheetSlot], step);
   step = advanceTutorialStep(step, game.driving.train);
-}
-
-void endTutorialAtTheStop(GameState& game, Kit& kit) {
-  // The back buffer holds this frame's finished picture: the world with the desk over it.
-  kit.copyBackBuffer(0, 0, game.settings.windowWidth, game.settings.windowHeight,
-                     game.screens.snapshotScreen);
-  stopTrainSoundLoops(game, kit);
-  game.run.drivePhase = DrivePhase::TutorialEnd;
-  game.scene.frameInScene = 0;
 }
 
 void runTutorialEnd(GameState& game, Kit& kit) {

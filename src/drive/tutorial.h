@@ -23,10 +23,6 @@ void drawTutorialMessage(Kit& kit, ImageHandle compositionScreen, ImageHandle sh
 // moves on by what this frame holds, so a new message shows from the next frame on.
 void guideTutorial(GameState& game, Kit& kit);
 
-// The accepted stop at the last lesson: this frame's finished picture is kept, the loops fall
-// silent and the closing sequence begins with the next turn.
-void endTutorialAtTheStop(GameState& game, Kit& kit);
-
 // One frame of the closing sequence: the kept picture with the closing messages over it, then the
 // splash screen. Input does nothing here.
 void runTutorialEnd(GameState& game, Kit& kit);

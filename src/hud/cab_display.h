@@ -2,18 +2,11 @@
 
 #include <cstdint>
 
-#include "app/save_data.h"
-#include "drive/game_clock.h"
-#include "drive/train.h"
 #include "platform/kit.h"
-
-// The pictures of the driver's desk.
-struct CabPictures {
-  ImageHandle cabImage = NoHandle;  // Cab.png
-  ImageHandle sheet = NoHandle;     // GameMap.png
-  ImageHandle departurePlate = NoHandle;
-  ImageHandle arrivalPlate = NoHandle;
-};
+#include "state/driving_records.h"
+#include "state/driving_slots.h"
+#include "state/save_data.h"
+#include "world/timetable.h"
 
 // Lays what stays put for a whole run (the cab picture, the station plates and the arrival time)
 // into deskScreen, a window-sized screen with alpha, when a course loads: stretching the whole

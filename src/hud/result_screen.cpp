@@ -2,13 +2,15 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
-#include "app/game_state.h"
-#include "drive/stop_scoring.h"
 #include "hud/cab_display.h"
 #include "layouts/result_sheet.h"
+#include "platform/handle_slots.h"
 #include "scene/composition.h"
 #include "scene/sprite.h"
+#include "state/driving_slots.h"
+#include "state/game_state.h"
 
 namespace {
 
@@ -16,15 +18,6 @@ constexpr const char* ResultSheetPath = "Assets\\Image\\ResultMap.png";
 constexpr const char* DecideSoundPath = "Assets\\Sound\\Decide.wav";
 constexpr const char* RowSoundPath = "Assets\\Sound\\Result1.wav";
 constexpr const char* TotalSoundPath = "Assets\\Sound\\Result2.wav";
-
-// The result sheet takes the cab sheet's slot and the three sounds take the first three sound
-// slots; the station boards were loaded with the course.
-constexpr int ResultSheetSlot = 0;
-constexpr int DepartureBoardSlot = 3;
-constexpr int ArrivalBoardSlot = 4;
-constexpr int DecideSoundSlot = 0;
-constexpr int RowSoundSlot = 1;
-constexpr int TotalSoundSlot = 2;
 
 // The timeline in frames of the phase; the stop's own frame is 0.
 constexpr int32_t SwapFrame = 30;  // the panel's fresh screen, sheet and sounds arrive
@@ -52,12 +45,12 @@ constexpr int32_t DecideFrame = 180;
 // Each row counts in with a tick, the total with a fanfare.
 struct RowSound {
   int32_t frame;
-  int slot;
+  ResultSound sound;
 };
 constexpr RowSound RowSounds[] = {
-    {PositionRowFrame, RowSoundSlot}, {TimeRowFrame, RowSoundSlot},
-    {HandlingRowFrame, RowSoundSlot}, {RulesRowFrame, RowSoundSlot},
-    {TotalFrame, TotalSoundSlot},
+    {PositionRowFrame, ResultSound::Row}, {TimeRowFrame, ResultSound::Row},
+    {HandlingRowFrame, ResultSound::Row}, {RulesRowFrame, ResultSound::Row},
+    {TotalFrame, ResultSound::Total},
 };
 
 constexpr Colour Black = makeColour(0, 0, 0);
@@ -66,25 +59,21 @@ constexpr Colour Grey = makeColour(97, 97, 97);
 constexpr int32_t FirstCourse = 1;
 constexpr int32_t SecondCourse = 2;
 
-void replaceImage(ImageHandle& slot, Kit& kit, const char* path) {
-  kit.releaseImage(slot);
-  slot = kit.loadImage(path);
-}
-
-void replaceSound(SoundHandle& slot, Kit& kit, const char* path) {
-  kit.releaseSound(slot);
-  slot = kit.loadSound(path);
-}
-
 // The desk in the composition screen has been shown over the stop until now; the panel is built
 // in a clean screen of its own.
 void takeOverResources(GameState& game, Kit& kit) {
   renewScreen(kit, game.screens.compositionScreen, LogicalWidth, LogicalHeight, true);
   SceneResources& resources = game.resources;
-  replaceImage(resources.sheetImages[ResultSheetSlot], kit, ResultSheetPath);
-  replaceSound(resources.sceneSounds[DecideSoundSlot], kit, DecideSoundPath);
-  replaceSound(resources.sceneSounds[RowSoundSlot], kit, RowSoundPath);
-  replaceSound(resources.sceneSounds[TotalSoundSlot], kit, TotalSoundPath);
+  // Each old object goes before its successor loads, so the two are never held together.
+  releaseSlot(resources.sheetImages[ResultSheetSlot], kit);
+  resources.sheetImages[ResultSheetSlot] = kit.loadImage(ResultSheetPath);
+  const std::pair<ResultSound, const char*> sounds[] = {{ResultSound::Decide, DecideSoundPath},
+                                                        {ResultSound::Row, RowSoundPath},
+                                                        {ResultSound::Total, TotalSoundPath}};
+  for (const auto& [sound, path] : sounds) {
+    releaseSlot(soundSlot(resources, sound), kit);
+    soundSlot(resources, sound) = kit.loadSound(path);
+  }
 }
 
 // Nothing drawn into the panel is ever cleared, so it is drawn again only while it changes.
@@ -166,8 +155,7 @@ void drawRows(const GameState& game, Kit& kit, int32_t f) {
     drawSprite(kit, sheet, labelFor(PositionLabels, train.distanceToStop));
   }
   if (f >= TimeRowFrame) {
-    // The clock stands since the stop, so the offset is the one that was scored.
-    const int32_t offset = arrivalOffset(train);
+    const int32_t offset = score.arrivalOffset;
     drawRowNumber(kit, ResultRow::TimeScore, score.timeScore);
     drawRowNumber(kit, ResultRow::ArrivalOffset, std::abs(offset));
     drawSprite(kit, sheet, labelFor(TimeLabels, offset));
@@ -191,7 +179,7 @@ void drawPanel(const GameState& game, Kit& kit, int32_t f) {
   }
   for (const RowSound& sound : RowSounds)
     if (sound.frame == f)
-      kit.playSound(game.resources.sceneSounds[sound.slot], PlayMode::Background);
+      kit.playSound(soundSlot(game.resources, sound.sound), PlayMode::Background);
   kit.setDrawTarget(BackBuffer);
 }
 
@@ -220,7 +208,7 @@ void composeWindow(const GameState& game, Kit& kit, int32_t f) {
 
 // The release step at the end of this turn empties every slot; the next course loads its own.
 void leaveResults(GameState& game, Kit& kit) {
-  kit.playSound(game.resources.sceneSounds[DecideSoundSlot], PlayMode::WaitUntilEnd);
+  kit.playSound(soundSlot(game.resources, ResultSound::Decide), PlayMode::WaitUntilEnd);
   if (game.run.courseNumber == FirstCourse) {
     changeScene(game.scene, SceneId::Driving);
     game.run.courseNumber = SecondCourse;

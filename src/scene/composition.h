@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/game_state.h"
 #include "platform/kit.h"
+#include "state/game_state.h"
 
 // Fades move the opacity by this much per frame over FadeFrames frames.
 constexpr int FadeStep = 17;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/game_state.h"
 #include "platform/kit.h"
+#include "state/game_state.h"
 
 // Plays a scene sound at the volume the player has chosen this very moment; the loop sets it only
 // at the start of a turn, which is too late for a sound that follows a volume change or a load.

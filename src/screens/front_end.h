@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/game_state.h"
 #include "platform/kit.h"
+#include "state/game_state.h"
 
 // Tells a lever player to bring the lever back to neutral before the screen reacts again.
 void drawLeverNotice(const GameState& game, Kit& kit);

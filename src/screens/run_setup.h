@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/game_state.h"
 #include "platform/kit.h"
+#include "state/game_state.h"
 
 // Prepares a run in one black turn: course 1, the driving scene loading, and the inspection first
 // when the player drives with the lever.

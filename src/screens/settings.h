@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/game_state.h"
 #include "platform/kit.h"
+#include "state/game_state.h"
 
 // Edits screen mode, volume and control type in the live settings; Decide saves and returns to
 // the menu.

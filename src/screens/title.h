@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/game_state.h"
 #include "platform/kit.h"
+#include "state/game_state.h"
 
 // The title picture with the start prompt; Decide goes on to the menu, Cancel quits.
 void runTitle(GameState& game, Kit& kit);

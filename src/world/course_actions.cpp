@@ -4,6 +4,7 @@
 #include <limits>
 #include <numbers>
 
+#include "platform/handle_slots.h"
 #include "platform/kit.h"
 #include "world/course.h"
 #include "world/placement.h"
@@ -134,8 +135,8 @@ void chooseMainRingModel(WorldState& world, Kit& kit, int32_t course, int32_t se
   for (const MainRingRow& row : MainRingRows) {
     if (row.course != course || segment < row.firstSegment || segment > row.lastSegment) continue;
     if (row.wall != Reuse)
-      replaceModel(world.rings.mainRing[segment % TrackRingSlots],
-                   kit.copyModel(world.common.*row.wall), kit);
+      replaceSlot(world.rings.mainRing[segment % TrackRingSlots],
+                  kit.copyModel(world.common.*row.wall), kit);
     return;
   }
 }
@@ -146,7 +147,7 @@ void layCourse2SideSegment(WorldState& world, Kit& kit, int32_t segment) {
     // The side track leaves the main one where the main cursor stands now.
     if (segment == Course2SideTrackStart) world.sideCursor = world.mainCursor;
     ModelHandle& slot = world.rings.sideRing[segment - Course2SideTrackStart];
-    replaceModel(slot, kit.copyModel(world.common.*row.wall), kit);
+    replaceSlot(slot, kit.copyModel(world.common.*row.wall), kit);
     const SegmentPose pose = laySegment(world.sideCursor, 2, TrackId::Side, segment);
     poseModel(slot, kit, pose.position, pose.rotation.y);
     return;
@@ -186,7 +187,7 @@ void runAction(WorldState& world, Kit& kit, const ActionRow& row) {
       break;
     case Action::ReleaseDeparturePlatform:
       for (int32_t piece = 0; piece < DeparturePlatformPieces; ++piece)
-        replaceModel(world.rings.mainPlatformRing[piece], NoHandle, kit);
+        releaseSlot(world.rings.mainPlatformRing[piece], kit);
       break;
     case Action::LoadTree:
       loadTree(world, kit, here);

@@ -1,5 +1,6 @@
 #include "world/placement.h"
 
+#include "platform/handle_slots.h"
 #include "platform/kit.h"
 #include "world/course.h"
 
@@ -9,13 +10,8 @@ constexpr float StopMarkerOffset = -3.25f;
 
 }  // namespace
 
-void replaceModel(ModelHandle& slot, ModelHandle model, Kit& kit) {
-  if (slot != NoHandle) kit.releaseModel(slot);
-  slot = model;
-}
-
 void placeCopy(ModelHandle& slot, ModelHandle source, Kit& kit, Vec3 position, float heading) {
-  replaceModel(slot, kit.copyModel(source), kit);
+  replaceSlot(slot, kit.copyModel(source), kit);
   poseModel(slot, kit, position, heading);
 }
 
@@ -34,21 +30,21 @@ void placePole(WorldState& world, Kit& kit, int32_t record, const TrackCursor& h
 
 void loadTree(WorldState& world, Kit& kit, const TrackCursor& here) {
   SceneryRecord& tree = world.scenery[TreeSlot];
-  replaceModel(tree.model, kit.loadModel(TreeModelPath), kit);
+  replaceSlot(tree.model, kit.loadModel(TreeModelPath), kit);
   tree.visible = true;
   kit.setModelPosition(tree.model, {here.x + RightTreeOffset, 0.0f, here.z});
 }
 
 void placeTree(WorldState& world, Kit& kit, int32_t record, float offset, const TrackCursor& here) {
   SceneryRecord& tree = world.scenery[record];
-  replaceModel(tree.model, kit.copyModel(world.scenery[TreeSlot].model), kit);
+  replaceSlot(tree.model, kit.copyModel(world.scenery[TreeSlot].model), kit);
   tree.visible = true;
   kit.setModelPosition(tree.model, {here.x + offset, 0.0f, here.z});
 }
 
 void placeStopMarker(WorldState& world, Kit& kit, const TrackCursor& here) {
   SceneryRecord& marker = world.scenery[StopMarkerSlot];
-  replaceModel(marker.model, kit.loadModel(StopMarkerPath), kit);
+  replaceSlot(marker.model, kit.loadModel(StopMarkerPath), kit);
   marker.visible = true;
   poseModel(marker.model, kit, {here.x + StopMarkerOffset, TrackHeight, here.z}, here.heading);
 }

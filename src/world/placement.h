@@ -26,9 +26,6 @@ struct SideSegmentRow {
   TrackModel wall;
 };
 
-// Puts model into slot, releasing whatever the slot held, so a slot never leaks its old model.
-void replaceModel(ModelHandle& slot, ModelHandle model, Kit& kit);
-
 // A new copy of source into slot at position, turned by heading.
 void placeCopy(ModelHandle& slot, ModelHandle source, Kit& kit, Vec3 position, float heading);
 

@@ -2,9 +2,8 @@
 
 #include <cmath>
 
-#include "app/game_state.h"
-#include "drive/train.h"
 #include "layouts/cab_sheet.h"
+#include "state/game_state.h"
 #include "platform/kit.h"
 #include "world/course.h"
 #include "world/course_actions.h"
@@ -42,11 +41,10 @@ StreamStep streamStep(WorldState& world, Kit& kit, int32_t course, int32_t& dist
 
 }  // namespace
 
-StreamStep followTrack(WorldState& world, Kit& kit, int32_t course, double speed,
+StreamStep followTrack(WorldState& world, Kit& kit, int32_t course, double distance,
                        int32_t& distanceToStop) {
   TrackFollower& follower = world.follower;
   kit.setClipRange(NearClip, FarClip);
-  const double distance = frameDistance(speed);
   const double heading = follower.moveHeading;
   follower.trainX = static_cast<float>(std::sin(heading) * distance + follower.trainX);
   follower.trainZ = static_cast<float>(std::cos(heading) * distance + follower.trainZ);

@@ -15,9 +15,9 @@ struct StreamStep {
   int32_t distanceBefore = 0;  // distanceToStop before the step lowered it
 };
 
-// Moves the train by this frame's distance along its segment; passing a segment end lays the next
-// segment ahead (at most one per frame) and lowers distanceToStop.
-StreamStep followTrack(WorldState& world, Kit& kit, int32_t course, double speed,
+// Moves the train distance metres along its segment; passing a segment end lays the next segment
+// ahead (at most one per frame) and lowers distanceToStop.
+StreamStep followTrack(WorldState& world, Kit& kit, int32_t course, double distance,
                        int32_t& distanceToStop);
 
 // The windscreen opening in window pixels, reaching far enough past its edges that every window

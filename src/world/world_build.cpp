@@ -2,7 +2,9 @@
 
 #include <numbers>
 
-#include "app/game_state.h"
+#include "platform/handle_slots.h"
+#include "state/driving_slots.h"
+#include "state/game_state.h"
 #include "world/course.h"
 #include "world/placement.h"
 
@@ -16,7 +18,6 @@ constexpr int32_t FirstPoleRecord = 90;
 constexpr int32_t PoleCount = 7;
 constexpr int32_t LastSidePlatformSegment = 28;
 constexpr float SidePlatformOffset = 4.65f;  // course 1's side platform, right of the side track
-constexpr int32_t TutorialMapSheet = 5;
 constexpr int32_t StartOfTutorial = 0;
 
 // A building of course 1: loaded from file, or a copy of an earlier record when file is null.
@@ -131,26 +132,21 @@ ModelHandle course1SideWall(const CommonTrackModels& common, int32_t segment) {
   return NoHandle;
 }
 
-void replaceImage(ImageHandle& slot, ImageHandle image, Kit& kit) {
-  if (slot != NoHandle) kit.releaseImage(slot);
-  slot = image;
-}
-
 void setStartValues(WorldState& world, Kit& kit) {
   world.follower = TrackFollower{};
   world.mainCursor = TrackCursor{};
   world.sideCursor = TrackCursor{SideTrackStartX, 0.0f, 0.0f};
   for (SceneryRecord& record : world.scenery) {
-    replaceModel(record.model, NoHandle, kit);
+    releaseSlot(record.model, kit);
     record.visible = false;
   }
 }
 
 void loadBackgrounds(CourseModels& models, Kit& kit) {
   ModelHandle* backgrounds = models.backgroundModels;
-  replaceModel(backgrounds[0], kit.loadModel("Assets\\Model\\Background.mqo"), kit);
-  replaceModel(backgrounds[1], kit.copyModel(backgrounds[0]), kit);
-  replaceModel(backgrounds[2], kit.copyModel(backgrounds[0]), kit);
+  replaceSlot(backgrounds[0], kit.loadModel("Assets\\Model\\Background.mqo"), kit);
+  replaceSlot(backgrounds[1], kit.copyModel(backgrounds[0]), kit);
+  replaceSlot(backgrounds[2], kit.copyModel(backgrounds[0]), kit);
   // The side bands face the track from left and right; the follower moves them, never turns them.
   turnModel(backgrounds[1], kit, -Pi / 2);
   turnModel(backgrounds[2], kit, Pi / 2);
@@ -162,7 +158,7 @@ void loadSceneryObjects(WorldState& world, Kit& kit, int32_t course) {
       SceneryRecord& building = world.scenery[row.record];
       const ModelHandle model =
           row.file ? kit.loadModel(row.file) : kit.copyModel(world.scenery[row.copyOf].model);
-      replaceModel(building.model, model, kit);
+      replaceSlot(building.model, model, kit);
       building.visible = true;
       kit.setModelPosition(building.model, row.position);
       if (row.fixedRotation) turnModel(building.model, kit, row.heading);
@@ -171,27 +167,26 @@ void loadSceneryObjects(WorldState& world, Kit& kit, int32_t course) {
   // Both courses carry seven poles; each stays at the origin until the track reaches its place.
   for (int32_t pole = FirstPoleRecord; pole < FirstPoleRecord + PoleCount; ++pole) {
     SceneryRecord& record = world.scenery[pole];
-    replaceModel(record.model, kit.copyModel(world.common.poleModel), kit);
+    replaceSlot(record.model, kit.copyModel(world.common.poleModel), kit);
     record.visible = true;
   }
 }
 
 void loadStationImages(GameState& game, Kit& kit, const CourseDefinition& definition) {
   ImageHandle* sheets = game.resources.sheetImages;
-  replaceImage(sheets[1], kit.loadImage(definition.cabDepartureImage), kit);
-  replaceImage(sheets[2], kit.loadImage(definition.cabArrivalImage), kit);
-  replaceImage(sheets[3], kit.loadImage(definition.boardDepartureImage), kit);
-  replaceImage(sheets[4], kit.loadImage(definition.boardArrivalImage), kit);
+  replaceSlot(sheets[DeparturePlateSlot], kit.loadImage(definition.cabDepartureImage), kit);
+  replaceSlot(sheets[ArrivalPlateSlot], kit.loadImage(definition.cabArrivalImage), kit);
+  replaceSlot(sheets[DepartureBoardSlot], kit.loadImage(definition.boardDepartureImage), kit);
+  replaceSlot(sheets[ArrivalBoardSlot], kit.loadImage(definition.boardArrivalImage), kit);
   if (game.run.tutorialStep == StartOfTutorial)
-    replaceImage(sheets[TutorialMapSheet], kit.loadImage("Assets\\Image\\TutorialMap.png"), kit);
+    replaceSlot(sheets[TutorialSheetSlot], kit.loadImage("Assets\\Image\\TutorialMap.png"), kit);
 }
 
 void loadPlatformModels(CourseModels& models, Kit& kit, const CourseDefinition& definition) {
-  replaceModel(models.departurePlatformModel, kit.loadModel(definition.departurePlatformModel),
-               kit);
+  replaceSlot(models.departurePlatformModel, kit.loadModel(definition.departurePlatformModel), kit);
   for (int part = 0; part < ArrivalPlatformModelCount; ++part)
-    replaceModel(models.arrivalPlatformModels[part],
-                 kit.loadModel(definition.arrivalPlatformModels[part]), kit);
+    replaceSlot(models.arrivalPlatformModels[part],
+                kit.loadModel(definition.arrivalPlatformModels[part]), kit);
 }
 
 void runBuildEvents(WorldState& world, Kit& kit, int32_t course, int32_t segment) {
@@ -220,7 +215,7 @@ void runBuildEvents(WorldState& world, Kit& kit, int32_t course, int32_t segment
 // far side of the departure platform.
 void layCourse1SideSegment(WorldState& world, Kit& kit, int32_t segment) {
   ModelHandle& slot = world.rings.sideRing[segment];
-  replaceModel(slot, kit.copyModel(course1SideWall(world.common, segment)), kit);
+  replaceSlot(slot, kit.copyModel(course1SideWall(world.common, segment)), kit);
   // The pose is the side cursor after its turn and before its advance, which the platform needs.
   const SegmentPose pose = laySegment(world.sideCursor, 1, TrackId::Side, segment);
   poseModel(slot, kit, pose.position, pose.rotation.y);
@@ -233,7 +228,7 @@ void layCourse1SideSegment(WorldState& world, Kit& kit, int32_t segment) {
 void layBuiltSegment(WorldState& world, Kit& kit, int32_t course, int32_t segment) {
   const BuiltSegmentRow* row = builtSegmentRow(course, segment);
   ModelHandle& slot = world.rings.mainRing[segment];
-  replaceModel(slot, row ? kit.copyModel(world.common.*row->wall) : NoHandle, kit);
+  replaceSlot(slot, row ? kit.copyModel(world.common.*row->wall) : NoHandle, kit);
   if (row && row->departurePlatform) {
     const TrackCursor& here = world.mainCursor;
     placeCopy(world.rings.mainPlatformRing[segment], world.course.departurePlatformModel, kit,
@@ -254,7 +249,7 @@ void buildWorld(GameState& game, Kit& kit) {
 
   setStartValues(world, kit);
   loadBackgrounds(world.course, kit);
-  replaceModel(world.course.floorModel, kit.loadModel("Assets\\Model\\Floor_01.mqo"), kit);
+  replaceSlot(world.course.floorModel, kit.loadModel("Assets\\Model\\Floor_01.mqo"), kit);
   kit.setModelPosition(world.course.floorModel, {0.0f, 0.0f, 0.0f});
   loadSceneryObjects(world, kit, course);
   loadStationImages(game, kit, definition);
@@ -263,5 +258,6 @@ void buildWorld(GameState& game, Kit& kit) {
     layBuiltSegment(world, kit, course, segment);
   world.follower.nextSegment = BuiltSegments;
 
-  replaceImage(game.resources.sceneImages[0], kit.loadImage("Assets\\Image\\Background.png"), kit);
+  replaceSlot(game.resources.sceneImages[SkyImageSlot],
+              kit.loadImage("Assets\\Image\\Background.png"), kit);
 }

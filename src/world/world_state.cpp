@@ -1,14 +1,8 @@
 #include "world/world_state.h"
 
-namespace {
+#include "platform/handle_slots.h"
 
-void releaseModelSlot(ModelHandle& slot, Kit& kit) {
-  if (slot == NoHandle) return;
-  kit.releaseModel(slot);
-  slot = NoHandle;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 void loadCommonTrackModels(CommonTrackModels& models, Kit& kit) {
   models.railModel = kit.loadModel("Assets\\Model\\Rail.mqo");
@@ -20,25 +14,25 @@ void loadCommonTrackModels(CommonTrackModels& models, Kit& kit) {
 
 void releaseTrackRingModels(WorldState& world, Kit& kit, int k) {
   if (k < 0 || k >= TrackRingSlots) return;
-  releaseModelSlot(world.rings.mainRing[k], kit);
-  releaseModelSlot(world.rings.sideRing[k], kit);
+  releaseSlot(world.rings.mainRing[k], kit);
+  releaseSlot(world.rings.sideRing[k], kit);
 }
 
 void releaseSmallCourseModels(WorldState& world, Kit& kit, int k) {
   if (k >= 0 && k < ArrivalPlatformModelCount)
-    releaseModelSlot(world.course.arrivalPlatformModels[k], kit);
-  if (k >= 0 && k < BackgroundModelCount) releaseModelSlot(world.course.backgroundModels[k], kit);
+    releaseSlot(world.course.arrivalPlatformModels[k], kit);
+  if (k >= 0 && k < BackgroundModelCount) releaseSlot(world.course.backgroundModels[k], kit);
 }
 
 void releasePlatformAndSceneryModels(WorldState& world, Kit& kit, int k) {
   if (k < 0 || k >= PlatformRingSlots) return;
-  releaseModelSlot(world.rings.mainPlatformRing[k], kit);
-  releaseModelSlot(world.rings.sidePlatformRing[k], kit);
-  releaseModelSlot(world.scenery[k].model, kit);
+  releaseSlot(world.rings.mainPlatformRing[k], kit);
+  releaseSlot(world.rings.sidePlatformRing[k], kit);
+  releaseSlot(world.scenery[k].model, kit);
   world.scenery[k].visible = false;
 }
 
 void releaseSingleCourseModels(WorldState& world, Kit& kit) {
-  releaseModelSlot(world.course.floorModel, kit);
-  releaseModelSlot(world.course.departurePlatformModel, kit);
+  releaseSlot(world.course.floorModel, kit);
+  releaseSlot(world.course.departurePlatformModel, kit);
 }

@@ -9,7 +9,7 @@
 #include <iterator>
 #include <string>
 
-#include "app/save_data.h"
+#include "state/save_data.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/game_state.h"
 #include "drive/train.h"
 #include "platform/headless/headless_kit.h"
+#include "state/game_state.h"
 
 // A careful driver for velmarod-sim: it plays a normal run from the title to the splash, both
 // courses, by pressing keys turn by turn as a script would. It sees only what a player sees: which

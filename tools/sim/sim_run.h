@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/save_data.h"
 #include "sim/autopilot.h"
 #include "sim/sim_script.h"
+#include "state/save_data.h"
 
 // Runs the real game loop on the headless kit, in the working directory, on the kit's virtual
 // clock: scripted by turn, traced line by line, with no window and no real sleeping.

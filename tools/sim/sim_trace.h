@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <string>
 
-#include "app/game_state.h"
 #include "platform/headless/headless_kit.h"
+#include "state/game_state.h"
 
 // The trace of a run: one JSON object a line, written after each turn as the run goes, so that
 // nothing is kept per turn; then one closing line with the exit status, the number of turns and

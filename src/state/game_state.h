@@ -3,12 +3,12 @@
 #include <cstdint>
 #include <string>
 
-#include "app/input.h"
-#include "app/save_data.h"
-#include "app/scene_control.h"
-#include "drive/train.h"
 #include "platform/kit.h"
-#include "world/world_state.h"
+#include "state/driving_records.h"
+#include "state/input.h"
+#include "state/save_data.h"
+#include "state/scene_control.h"
+#include "state/world_records.h"
 
 enum class DrivePhase : int32_t { Loading = 0, Running = 1, Results = 2, TutorialEnd = 10 };
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "app/frame_pacer.h"
+#include "state/frame_pacer.h"
 
 enum class SceneId : int32_t {
   Splash = 0,

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "app/save_data.h"
 #include "platform/kit.h"
+#include "state/save_data.h"
 
 // Hold counters: how many frames in a row each key and pad bit has been held. Actions fire on the
 // frame a counter is exactly 1, so nothing repeats while a key stays down.

@@ -1,4 +1,4 @@
-#include "app/frame_pacer.h"
+#include "state/frame_pacer.h"
 
 void startFrame(FramePacer& pacer, int32_t now) {
   if (pacer.framesInWindow == 0) pacer.windowStartTick = now;

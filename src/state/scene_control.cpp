@@ -1,4 +1,4 @@
-#include "app/scene_control.h"
+#include "state/scene_control.h"
 
 void changeScene(SceneControl& scene, SceneId next) {
   scene.id = next;
