@@ -263,19 +263,19 @@ TEST_F(Controls, KeyboardAndPadPlayersIgnoreTheStick) {
 TEST_F(Controls, OverrunHoldsTheEmergencyBrakeAndClicksAFrameLater) {
   setNotches(0, 3);
   game.driving.train.distanceToStop = -10;
-  applyOverrunBrake(game);
+  applyOverrunBrake(game.driving.train);
   EXPECT_EQ(notches(), std::tuple(0, 3)) << "10 m past is not yet an overrun";
 
   game.driving.train.distanceToStop = -11;
   frame();
-  applyOverrunBrake(game);
+  applyOverrunBrake(game.driving.train);
   EXPECT_EQ(notches(), std::tuple(9, 0));
   EXPECT_EQ(playsThisTurn(TrainSound::Notch), 0);
 
   // The next frame's release press is undone again, and the change found then clicks.
   frame({KeyCode::Left});
   EXPECT_EQ(playsThisTurn(TrainSound::Notch), 1);
-  applyOverrunBrake(game);
+  applyOverrunBrake(game.driving.train);
   EXPECT_EQ(notches(), std::tuple(9, 0));
 }
 

@@ -119,14 +119,16 @@ class TrainSoundLoops : public DriveTest {
     nextTurn();
     updateSpeed(game.driving.train);
     updateBrakeGauge(game.driving.gauge, game.driving.train);
-    controlTrainSoundLoops(game, kit);
+    controlTrainSoundLoops(kit, game.resources, game.settings.saveData, game.driving.train,
+                           game.driving.gauge);
   }
 
   // The loop control alone, at a speed set by the test.
   void frameAt(double speed) {
     nextTurn();
     game.driving.train.speed = speed;
-    controlTrainSoundLoops(game, kit);
+    controlTrainSoundLoops(kit, game.resources, game.settings.saveData, game.driving.train,
+                           game.driving.gauge);
   }
 
   // The volume set last this turn, the one the turn's present makes heard; -1 when none was set.

@@ -102,8 +102,7 @@ void readNotchInput(GameState& game, Kit& kit) {
   }
 }
 
-void applyOverrunBrake(GameState& game) {
-  TrainState& train = game.driving.train;
+void applyOverrunBrake(TrainState& train) {
   if (train.distanceToStop < OverrunDistance) {
     train.powerNotch = 0;
     train.brakeNotch = Train.serviceBrakeNotches + 1;

@@ -1,15 +1,16 @@
 #pragma once
 
 struct GameState;
+struct TrainState;
 class Kit;
 
-// Step 7 of a running frame: the arrow keys and pad directions step the notches (release, apply,
-// power off, power on), a change of the notch sum counts and clicks, then the lever sets the
-// notches from the stick in lever mode.
+// Once a running frame, after the world is drawn and before the desk is laid over it: the arrow
+// keys and pad directions step the notches (release, apply, power off, power on), a change of the
+// notch sum counts and clicks, then the lever sets the notches from the stick in lever mode.
 void readNotchInput(GameState& game, Kit& kit);
 
 // More than 10 m past the stop marker the train is held in the emergency notch with power off.
-void applyOverrunBrake(GameState& game);
+void applyOverrunBrake(TrainState& train);
 
 // Pad 1's dead zone in lever mode: none while driving, the front end's everywhere else.
 constexpr double DrivingDeadZone = 0.0;

@@ -53,7 +53,7 @@ void runRunningFrame(GameState& game, Kit& kit) {
   tickClock(game, kit);
   updateSpeed(train);
   updateBrakeGauge(driving.gauge, train);
-  controlTrainSoundLoops(game, kit);
+  controlTrainSoundLoops(kit, game.resources, game.settings.saveData, train, driving.gauge);
 
   drawCabDisplay(kit, game.screens.compositionScreen, cabPictures(game.resources),
                  driving.gauge.shownPressure, game.settings.saveData, train);
@@ -73,7 +73,7 @@ void runRunningFrame(GameState& game, Kit& kit) {
   readNotchInput(game, kit);
   composeCabDisplay(kit, game.screens.deskScreen, game.screens.compositionScreen,
                     game.settings.windowWidth, game.settings.windowHeight);
-  applyOverrunBrake(game);
+  applyOverrunBrake(train);
 
   judgeStop(game, kit);
   togglePause(game, kit);

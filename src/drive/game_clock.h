@@ -17,6 +17,6 @@ void advanceClock(TrainState& clock);
 struct GameState;
 class Kit;
 
-// Step 1 of a running frame: on frames whose frameCycle is 0, one second on and the events of the
-// new second (tutorial steps, announcements, doors and buzzer).
+// First in each running frame: on frames whose frameCycle is 0, one second on and the events of
+// the new second (tutorial steps, announcements, doors and buzzer).
 void tickClock(GameState& game, Kit& kit);

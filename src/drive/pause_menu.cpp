@@ -13,7 +13,7 @@ constexpr int32_t QuitEntry = 1;
 
 // The notch click is the menu's own sound; it is played at the chosen volume whatever a running
 // frame last did with it.
-void playClick(const GameState& game, Kit& kit, PlayMode mode) {
+void playMenuClick(const GameState& game, Kit& kit, PlayMode mode) {
   const SoundHandle click = soundSlot(game.resources, TrainSound::Notch);
   kit.setSoundVolume(click, masterVolume(game.settings.saveData));
   kit.playSound(click, mode);
@@ -40,7 +40,7 @@ void togglePause(GameState& game, Kit& kit) {
     return;
   }
   freezeRun(game, kit);
-  playClick(game, kit, PlayMode::Background);
+  playMenuClick(game, kit, PlayMode::Background);
   // While the menu is open the stick is read as the front end reads it.
   setLeverDeadZone(game, kit, FrontEndDeadZone);
   train.pauseSelection = ResumeEntry;
@@ -63,16 +63,16 @@ void runPausedFrame(GameState& game, Kit& kit) {
                     game.settings.windowWidth, game.settings.windowHeight);
 
   if (pressed(game.input, Action::Up)) {
-    playClick(game, kit, PlayMode::Background);
+    playMenuClick(game, kit, PlayMode::Background);
     train.pauseSelection = ResumeEntry;
   }
   if (pressed(game.input, Action::Down)) {
-    playClick(game, kit, PlayMode::Background);
+    playMenuClick(game, kit, PlayMode::Background);
     train.pauseSelection = QuitEntry;
   }
   if (pressed(game.input, Action::Decide)) {
     // The whole click is heard before the choice is carried out.
-    playClick(game, kit, PlayMode::WaitUntilEnd);
+    playMenuClick(game, kit, PlayMode::WaitUntilEnd);
     if (train.pauseSelection == ResumeEntry) {
       resume(game, kit);
     } else {

@@ -137,7 +137,7 @@ int squealVolume(const TrainState& train, int fullVolume) {
 
 // Each click restarts the sound, so where two rules meet the later one's volume is heard; that
 // volume is kept for holdClickVolume.
-void playClick(GameState& game, Kit& kit, bool loud) {
+void playJointClick(GameState& game, Kit& kit, bool loud) {
   const int32_t step = std::clamp(game.settings.saveData.volumeStep, 0, MaxVolumeStep);
   const int volume = loud ? masterVolume(game.settings.saveData) : step * HalfVolumePerStep;
   const SoundHandle flange = slotOf(game, TrainSound::Flange);
@@ -165,10 +165,10 @@ void startSilentLoops(const GameState& game, Kit& kit) {
   }
 }
 
-void controlTrainSoundLoops(const GameState& game, Kit& kit) {
-  const TrainState& train = game.driving.train;
-  const SoundHandle inverter = slotOf(game, TrainSound::Inverter);
-  const SoundHandle squeal = slotOf(game, TrainSound::BrakeStop);
+void controlTrainSoundLoops(Kit& kit, const SceneResources& resources, const SaveData& settings,
+                            const TrainState& train, const BrakeGauge& gauge) {
+  const SoundHandle inverter = soundSlot(resources, TrainSound::Inverter);
+  const SoundHandle squeal = soundSlot(resources, TrainSound::BrakeStop);
   if (kit.isSoundPlaying(inverter) == 1) {
     // With both handles in, the brake's pitch is the one left set.
     if (train.powerNotch >= 1) kit.setSoundFrequency(inverter, pitchFor(PowerPitch, train.speed));
@@ -179,8 +179,8 @@ void controlTrainSoundLoops(const GameState& game, Kit& kit) {
     kit.setSoundVolume(squeal, 0);
     return;
   }
-  const int fullVolume = masterVolume(game.settings.saveData);
-  kit.setSoundVolume(inverter, inverterVolume(train, game.driving.gauge, fullVolume));
+  const int fullVolume = masterVolume(settings);
+  kit.setSoundVolume(inverter, inverterVolume(train, gauge, fullVolume));
   kit.setSoundVolume(squeal, squealVolume(train, fullVolume));
 }
 
@@ -218,8 +218,8 @@ void playStreamSounds(GameState& game, Kit& kit, int32_t distanceBefore) {
 
   const int32_t d = train.distanceToStop;
   for (const PatternJoint& joint : PatternJoints)
-    if (std::abs(d) % JointSpacing == joint.remainder) playClick(game, kit, joint.loud);
+    if (std::abs(d) % JointSpacing == joint.remainder) playJointClick(game, kit, joint.loud);
   for (const CourseJoint& joint : CourseJoints)
     if (joint.courseNumber == train.courseNumber && joint.distance == d)
-      playClick(game, kit, joint.loud);
+      playJointClick(game, kit, joint.loud);
 }

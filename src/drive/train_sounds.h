@@ -14,7 +14,8 @@ void loadCourseSounds(GameState& game, Kit& kit);
 // The squeal, then the inverter, looping silently from their beginning for the whole course.
 void startSilentLoops(const GameState& game, Kit& kit);
 // Once a running frame, after the brake gauge: the inverter's pitch, then both loops' volumes.
-void controlTrainSoundLoops(const GameState& game, Kit& kit);
+void controlTrainSoundLoops(Kit& kit, const SceneResources& resources, const SaveData& settings,
+                            const TrainState& train, const BrakeGauge& gauge);
 // In a paused frame: both loops keep running, silent.
 void muteTrainSoundLoops(const GameState& game, Kit& kit);
 // When the train has stopped for good: the squeal, then the inverter.

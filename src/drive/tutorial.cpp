@@ -4,7 +4,7 @@
 #include "drive/train_sounds.h"
 #include "hud/cab_display.h"
 #include "layouts/tutorial_sheet.h"
-#include "scene/sprite.h"
+#include "scene/sprite_drawing.h"
 #include "state/game_state.h"
 
 namespace {

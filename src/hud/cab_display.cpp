@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "layouts/cab_sheet.h"
-#include "scene/sprite.h"
+#include "scene/sprite_drawing.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "layouts/result_sheet.h"
 #include "platform/handle_slots.h"
 #include "scene/composition.h"
-#include "scene/sprite.h"
+#include "scene/sprite_drawing.h"
 #include "state/driving_slots.h"
 #include "state/game_state.h"
 

@@ -5,7 +5,7 @@
 #include "layouts/settings_sheet.h"
 #include "scene/composition.h"
 #include "scene/scene_sound.h"
-#include "scene/sprite.h"
+#include "scene/sprite_drawing.h"
 #include "screens/front_end.h"
 
 namespace {

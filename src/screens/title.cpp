@@ -3,7 +3,7 @@
 #include "layouts/title_sheet.h"
 #include "scene/composition.h"
 #include "scene/scene_sound.h"
-#include "scene/sprite.h"
+#include "scene/sprite_drawing.h"
 
 namespace {
 

@@ -13,8 +13,7 @@ namespace {
 
 constexpr float Pi = std::numbers::pi_v<float>;
 constexpr int32_t OnwardSegments = std::numeric_limits<int32_t>::max();
-constexpr int32_t DeparturePlatformPieces = 29;  // course 1's pieces in slots 0..28
-constexpr int32_t Course2SideTrackStart = 233;   // the side track branches off at P(233)
+constexpr int32_t Course2SideTrackStart = 233;  // the side track branches off at P(233)
 
 constexpr TrackModel Reuse = nullptr;  // the slot keeps the model laid 200 segments earlier
 
@@ -68,67 +67,46 @@ constexpr ArrivalPlatformRow ArrivalPlatformRows[] = {
     {2, 318, 355, 1, 277, -2.275f, true, 2.275f},
 };
 
-enum class Action {
-  TurnBuilding,
-  MoveBuilding,
-  Pole,
-  ReleaseDeparturePlatform,
-  LoadTree,
-  LeftTree,
-  RightTree,
-  TreePair,
-  StopMarker,
-};
-
-struct ActionRow {
-  int32_t course;
-  int32_t segment;
-  Action action;
-  int32_t record;      // building, pole, or the right (or only) tree
-  int32_t leftRecord;  // left tree of a pair
-  float offset;        // x of a moved building from the main cursor
-};
-
-constexpr ActionRow ActionRows[] = {
-    {1, 205, Action::TurnBuilding, 10, 0, 0},
-    {1, 208, Action::Pole, 94, 0, 0},
-    {1, 230, Action::ReleaseDeparturePlatform, 0, 0, 0},
-    {1, 238, Action::LoadTree, TreeSlot, 0, 0},
-    {1, 238, Action::LeftTree, 49, 0, 0},
-    {1, 243, Action::Pole, 95, 0, 0},
-    {1, 260, Action::TreePair, 68, 48, 0},
-    {1, 276, Action::TreePair, 67, 47, 0},
-    {1, 288, Action::Pole, 96, 0, 0},
-    {1, 295, Action::TreePair, 66, 46, 0},
-    {1, 300, Action::TreePair, 65, 45, 0},
-    {1, 305, Action::TreePair, 64, 44, 0},
-    {1, 315, Action::MoveBuilding, 13, 0, -28},
-    {1, 326, Action::MoveBuilding, 14, 0, -28},
-    {1, 328, Action::Pole, 90, 0, 0},
-    {1, 335, Action::TreePair, 63, 43, 0},
-    {1, 335, Action::MoveBuilding, 15, 0, -32},
-    {1, 365, Action::TreePair, 62, 42, 0},
-    {1, 365, Action::MoveBuilding, 16, 0, -28},
-    {1, 368, Action::Pole, 91, 0, 0},
-    {1, 375, Action::MoveBuilding, 17, 0, -32},
-    {1, 405, Action::RightTree, 61, 0, 0},
-    {1, 415, Action::RightTree, 60, 0, 0},
-    {1, 425, Action::RightTree, 59, 0, 0},
-    {1, 435, Action::RightTree, 58, 0, 0},
-    {1, 445, Action::RightTree, 57, 0, 0},
-    {1, 455, Action::RightTree, 56, 0, 0},
-    {1, 455, Action::StopMarker, StopMarkerSlot, 0, 0},
-    {1, 465, Action::RightTree, 55, 0, 0},
-    {1, 480, Action::RightTree, 54, 0, 0},
-    {1, 490, Action::RightTree, 53, 0, 0},
-    {1, 495, Action::RightTree, 52, 0, 0},
-    {1, 498, Action::Pole, 92, 0, 0},
-    {2, 205, Action::TreePair, 58, 38, 0},
-    {2, 215, Action::TreePair, 57, 37, 0},
-    {2, 225, Action::TreePair, 56, 36, 0},
-    {2, 235, Action::TreePair, 55, 35, 0},
-    {2, 245, Action::TreePair, 54, 34, 0},
-    {2, 320, Action::StopMarker, StopMarkerSlot, 0, 0},
+constexpr SegmentActionRow ActionRows[] = {
+    {1, 205, SegmentAction::TurnBuilding, 10, 0, 0},
+    {1, 208, SegmentAction::Pole, 94, 0, 0},
+    {1, 230, SegmentAction::ReleaseDeparturePlatform, 0, 0, 0},
+    {1, 238, SegmentAction::LoadTree, TreeSlot, 0, 0},
+    {1, 238, SegmentAction::LeftTree, 49, 0, 0},
+    {1, 243, SegmentAction::Pole, 95, 0, 0},
+    {1, 260, SegmentAction::TreePair, 68, 48, 0},
+    {1, 276, SegmentAction::TreePair, 67, 47, 0},
+    {1, 288, SegmentAction::Pole, 96, 0, 0},
+    {1, 295, SegmentAction::TreePair, 66, 46, 0},
+    {1, 300, SegmentAction::TreePair, 65, 45, 0},
+    {1, 305, SegmentAction::TreePair, 64, 44, 0},
+    {1, 315, SegmentAction::MoveBuilding, 13, 0, -28},
+    {1, 326, SegmentAction::MoveBuilding, 14, 0, -28},
+    {1, 328, SegmentAction::Pole, 90, 0, 0},
+    {1, 335, SegmentAction::TreePair, 63, 43, 0},
+    {1, 335, SegmentAction::MoveBuilding, 15, 0, -32},
+    {1, 365, SegmentAction::TreePair, 62, 42, 0},
+    {1, 365, SegmentAction::MoveBuilding, 16, 0, -28},
+    {1, 368, SegmentAction::Pole, 91, 0, 0},
+    {1, 375, SegmentAction::MoveBuilding, 17, 0, -32},
+    {1, 405, SegmentAction::RightTree, 61, 0, 0},
+    {1, 415, SegmentAction::RightTree, 60, 0, 0},
+    {1, 425, SegmentAction::RightTree, 59, 0, 0},
+    {1, 435, SegmentAction::RightTree, 58, 0, 0},
+    {1, 445, SegmentAction::RightTree, 57, 0, 0},
+    {1, 455, SegmentAction::RightTree, 56, 0, 0},
+    {1, 455, SegmentAction::StopMarker, StopMarkerSlot, 0, 0},
+    {1, 465, SegmentAction::RightTree, 55, 0, 0},
+    {1, 480, SegmentAction::RightTree, 54, 0, 0},
+    {1, 490, SegmentAction::RightTree, 53, 0, 0},
+    {1, 495, SegmentAction::RightTree, 52, 0, 0},
+    {1, 498, SegmentAction::Pole, 92, 0, 0},
+    {2, 205, SegmentAction::TreePair, 58, 38, 0},
+    {2, 215, SegmentAction::TreePair, 57, 37, 0},
+    {2, 225, SegmentAction::TreePair, 56, 36, 0},
+    {2, 235, SegmentAction::TreePair, 55, 35, 0},
+    {2, 245, SegmentAction::TreePair, 54, 34, 0},
+    {2, 320, SegmentAction::StopMarker, StopMarkerSlot, 0, 0},
 };
 
 void chooseMainRingModel(WorldState& world, Kit& kit, int32_t course, int32_t segment) {
@@ -172,48 +150,11 @@ void placeArrivalPlatform(WorldState& world, Kit& kit, int32_t course, int32_t s
   }
 }
 
-void runAction(WorldState& world, Kit& kit, const ActionRow& row) {
-  const TrackCursor& here = world.mainCursor;
-  switch (row.action) {
-    case Action::TurnBuilding:
-      turnModel(world.scenery[row.record].model, kit, here.heading);
-      break;
-    case Action::MoveBuilding:
-      poseModel(world.scenery[row.record].model, kit, {here.x + row.offset, 0.0f, here.z},
-                here.heading);
-      break;
-    case Action::Pole:
-      placePole(world, kit, row.record, here);
-      break;
-    case Action::ReleaseDeparturePlatform:
-      for (int32_t piece = 0; piece < DeparturePlatformPieces; ++piece)
-        releaseSlot(world.rings.mainPlatformRing[piece], kit);
-      break;
-    case Action::LoadTree:
-      loadTree(world, kit, here);
-      break;
-    case Action::LeftTree:
-      placeTree(world, kit, row.record, LeftTreeOffset, here);
-      break;
-    case Action::RightTree:
-      placeTree(world, kit, row.record, RightTreeOffset, here);
-      break;
-    case Action::TreePair:
-      placeTree(world, kit, row.record, RightTreeOffset, here);
-      placeTree(world, kit, row.leftRecord, LeftTreeOffset, here);
-      break;
-    case Action::StopMarker:
-      placeStopMarker(world, kit, here);
-      break;
-  }
-}
-
 }  // namespace
 
 void courseActions(WorldState& world, Kit& kit, int32_t course, int32_t segment) {
   chooseMainRingModel(world, kit, course, segment);
   if (course == 2) layCourse2SideSegment(world, kit, segment);
   placeArrivalPlatform(world, kit, course, segment);
-  for (const ActionRow& row : ActionRows)
-    if (row.course == course && row.segment == segment) runAction(world, kit, row);
+  runSegmentActions(world, kit, ActionRows, course, segment);
 }

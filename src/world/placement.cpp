@@ -7,6 +7,43 @@
 namespace {
 
 constexpr float StopMarkerOffset = -3.25f;
+constexpr int32_t DeparturePlatformPieces = 29;  // course 1's pieces in slots 0..28
+
+void runSegmentAction(WorldState& world, Kit& kit, const SegmentActionRow& row) {
+  const TrackCursor& here = world.mainCursor;
+  switch (row.action) {
+    case SegmentAction::TurnBuilding:
+      turnModel(world.scenery[row.record].model, kit, here.heading);
+      break;
+    case SegmentAction::MoveBuilding:
+      poseModel(world.scenery[row.record].model, kit, {here.x + row.offset, 0.0f, here.z},
+                here.heading);
+      break;
+    case SegmentAction::Pole:
+      placePole(world, kit, row.record, here);
+      break;
+    case SegmentAction::ReleaseDeparturePlatform:
+      for (int32_t piece = 0; piece < DeparturePlatformPieces; ++piece)
+        releaseSlot(world.rings.mainPlatformRing[piece], kit);
+      break;
+    case SegmentAction::LoadTree:
+      loadTree(world, kit, here);
+      break;
+    case SegmentAction::LeftTree:
+      placeTree(world, kit, row.record, LeftTreeOffset, here);
+      break;
+    case SegmentAction::RightTree:
+      placeTree(world, kit, row.record, RightTreeOffset, here);
+      break;
+    case SegmentAction::TreePair:
+      placeTree(world, kit, row.record, RightTreeOffset, here);
+      placeTree(world, kit, row.leftRecord, LeftTreeOffset, here);
+      break;
+    case SegmentAction::StopMarker:
+      placeStopMarker(world, kit, here);
+      break;
+  }
+}
 
 }  // namespace
 
@@ -47,4 +84,10 @@ void placeStopMarker(WorldState& world, Kit& kit, const TrackCursor& here) {
   replaceSlot(marker.model, kit.loadModel(StopMarkerPath), kit);
   marker.visible = true;
   poseModel(marker.model, kit, {here.x + StopMarkerOffset, TrackHeight, here.z}, here.heading);
+}
+
+void runSegmentActions(WorldState& world, Kit& kit, std::span<const SegmentActionRow> rows,
+                       int32_t course, int32_t segment) {
+  for (const SegmentActionRow& row : rows)
+    if (row.course == course && row.segment == segment) runSegmentAction(world, kit, row);
 }

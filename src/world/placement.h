@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "world/world_state.h"
 
@@ -44,3 +45,30 @@ void placeTree(WorldState& world, Kit& kit, int32_t record, float offset, const 
 
 // Loads the stop marker into its record beside the track at the cursor.
 void placeStopMarker(WorldState& world, Kit& kit, const TrackCursor& here);
+
+// What the world build and the stream step do to the scenery once a main segment is laid, at the
+// main cursor that segment leaves.
+enum class SegmentAction {
+  TurnBuilding,
+  MoveBuilding,
+  Pole,
+  ReleaseDeparturePlatform,
+  LoadTree,
+  LeftTree,
+  RightTree,
+  TreePair,
+  StopMarker,
+};
+
+struct SegmentActionRow {
+  int32_t course;
+  int32_t segment;
+  SegmentAction action;
+  int32_t record;      // building, pole, or the right (or only) tree
+  int32_t leftRecord;  // left tree of a pair
+  float offset;        // x of a moved building from the main cursor
+};
+
+// Runs, in table order, every row of rows for this course and segment.
+void runSegmentActions(WorldState& world, Kit& kit, std::span<const SegmentActionRow> rows,
+                       int32_t course, int32_t segment);

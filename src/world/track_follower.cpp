@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "layouts/cab_sheet.h"
-#include "state/game_state.h"
 #include "platform/kit.h"
+#include "state/game_state.h"
 #include "world/course.h"
 #include "world/course_actions.h"
 

@@ -74,48 +74,39 @@ constexpr SideSegmentRow Course1SideSegments[] = {
     {29, 95, &CommonTrackModels::wallRightModel},
 };
 
-enum class BuildEvent { TurnBuilding, Pole, LoadTree, TreePair };
-
 // What happens after main segment k is laid, at the advanced main cursor.
-struct BuildEventRow {
-  int32_t course;
-  int32_t segment;
-  BuildEvent event;
-  int32_t record;      // building, pole, or right tree
-  int32_t leftRecord;  // left tree of a pair
-};
 
 // clang-format off
-constexpr BuildEventRow BuildEvents[] = {
-    {1, 50, BuildEvent::TurnBuilding, 0, 0},
-    {1, 70, BuildEvent::TurnBuilding, 1, 0},
-    {1, 113, BuildEvent::Pole, 90, 0},
-    {1, 133, BuildEvent::Pole, 91, 0},
-    {1, 143, BuildEvent::TurnBuilding, 4, 0},
-    {1, 143, BuildEvent::TurnBuilding, 5, 0},
-    {1, 143, BuildEvent::TurnBuilding, 6, 0},
-    {1, 143, BuildEvent::TurnBuilding, 7, 0},
-    {1, 143, BuildEvent::TurnBuilding, 9, 0},
-    {1, 158, BuildEvent::Pole, 92, 0},
-    {1, 183, BuildEvent::Pole, 93, 0},
-    {1, 185, BuildEvent::TurnBuilding, 8, 0},
-    {2, 15, BuildEvent::LoadTree, TreeSlot, 0},
-    {2, 21, BuildEvent::Pole, 90, 0},
-    {2, 28, BuildEvent::TreePair, 68, 48},
-    {2, 45, BuildEvent::TreePair, 67, 47},
-    {2, 61, BuildEvent::Pole, 91, 0},
-    {2, 75, BuildEvent::TreePair, 66, 46},
-    {2, 91, BuildEvent::TreePair, 65, 45},
-    {2, 101, BuildEvent::Pole, 92, 0},
-    {2, 108, BuildEvent::TreePair, 64, 44},
-    {2, 125, BuildEvent::TreePair, 63, 43},
-    {2, 140, BuildEvent::TreePair, 62, 42},
-    {2, 141, BuildEvent::Pole, 93, 0},
-    {2, 156, BuildEvent::TreePair, 61, 41},
-    {2, 163, BuildEvent::Pole, 94, 0},
-    {2, 173, BuildEvent::TreePair, 60, 40},
-    {2, 190, BuildEvent::TreePair, 59, 39},
-    {2, 195, BuildEvent::Pole, 95, 0},
+constexpr SegmentActionRow BuildEvents[] = {
+    {1, 50, SegmentAction::TurnBuilding, 0, 0, 0},
+    {1, 70, SegmentAction::TurnBuilding, 1, 0, 0},
+    {1, 113, SegmentAction::Pole, 90, 0, 0},
+    {1, 133, SegmentAction::Pole, 91, 0, 0},
+    {1, 143, SegmentAction::TurnBuilding, 4, 0, 0},
+    {1, 143, SegmentAction::TurnBuilding, 5, 0, 0},
+    {1, 143, SegmentAction::TurnBuilding, 6, 0, 0},
+    {1, 143, SegmentAction::TurnBuilding, 7, 0, 0},
+    {1, 143, SegmentAction::TurnBuilding, 9, 0, 0},
+    {1, 158, SegmentAction::Pole, 92, 0, 0},
+    {1, 183, SegmentAction::Pole, 93, 0, 0},
+    {1, 185, SegmentAction::TurnBuilding, 8, 0, 0},
+    {2, 15, SegmentAction::LoadTree, TreeSlot, 0, 0},
+    {2, 21, SegmentAction::Pole, 90, 0, 0},
+    {2, 28, SegmentAction::TreePair, 68, 48, 0},
+    {2, 45, SegmentAction::TreePair, 67, 47, 0},
+    {2, 61, SegmentAction::Pole, 91, 0, 0},
+    {2, 75, SegmentAction::TreePair, 66, 46, 0},
+    {2, 91, SegmentAction::TreePair, 65, 45, 0},
+    {2, 101, SegmentAction::Pole, 92, 0, 0},
+    {2, 108, SegmentAction::TreePair, 64, 44, 0},
+    {2, 125, SegmentAction::TreePair, 63, 43, 0},
+    {2, 140, SegmentAction::TreePair, 62, 42, 0},
+    {2, 141, SegmentAction::Pole, 93, 0, 0},
+    {2, 156, SegmentAction::TreePair, 61, 41, 0},
+    {2, 163, SegmentAction::Pole, 94, 0, 0},
+    {2, 173, SegmentAction::TreePair, 60, 40, 0},
+    {2, 190, SegmentAction::TreePair, 59, 39, 0},
+    {2, 195, SegmentAction::Pole, 95, 0, 0},
 };
 // clang-format on
 
@@ -189,28 +180,6 @@ void loadPlatformModels(CourseModels& models, Kit& kit, const CourseDefinition& 
                 kit.loadModel(definition.arrivalPlatformModels[part]), kit);
 }
 
-void runBuildEvents(WorldState& world, Kit& kit, int32_t course, int32_t segment) {
-  const TrackCursor& here = world.mainCursor;
-  for (const BuildEventRow& row : BuildEvents) {
-    if (row.course != course || row.segment != segment) continue;
-    switch (row.event) {
-      case BuildEvent::TurnBuilding:
-        turnModel(world.scenery[row.record].model, kit, here.heading);
-        break;
-      case BuildEvent::Pole:
-        placePole(world, kit, row.record, here);
-        break;
-      case BuildEvent::LoadTree:
-        loadTree(world, kit, here);
-        break;
-      case BuildEvent::TreePair:
-        placeTree(world, kit, row.record, RightTreeOffset, here);
-        placeTree(world, kit, row.leftRecord, LeftTreeOffset, here);
-        break;
-    }
-  }
-}
-
 // Course 1's side track runs beside the main track from the start; its first pieces carry the
 // far side of the departure platform.
 void layCourse1SideSegment(WorldState& world, Kit& kit, int32_t segment) {
@@ -237,7 +206,7 @@ void layBuiltSegment(WorldState& world, Kit& kit, int32_t course, int32_t segmen
   const SegmentPose pose = layMainSegment(world, course, segment);
   poseModel(slot, kit, pose.position, pose.rotation.y);
   if (course == 1 && segment <= LastCourse1SideSegment) layCourse1SideSegment(world, kit, segment);
-  runBuildEvents(world, kit, course, segment);
+  runSegmentActions(world, kit, BuildEvents, course, segment);
 }
 
 }  // namespace
