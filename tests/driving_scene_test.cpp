@@ -87,11 +87,12 @@ TEST_F(DrivingScene, SoftJointClicksSoundAtHalfVolumeToTheirEndThroughTheLoopsVo
   const SoundHandle flange = game.resources.sceneSounds[static_cast<int>(TrainSound::Flange)];
 
   // Coasting from 455 m: loud clicks at 445 and 442, soft ones at 438 and 435, loud again at 425.
-  while (game.driving.train.distanceToStop > 439) turn();
+  ASSERT_TRUE(turnWhile([&] { return game.driving.train.distanceToStop > 439; }, 60));
   ASSERT_EQ(kit.isSoundPlaying(flange), 0);
   std::vector<int> heardWhileClicking;
   int softClicks = 0;
-  while (game.driving.train.distanceToStop > 426) {
+  for (int frame = 0; game.driving.train.distanceToStop > 426; ++frame) {
+    ASSERT_LT(frame, 50) << "the train never reached 426 m";
     turn();
     for (const SoundRecord& play : kit.currentTurn().sounds)
       if (play.op == SoundOp::Play && play.sound == flange) {
@@ -108,7 +109,7 @@ TEST_F(DrivingScene, SoftJointClicksSoundAtHalfVolumeToTheirEndThroughTheLoopsVo
   // Played out, the click goes back to the loop's full volume; the loud ones are heard at it.
   EXPECT_EQ(kit.isSoundPlaying(flange), 0);
   EXPECT_EQ(sound(TrainSound::Flange).heardVolume, 153);
-  while (game.driving.train.distanceToStop > 425) turn();
+  ASSERT_TRUE(turnWhile([&] { return game.driving.train.distanceToStop > 425; }, 5));
   EXPECT_EQ(kit.currentTurn().sounds.back().volume, 153);
   turn();
   EXPECT_EQ(sound(TrainSound::Flange).heardVolume, 153);

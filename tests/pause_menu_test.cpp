@@ -238,7 +238,8 @@ TEST_F(PauseMenu, CancelOnTheFrameOfTheStopChangesNothingThatFollows) {
     EXPECT_EQ(kit.padDeadZone, 0.35);
 
     // No pause menu over what follows; a scored run goes on to its second course.
-    while (game.scene.frameInScene < 200) {
+    for (int frame = 0; game.scene.frameInScene < 200; ++frame) {
+      ASSERT_LT(frame, 200) << "the scene's frames stopped counting";
       turn();
       ASSERT_FALSE(menuDrawn());
     }
@@ -249,7 +250,8 @@ TEST_F(PauseMenu, CancelOnTheFrameOfTheStopChangesNothingThatFollows) {
       EXPECT_EQ(game.run.drivePhase, DrivePhase::Running);
       EXPECT_EQ(game.driving.train.pauseSelection, NotPaused);
     } else {
-      while (game.scene.id == SceneId::Driving) turn();
+      ASSERT_TRUE(turnWhile([&] { return game.scene.id == SceneId::Driving; }, 600))
+          << "the closing sequence never left the driving scene";
       EXPECT_EQ(game.scene.frameInScene, -9);
     }
   }
