@@ -250,7 +250,8 @@ TEST_F(TrainSoundLoops, InverterSilentAtAStandAndRisingWithTheSquareOfTheSpeedTo
   frameAt(0.0);
   int last = volume(TrainSound::Inverter);
   EXPECT_EQ(last, 0);
-  while (train.speed <= 1.0) {
+  for (int frames = 0; train.speed <= 1.0; ++frames) {
+    ASSERT_LT(frames, 200) << "P1 never took the train past 1 km/h";
     frame();
     ASSERT_GE(volume(TrainSound::Inverter), last) << train.speed;
     last = volume(TrainSound::Inverter);

@@ -56,6 +56,13 @@ class DrivingSceneTest : public ::testing::Test {
     runTurn(game, kit);
   }
 
+  // Turns for as long as going() holds, failing after limit of them.
+  template <class Going>
+  ::testing::AssertionResult turnWhile(Going going, int limit) {
+    return stepWhile(
+        going, [this] { turn(); }, limit);
+  }
+
   // One turn with the keys down, and the next with them up again.
   void press(std::initializer_list<int> keys) {
     for (int key : keys) kit.keys[key] = true;

@@ -130,11 +130,12 @@ TEST_F(DrivingScene, SoftJointClicksSoundAtHalfVolumeToTheirEndThroughTheLoopsVo
   const SoundHandle flange = game.resources.sceneSounds[static_cast<int>(TrainSound::Flange)];
 
   // Coasting from 455 m: loud clicks at 445 and 442, soft ones at 438 and 435, loud again at 425.
-  while (game.driving.train.distanceToStop > 439) turn();
+  ASSERT_TRUE(turnWhile([&] { return game.driving.train.distanceToStop > 439; }, 60));
   ASSERT_EQ(kit.isSoundPlaying(flange), 0);
   std::vector<int> heardWhileClicking;
   int softClicks = 0;
-  while (game.driving.train.distanceToStop > 426) {
+  for (int frame = 0; game.driving.train.distanceToStop > 426; ++frame) {
+    ASSERT_LT(frame, 50) << "the train never reached 426 m";
     turn();
     for (const SoundRecord& play : kit.currentTurn().sounds)
       if (play.op == SoundOp::Play && play.sound == flange) {
@@ -151,7 +152,7 @@ TEST_F(DrivingScene, SoftJointClicksSoundAtHalfVolumeToTheirEndThroughTheLoopsVo
   // Played out, the click goes back to the loop's full volume; the loud ones are heard at it.
   EXPECT_EQ(kit.isSoundPlaying(flange), 0);
   EXPECT_EQ(sound(TrainSound::Flange).heardVolume, 153);
-  while (game.driving.train.distanceToStop > 425) turn();
+  ASSERT_TRUE(turnWhile([&] { return game.driving.train.distanceToStop > 425; }, 5));
   EXPECT_EQ(kit.currentTurn().sounds.back().volume, 153);
   turn();
   EXPECT_EQ(sound(TrainSound::Flange).heardVolume, 153);
@@ -219,6 +220,67 @@ TEST_F(DrivingScene, ANotchPressActsFromTheNextFrameAndTheDeskShowsTheFramesStar
   kit.keys[KeyCode::Left] = false;
   turn();
   EXPECT_EQ(plateSourceY(), 40 * 7);
+}
+
+// The gauge aims with the speed this frame leaves: a heavy notch held at speed shows 80 kPa only
+// while that speed is 6 km/h or more, so a frame that crosses 6 km/h either way aims at once.
+TEST_F(DrivingScene, TheGaugeAimsByTheSpeedOfTheFrameItIsIn) {
+  struct Case {
+    int32_t brakeNotch, powerNotch;
+    double speed;
+    int32_t target;
+  };
+  const Case cases[] = {
+      {8, 0, 6.05, 300},  // braked below 6 km/h in this frame
+      {5, 5, 5.995, 80},  // power outpulls B5 past 6 km/h
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.brakeNotch);
+    startCourse(NormalRunTutorialStep);
+    TrainState& train = game.driving.train;
+    std::tie(train.brakeNotch, train.powerNotch, train.speed) =
+        std::tuple(c.brakeNotch, c.powerNotch, c.speed);
+    game.driving.record.lastNotchSum = c.brakeNotch + c.powerNotch;
+    BrakeGauge& gauge = game.driving.gauge;
+    gauge.brakingFrames = 60;
+    gauge.targetPressure = gauge.shownPressure = 200;
+    turn();
+    ASSERT_NE(train.speed < 6.0, c.speed < 6.0) << train.speed;
+    EXPECT_EQ(gauge.targetPressure, c.target);
+  }
+}
+
+// The run is watched once the train has moved: power taken off on the frame that brings the
+// marker within 45 m was still in for that frame's metre.
+TEST_F(DrivingScene, PowerCutOnTheFrameThatReaches45MetresStillCountsAsPowerNearTheStop) {
+  startCourse(NormalRunTutorialStep);
+  TrainState& train = game.driving.train;
+  std::tie(train.brakeNotch, train.powerNotch, train.speed, train.distanceToStop) =
+      std::tuple(0, 1, 20.0, 46);
+  game.driving.record.lastNotchSum = 1;
+  // 20 km/h is 0.19 m a frame: this frame passes the end of the segment.
+  TrackFollower& follower = game.world.follower;
+  follower.trainZ = game.world.segmentRecords[follower.passedSegments].endZ - 0.05f;
+  press(KeyCode::Up);
+  ASSERT_EQ(train.distanceToStop, 45);
+  EXPECT_EQ(train.powerNotch, 0);
+  EXPECT_TRUE(game.driving.record.powerNearStop);
+}
+
+// More than 10 m past the marker the emergency brake comes after the driver's input, so neither a
+// release nor a power notch reaches the next frame's speed.
+TEST_F(DrivingScene, PastTheOverrunLineNoReleaseOrPowerOutlastsItsFrame) {
+  for (int key : {KeyCode::Left, KeyCode::Down}) {
+    SCOPED_TRACE(key);
+    startCourse(NormalRunTutorialStep);
+    TrainState& train = game.driving.train;
+    std::tie(train.brakeNotch, train.speed, train.distanceToStop) = std::tuple(9, 10.0, -11);
+    press(key);
+    EXPECT_EQ(std::tie(train.brakeNotch, train.powerNotch), std::tuple(9, 0));
+    const double speed = train.speed;
+    turn();
+    EXPECT_NEAR(train.speed, speed - 4.6 / 30 - 0.01, 1e-9) << "the emergency notch brakes";
+  }
 }
 
 TEST_F(DrivingScene, NothingOfTheRunMovesWhilePaused) {

@@ -60,7 +60,10 @@ TEST_F(LongSession, ATrainStandingPastMidnightKeepsEverythingFlat) {
   player.plan = {TourStop::QuitRun};
   ASSERT_TRUE(startUp(*game, kit));
   // Into the driving scene by the menu, then hands off: the train stands in emergency.
-  while (!(game->scene.id == SceneId::Driving && game->run.drivePhase == DrivePhase::Running)) {
+  for (int turn = 0;
+       !(game->scene.id == SceneId::Driving && game->run.drivePhase == DrivePhase::Running);
+       ++turn) {
+    ASSERT_LT(turn, 2000) << "the tour never reached a running course";
     ASSERT_TRUE(continueLoop(*game, kit));
     steerTour(player, *game, kit);
     runTurn(*game, kit);

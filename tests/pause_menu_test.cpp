@@ -170,6 +170,41 @@ TEST_F(PauseMenu, UpAndDownClickAndMoveTheCursorButNotPastTheEntries) {
   }
 }
 
+// The cursor moves before Decide is read, so Decide carries out the entry chosen in its own frame.
+TEST_F(PauseMenu, DecideTakesTheEntryChosenInTheSameFrame) {
+  struct Case {
+    int32_t from;
+    int key;
+    bool quits;
+  };
+  for (const Case& c : {Case{0, KeyCode::Down, true}, Case{1, KeyCode::Up, false}}) {
+    SCOPED_TRACE(c.from);
+    startCourse(NormalRunTutorialStep);
+    press(KeyCode::Escape);
+    game.driving.train.pauseSelection = c.from;
+    press({c.key, KeyCode::Space});
+    EXPECT_EQ(game.scene.id == SceneId::Splash, c.quits);
+    if (!c.quits) {
+      EXPECT_EQ(game.driving.train.pauseSelection, NotPaused);
+    }
+  }
+}
+
+// The 30-frame cycle runs on through paused frames, so the clock's first tick still comes on the
+// course's 30th turn when a pause of ten frames falls between.
+TEST_F(PauseMenu, TheThirtyFrameCycleCountsPausedFramesToo) {
+  startCourse(NormalRunTutorialStep);
+  const int32_t second = game.driving.train.second;
+  press(KeyCode::Escape);  // the first turn opens the menu
+  for (int frame = 0; frame < 9; ++frame) turn();
+  press(KeyCode::Escape);  // the eleventh, still a paused frame, resumes
+  ASSERT_EQ(game.driving.train.pauseSelection, NotPaused);
+  for (int frame = 11; frame < 29; ++frame) turn();
+  EXPECT_EQ(game.driving.train.second, second) << "no tick before the 30th turn";
+  turn();
+  EXPECT_EQ(game.driving.train.second, second + 1);
+}
+
 TEST_F(PauseMenu, DecideOnResumeHearsTheWholeClickThenTheRunGoesOn) {
   startCourse(NormalRunTutorialStep, 1, ControlType::Lever);
   kit.padCountValue = 1;
@@ -250,7 +285,8 @@ TEST_F(PauseMenu, CancelOnTheFrameOfTheStopChangesNothingThatFollows) {
     EXPECT_EQ(kit.padDeadZone, 0.35);
 
     // No pause menu over what follows; a scored run goes on to its second course.
-    while (game.scene.frameInScene < 200) {
+    for (int frame = 0; game.scene.frameInScene < 200; ++frame) {
+      ASSERT_LT(frame, 200) << "the scene's frames stopped counting";
       turn();
       ASSERT_FALSE(menuDrawn());
     }
@@ -261,7 +297,8 @@ TEST_F(PauseMenu, CancelOnTheFrameOfTheStopChangesNothingThatFollows) {
       EXPECT_EQ(game.run.drivePhase, DrivePhase::Running);
       EXPECT_EQ(game.driving.train.pauseSelection, NotPaused);
     } else {
-      while (game.scene.id == SceneId::Driving) turn();
+      ASSERT_TRUE(turnWhile([&] { return game.scene.id == SceneId::Driving; }, 600))
+          << "the closing sequence never left the driving scene";
       EXPECT_EQ(game.scene.frameInScene, -9);
     }
   }

@@ -67,9 +67,11 @@ class ResultScreen : public ::testing::Test {
     runTurn(game, kit);
   }
 
-  // Runs the turns up to and including the one that shows frame f.
+  // Runs the turns up to and including the one that shows frame f, one frame a turn.
   void runThrough(int32_t f) {
-    while (game.scene.frameInScene <= f) turn();
+    const int turns = std::max(0, f - game.scene.frameInScene + 1);
+    ASSERT_TRUE(stepWhile([&] { return game.scene.frameInScene <= f; }, [&] { turn(); }, turns))
+        << "frame " << f << " never came";
   }
 
   std::vector<DrawRecord> drawsInto(ImageHandle target) {

@@ -89,7 +89,8 @@ TEST_F(Inspection, OtherControlTypesPassStraightThrough) {
 TEST_F(RunSetup, KeyboardReachesTheDrivingSceneThroughTheFrontEnd) {
   game.settings.saveData.controlType = ControlType::Keyboard;
   turn({KeyCode::Space});
-  while (game.scene.id == SceneId::Splash) turn();
+  ASSERT_TRUE(stepWhile([&] { return game.scene.id == SceneId::Splash; }, [&] { turn(); }, 200))
+      << "the splash never gave way";
   turn();
   turn({KeyCode::Space});
   ASSERT_EQ(game.scene.id, SceneId::Menu);

@@ -87,9 +87,9 @@ TEST_F(Splash, SkipOnTheLoadFrameStillEndsWithTwoSecondsOfBlack) {
   ASSERT_EQ(drawsOf(game.resources.sceneImages[0]).size(), 1u);
   EXPECT_EQ(drawsOf(game.resources.sceneImages[0])[0].opacity, 238);
   int turnsToTitle = 1;
-  while (game.scene.id == SceneId::Splash) {
+  for (; game.scene.id == SceneId::Splash; turnsToTitle++) {
+    ASSERT_LT(turnsToTitle, 100) << "the splash never gave way to the title";
     turn();
-    turnsToTitle++;
   }
   EXPECT_EQ(turnsToTitle, 75) << "frames 106 to 180";
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <vector>
 
@@ -60,7 +61,9 @@ class FrontEndTest : public ::testing::Test {
   // Runs idle turns until the next turn's scene code sees frameInScene = frame (a load frame is
   // followed by frame 1).
   void runUntilFrame(int32_t frame) {
-    while (game.scene.frameInScene < frame) turn();
+    const int turns = std::max(0, frame - game.scene.frameInScene);
+    ASSERT_TRUE(stepWhile([&] { return game.scene.frameInScene < frame; }, [&] { turn(); }, turns))
+        << "frame " << frame << " never came";
     ASSERT_EQ(game.scene.frameInScene, frame);
   }
 

@@ -103,10 +103,11 @@ TEST(StopScoring, OnlyAStandingTrainWithABrakeInNoMoreThanFiveMetresShortIsAccep
     int32_t brakeNotch;
     bool accepted;
   };
+  // Creeping under P5 with a brake in keeps the speed below 0.1 km/h without standing; a braking
+  // step may leave it just below zero.
   const Case cases[] = {
-      {6, 0.0, 1, false}, {5, 0.0, 1, true},  {-300, 0.0, 9, true}, {0, 0.05, 0, false},
-      {0, 0.0, 0, false}, {0, 0.1, 1, false}, {0, -0.004, 1, true},  // a braking step may leave the
-                                                                     // speed just below zero
+      {6, 0.0, 1, false}, {5, 0.0, 1, true},  {-300, 0.0, 9, true},    {0, 0.05, 0, false},
+      {0, 0.0, 0, false}, {0, 0.1, 1, false}, {0, 5.0 / 60, 1, false}, {0, -0.004, 1, true},
   };
   for (const Case& c : cases) {
     TrainState train = standingTrain(c.d, 0, c.brakeNotch);

@@ -1,10 +1,25 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
+
+// Runs step() for as long as going() holds, at most limit times. Every loop over frames in a test
+// has a limit like this one: a fault that keeps the loop going then fails the test at once instead
+// of hanging the suite until the runner gives up on it.
+template <class Going, class Step>
+::testing::AssertionResult stepWhile(Going going, Step step, int limit) {
+  for (int steps = 0; going(); ++steps) {
+    if (steps == limit)
+      return ::testing::AssertionFailure() << "still going after " << limit << " frames";
+    step();
+  }
+  return ::testing::AssertionSuccess();
+}
 
 // A fresh folder that is the working directory for the life of the object, removed afterwards.
 class WorkingDirectory {

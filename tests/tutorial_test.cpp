@@ -129,7 +129,8 @@ class TutorialRun : public DrivingSceneTest {
     train.brakeNotch = 0;
     train.powerNotch = powerNotch;
     game.driving.record.lastNotchSum = powerNotch;
-    while (train.minute == 59) {
+    for (int frame = 0; train.minute == 59; ++frame) {
+      ASSERT_LT(frame, 90) << "the clock never reached 11:00:00";
       turn();
       if (train.minute == 59) {
         ASSERT_EQ(game.run.tutorialStep, 5);
@@ -159,9 +160,12 @@ class TutorialRun : public DrivingSceneTest {
 TEST_F(TutorialRun, NoPanelUntilTheFirstMessageAt10_59_22ThenOneOnEveryRunningFrame) {
   startTutorial(0);
   const TrainState& train = game.driving.train;
-  for (turn(); train.second != 22; turn()) {
+  turn();
+  for (int frame = 1; train.second != 22; ++frame) {
+    ASSERT_LT(frame, 90) << "the clock never reached 10:59:22";
     ASSERT_TRUE(drawsOf(sheet).empty()) << train.second;
     ASSERT_EQ(game.run.tutorialStep, 0);
+    turn();
   }
   // The clock's step is shown in the frame of its tick, in the desk between the desk's own pieces
   // and the desk's compose over the world.
@@ -226,7 +230,8 @@ TEST_F(TutorialRun, CoastingToTheApproachAtWalkingPacePassesTheLastMessageUnseen
   train.distanceToStop = 182;
   game.driving.record.lastNotchSum = 0;
   std::vector<int32_t> steps;
-  while (train.distanceToStop > 178) {
+  for (int frame = 0; train.distanceToStop > 178; ++frame) {
+    ASSERT_LT(frame, 200) << "the train never coasted to 178 m";
     turn();
     EXPECT_NE(linesDrawn(), std::vector<int>{950});
     if (steps.empty() || steps.back() != game.run.tutorialStep)
@@ -244,11 +249,12 @@ TEST_F(TutorialRun, FastPastTheApproachShowsTheBrakingMessageUntilWalkingPace) {
   train.brakeNotch = 0;
   train.speed = 30.0;
   train.distanceToStop = 181;
-  while (train.distanceToStop > 179) turn();
+  ASSERT_TRUE(turnWhile([&] { return train.distanceToStop > 179; }, 20));
   EXPECT_EQ(game.run.tutorialStep, 10);
   train.brakeNotch = 8;
   game.driving.record.lastNotchSum = 8;
-  while (game.run.tutorialStep == 10) {
+  for (int frame = 0; game.run.tutorialStep == 10; ++frame) {
+    ASSERT_LT(frame, 300) << "the braking message never gave way";
     turn();
     EXPECT_EQ(linesDrawn(), std::vector<int>{950});
   }
@@ -279,7 +285,8 @@ TEST_F(TutorialRun, TheStopEndsTheRunInThreeClosingMessagesAndTheSplash) {
   const int keys[] = {KeyCode::Escape, KeyCode::Space, KeyCode::Left, KeyCode::Down};
   std::vector<std::tuple<int32_t, int32_t>> changes;  // frame, step
   int32_t step = 11;
-  while (game.scene.id == SceneId::Driving) {
+  for (int turns = 0; game.scene.id == SceneId::Driving; ++turns) {
+    ASSERT_LT(turns, 710) << "the closing sequence never left the driving scene";
     const int32_t f = game.scene.frameInScene;
     ASSERT_LE(f, 710);
     kit.keys[keys[f % 4]] = f % 8 < 4;

@@ -60,14 +60,24 @@ TEST_F(WorldStreamingTest, NothingMovesOrIsLaidAtStandstill) {
 
 TEST_F(WorldStreamingTest, TrainFollowsTheTrackOneStepAFrameAtMost) {
   build(1);
+  // A frame of 2.5 m passes the ends of segments 0 and 1 but takes one step; the train, standing,
+  // takes the other on the next frame and then lays nothing more.
+  constexpr double TwoAndAHalfMetresPerFrame = 270.0;
+  EXPECT_TRUE(followTrack(world, kit, course, frameDistance(TwoAndAHalfMetresPerFrame), distanceToStop).taken);
+  EXPECT_EQ(world.follower.trainZ, 2.5f);
+  EXPECT_EQ(world.follower.passedSegments, 1);
+  EXPECT_EQ(distanceToStop, 454);
+  EXPECT_TRUE(followTrack(world, kit, course, frameDistance(0.0), distanceToStop).taken);
+  EXPECT_FALSE(followTrack(world, kit, course, frameDistance(0.0), distanceToStop).taken);
+  EXPECT_EQ(world.follower.passedSegments, 2);
+  EXPECT_EQ(world.follower.nextSegment, 202);
+  EXPECT_EQ(distanceToStop, 453);
+
   int32_t steps = 0;
-  for (int frame = 0; frame < 400; ++frame) {
-    const int32_t passedBefore = world.follower.passedSegments;
-    if (followTrack(world, kit, course, frameDistance(TopSpeed), distanceToStop).taken) ++steps;
-    EXPECT_LE(world.follower.passedSegments - passedBefore, 1);
-  }
+  for (int frame = 0; frame < 400; ++frame)
+    steps += followTrack(world, kit, course, frameDistance(TopSpeed), distanceToStop).taken;
   EXPECT_EQ(world.follower.nextSegment, world.follower.passedSegments + 200);
-  EXPECT_EQ(distanceToStop, 455 - steps);
+  EXPECT_EQ(distanceToStop, 453 - steps);
   // The train stays on the track: within a few centimetres of the segment it is on.
   const TrackCursor start = mainCursorAt(1, world.follower.passedSegments);
   EXPECT_LT(std::hypot(world.follower.trainX - start.x, world.follower.trainZ - start.z), 1.0f);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -68,10 +69,13 @@ class WorldTest : public ::testing::Test {
     distanceToStop = courseDefinition(course).stopDistance;
   }
 
-  // Drives at top speed until the stream step for segment N has run.
+  // Drives at top speed until the stream step for segment N has run; at most two frames a metre.
   void streamThrough(int32_t segment) {
-    while (world.follower.nextSegment <= segment)
-      followTrack(world, kit, course, frameDistance(TopSpeed), distanceToStop);
+    const int frames = 2 * std::max(0, segment - world.follower.nextSegment + 1);
+    ASSERT_TRUE(stepWhile([&] { return world.follower.nextSegment <= segment; },
+                          [&] { followTrack(world, kit, course, frameDistance(TopSpeed), distanceToStop); },
+                          frames))
+        << "segment " << segment << " was never laid";
   }
 
   // The model file's name behind a live handle, "" for an empty or dead one.
