@@ -80,7 +80,8 @@ class ClockTick : public DriveTest {
   // One running frame as far as the clock is concerned.
   void runningFrame() {
     nextTurn();
-    tickClock(game, kit);
+    tickClock(kit, game.resources, game.scene.frameCycle, game.driving.train,
+              game.run.tutorialStep);
     advanceFrameCounters(game.scene);
   }
 
@@ -148,7 +149,7 @@ TEST_F(ClockTick, Course2HasOnlyItsOwnDepartureSequence) {
   game.driving.train.minute = 59;
   game.driving.train.second = 21;
   game.scene.frameCycle = 0;
-  tickClock(game, kit);
+  tickClock(kit, game.resources, game.scene.frameCycle, game.driving.train, game.run.tutorialStep);
   EXPECT_EQ(game.run.tutorialStep, 0);
 }
 

@@ -15,7 +15,7 @@ class TrainSounds : public DriveTest {
   std::vector<SoundRecord> crossInto(int32_t d) {
     nextTurn();
     game.driving.train.distanceToStop = d;
-    playStreamSounds(game, kit, d + 1);
+    playStreamSounds(kit, game.resources, game.settings.saveData, game.driving, d + 1);
     return playsThisTurn();
   }
 
@@ -29,14 +29,14 @@ class TrainSounds : public DriveTest {
 };
 
 TEST_F(TrainSounds, PlayStartsTheSlotOnceInTheBackgroundAndAnEmptySlotIsSilent) {
-  playTrainSound(game, kit, TrainSound::Buzzer);
+  playTrainSound(kit, game.resources, TrainSound::Buzzer);
   ASSERT_EQ(playsThisTurn().size(), 1u);
   EXPECT_EQ(playsThisTurn()[0].sound, handleOf(TrainSound::Buzzer));
   EXPECT_EQ(playsThisTurn()[0].mode, PlayMode::Background);
 
   nextTurn();
   game.resources.sceneSounds[static_cast<int>(TrainSound::Door)] = NoHandle;
-  playTrainSound(game, kit, TrainSound::Door);
+  playTrainSound(kit, game.resources, TrainSound::Door);
   EXPECT_TRUE(kit.currentTurn().sounds.empty());
 }
 

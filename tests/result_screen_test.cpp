@@ -264,7 +264,7 @@ TEST_F(ResultScreen, TheTicksAreHeardAtTheFullVolumeAfterASoftJointClick) {
   stopCourse(1, ControlType::Keyboard);
   // The stop's last click was a soft one, 15 m past the marker, and still plays.
   game.driving.train.distanceToStop = -15;
-  playStreamSounds(game, kit, -14);
+  playStreamSounds(kit, game.resources, game.settings.saveData, game.driving, -14);
   ASSERT_EQ(sound(1).volume, 78);
   stopAt(5, -7);
 

@@ -63,14 +63,13 @@ bool notchPressed(const InputState& input, Action action, ControlType controlTyp
 
 }  // namespace
 
-void readNotchInput(GameState& game, Kit& kit) {
-  TrainState& train = game.driving.train;
-  const InputState& input = game.input;
-  const ControlType controlType = game.settings.saveData.controlType;
+void readNotchInput(Kit& kit, const SceneResources& resources, ControlType controlType,
+                    InputState& input, DrivingState& driving) {
+  TrainState& train = driving.train;
 
   if (notchPressed(input, Action::Left, controlType) && train.brakeNotch > 0) {
     train.brakeNotch--;
-    if (train.brakeNotch == 0) playTrainSound(game, kit, TrainSound::BrakeDecompress);
+    if (train.brakeNotch == 0) playTrainSound(kit, resources, TrainSound::BrakeDecompress);
   }
   if (notchPressed(input, Action::Right, controlType) &&
       train.brakeNotch < Train.serviceBrakeNotches + 1)
@@ -80,12 +79,12 @@ void readNotchInput(GameState& game, Kit& kit) {
     train.powerNotch++;
 
   // Only the sum is compared: trading one notch for the other counts no change.
-  RunRecord& record = game.driving.record;
+  RunRecord& record = driving.record;
   const int32_t notchSum = train.brakeNotch + train.powerNotch;
   if (notchSum != record.lastNotchSum) {
     record.notchChanges++;
-    playTrainSound(game, kit, TrainSound::Notch);
-    BrakeGauge& gauge = game.driving.gauge;
+    playTrainSound(kit, resources, TrainSound::Notch);
+    BrakeGauge& gauge = driving.gauge;
     // Stepping the brake up after a long application shows the table pressure a while again.
     if (train.brakeNotch > 0 && notchSum > record.lastNotchSum &&
         gauge.brakingFrames > LongApplicationFrames) {
@@ -97,8 +96,8 @@ void readNotchInput(GameState& game, Kit& kit) {
   }
 
   if (controlType == ControlType::Lever) {
-    readStick(game.input, kit, controlType);
-    setNotchesFromLever(train, game.input.stickY);
+    readStick(input, kit, controlType);
+    setNotchesFromLever(train, input.stickY);
   }
 }
 

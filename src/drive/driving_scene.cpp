@@ -50,7 +50,7 @@ void runRunningFrame(GameState& game, Kit& kit) {
   DrivingState& driving = game.driving;
   TrainState& train = driving.train;
 
-  tickClock(game, kit);
+  tickClock(kit, game.resources, game.scene.frameCycle, train, game.run.tutorialStep);
   updateSpeed(train);
   updateBrakeGauge(driving.gauge, train);
   controlTrainSoundLoops(kit, game.resources, game.settings.saveData, train, driving.gauge);
@@ -61,7 +61,8 @@ void runRunningFrame(GameState& game, Kit& kit) {
 
   const StreamStep step = followTrack(game.world, kit, train.courseNumber,
                                       frameDistance(train.speed), train.distanceToStop);
-  if (step.taken) playStreamSounds(game, kit, step.distanceBefore);
+  if (step.taken)
+    playStreamSounds(kit, game.resources, game.settings.saveData, driving, step.distanceBefore);
   monitorRun(driving.record, train);
   const int width = game.settings.windowWidth, height = game.settings.windowHeight;
   // The desk hides the world outside the windscreen; without the cab's picture nothing does.
@@ -70,7 +71,7 @@ void runRunningFrame(GameState& game, Kit& kit) {
                                  : DrawArea{0, 0, width, height};
   drawWorld(game.world, kit, game.resources.sceneImages[SkyImageSlot], width, height, worldArea);
 
-  readNotchInput(game, kit);
+  readNotchInput(kit, game.resources, game.settings.saveData.controlType, game.input, driving);
   composeCabDisplay(kit, game.screens.deskScreen, game.screens.compositionScreen,
                     game.settings.windowWidth, game.settings.windowHeight);
   applyOverrunBrake(train);

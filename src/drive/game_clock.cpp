@@ -66,20 +66,19 @@ void advanceClock(TrainState& clock) {
   clock.hour = 0;
 }
 
-void tickClock(GameState& game, Kit& kit) {
-  if (game.scene.frameCycle != 0) return;
-  TrainState& clock = game.driving.train;
+void tickClock(Kit& kit, const SceneResources& resources, int32_t frameCycle, TrainState& clock,
+               int32_t& tutorialStep) {
+  if (frameCycle != 0) return;
   advanceClock(clock);
 
-  if (clock.courseNumber == TutorialCourse && game.run.tutorialStep < TutorialRunStepLimit) {
+  if (clock.courseNumber == TutorialCourse && tutorialStep < TutorialRunStepLimit) {
     for (const TutorialStepTime& step : TutorialStepTimes)
-      if (clockShows(clock, step.hour, step.minute, step.second))
-        game.run.tutorialStep = step.tutorialStep;
+      if (clockShows(clock, step.hour, step.minute, step.second)) tutorialStep = step.tutorialStep;
   }
-  const bool scoredRun = game.run.tutorialStep == NormalRunTutorialStep;
+  const bool scoredRun = tutorialStep == NormalRunTutorialStep;
   for (const ClockSound& event : ClockSounds) {
     if (event.courseNumber != clock.courseNumber || (event.scoredRunOnly && !scoredRun)) continue;
     if (clockShows(clock, event.hour, event.minute, event.second))
-      playTrainSound(game, kit, event.sound);
+      playTrainSound(kit, resources, event.sound);
   }
 }

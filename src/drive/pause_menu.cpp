@@ -26,7 +26,7 @@ void resume(GameState& game, Kit& kit) {
 
 // Nothing is scored; the release step at the end of this turn frees the run and cuts its sounds.
 void quitRun(GameState& game, Kit& kit) {
-  playTrainSound(game, kit, TrainSound::Door);
+  playTrainSound(kit, game.resources, TrainSound::Door);
   changeScene(game.scene, SceneId::Splash);
 }
 

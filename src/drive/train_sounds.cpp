@@ -137,14 +137,15 @@ int squealVolume(const TrainState& train, int fullVolume) {
 
 // Each click restarts the sound, so where two rules meet the later one's volume is heard; that
 // volume is kept for holdClickVolume.
-void playJointClick(GameState& game, Kit& kit, bool loud) {
-  const int32_t step = std::clamp(game.settings.saveData.volumeStep, 0, MaxVolumeStep);
-  const int volume = loud ? masterVolume(game.settings.saveData) : step * HalfVolumePerStep;
-  const SoundHandle flange = slotOf(game, TrainSound::Flange);
+void playJointClick(Kit& kit, const SceneResources& resources, const SaveData& settings,
+                    TrainSoundState& sounds, bool loud) {
+  const int32_t step = std::clamp(settings.volumeStep, 0, MaxVolumeStep);
+  const int volume = loud ? masterVolume(settings) : step * HalfVolumePerStep;
+  const SoundHandle flange = soundSlot(resources, TrainSound::Flange);
   kit.setSoundVolume(flange, volume);
   kit.playSound(flange, PlayMode::Background);
-  game.driving.sounds.click = flange;
-  game.driving.sounds.clickVolume = volume;
+  sounds.click = flange;
+  sounds.clickVolume = volume;
 }
 
 }  // namespace
@@ -204,22 +205,25 @@ void holdClickVolume(const GameState& game, Kit& kit) {
     kit.setSoundVolume(flange, sounds.clickVolume);
 }
 
-void playTrainSound(const GameState& game, Kit& kit, TrainSound sound) {
-  kit.playSound(slotOf(game, sound), PlayMode::Background);
+void playTrainSound(Kit& kit, const SceneResources& resources, TrainSound sound) {
+  kit.playSound(soundSlot(resources, sound), PlayMode::Background);
 }
 
-void playStreamSounds(GameState& game, Kit& kit, int32_t distanceBefore) {
-  const TrainState& train = game.driving.train;
+void playStreamSounds(Kit& kit, const SceneResources& resources, const SaveData& settings,
+                      DrivingState& driving, int32_t distanceBefore) {
+  const TrainState& train = driving.train;
   for (const CourseAnnouncement& announcement : AnnouncementADistances)
     if (announcement.courseNumber == train.courseNumber &&
         announcement.distanceBefore == distanceBefore)
-      playTrainSound(game, kit, TrainSound::AnnouncementA);
-  if (distanceBefore == AnnouncementBDistance) playTrainSound(game, kit, TrainSound::AnnouncementB);
+      playTrainSound(kit, resources, TrainSound::AnnouncementA);
+  if (distanceBefore == AnnouncementBDistance)
+    playTrainSound(kit, resources, TrainSound::AnnouncementB);
 
   const int32_t d = train.distanceToStop;
   for (const PatternJoint& joint : PatternJoints)
-    if (std::abs(d) % JointSpacing == joint.remainder) playJointClick(game, kit, joint.loud);
+    if (std::abs(d) % JointSpacing == joint.remainder)
+      playJointClick(kit, resources, settings, driving.sounds, joint.loud);
   for (const CourseJoint& joint : CourseJoints)
     if (joint.courseNumber == train.courseNumber && joint.distance == d)
-      playJointClick(game, kit, joint.loud);
+      playJointClick(kit, resources, settings, driving.sounds, joint.loud);
 }

@@ -26,8 +26,9 @@ void holdClickVolume(const GameState& game, Kit& kit);
 
 // Starts the slot's sound once from its beginning, in the background, at the slot's volume. An
 // empty slot does nothing.
-void playTrainSound(const GameState& game, Kit& kit, TrainSound sound);
+void playTrainSound(Kit& kit, const SceneResources& resources, TrainSound sound);
 
 // After a stream step: announcement A or B by the distance before the step, then the rail-joint
 // clicks by the distance after it.
-void playStreamSounds(GameState& game, Kit& kit, int32_t distanceBefore);
+void playStreamSounds(Kit& kit, const SceneResources& resources, const SaveData& settings,
+                      DrivingState& driving, int32_t distanceBefore);
