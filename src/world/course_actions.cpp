@@ -116,7 +116,7 @@ constexpr ActionRow ActionRows[] = {
     {1, 435, Action::RightTree, 58, 0, 0},
     {1, 445, Action::RightTree, 57, 0, 0},
     {1, 455, Action::RightTree, 56, 0, 0},
-    {1, 455, Action::StopMarker, StopMarkerSlot, 0, 0},
+    {1, stopDistance(1), Action::StopMarker, StopMarkerSlot, 0, 0},
     {1, 465, Action::RightTree, 55, 0, 0},
     {1, 480, Action::RightTree, 54, 0, 0},
     {1, 490, Action::RightTree, 53, 0, 0},
@@ -127,7 +127,7 @@ constexpr ActionRow ActionRows[] = {
     {2, 225, Action::TreePair, 56, 36, 0},
     {2, 235, Action::TreePair, 55, 35, 0},
     {2, 245, Action::TreePair, 54, 34, 0},
-    {2, 320, Action::StopMarker, StopMarkerSlot, 0, 0},
+    {2, stopDistance(2), Action::StopMarker, StopMarkerSlot, 0, 0},
 };
 
 void chooseMainRingModel(WorldState& world, Kit& kit, int32_t course, int32_t segment) {
