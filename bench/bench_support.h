@@ -1,8 +1,8 @@
 #pragma once
 
-// What the benchmark programs share: the game's window sizes, order statistics of frame times, a
-// working folder of their own for the settings file the game writes, and a course driven outside
-// a normal run.
+// What the benchmark programs share: the screen mode of a window size, order statistics of frame
+// times, a working folder of their own for the settings file the game writes, and a course driven
+// outside a normal run.
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/window_modes.h"
 #include "platform/kit.h"
 #include "state/game_state.h"
 
@@ -20,20 +21,13 @@ struct WindowSize {
   int height = 768;
 };
 
-struct WindowedMode {
-  int width;
-  int height;
-  int32_t screenMode;
-};
-
-// The game's windowed sizes and the settings value that picks each.
-constexpr WindowedMode WindowedModes[] = {
-    {1920, 1080, 1}, {1600, 900, 2}, {1366, 768, 3}, {1280, 720, 4}};
-
 // The settings value that opens a window of this size; -1 when it is none of the game's.
 inline int32_t screenModeFor(WindowSize window) {
-  for (const WindowedMode& mode : WindowedModes)
-    if (mode.width == window.width && mode.height == window.height) return mode.screenMode;
+  for (int32_t mode = 0; mode <= MaxScreenMode; ++mode) {
+    const WindowMode& opened = WindowModes[mode];
+    if (!opened.fullScreen && opened.width == window.width && opened.height == window.height)
+      return mode;
+  }
   return -1;
 }
 

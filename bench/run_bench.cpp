@@ -126,50 +126,35 @@ class PilotedKit final : public ForwardingKit {
   }
 
   int setDrawTarget(ImageHandle target) override {
-    target_ = target;
+    cabRecorder_.target = target;
     return ForwardingKit::setDrawTarget(target);
   }
 
   int drawRectImage(int x, int y, int sourceX, int sourceY, int width, int height,
                     ImageHandle image, bool transparent) override {
-    if (intoCab()) {
-      DrawRecord& draw = note(DrawOp::RectImage);
-      draw.image = image;
-      draw.x1 = x;
-      draw.y1 = y;
-      draw.sourceX = sourceX;
-      draw.sourceY = sourceY;
-      draw.width = width;
-      draw.height = height;
-    }
+    if (intoCab())
+      cabRecorder_.rectImage(pilotView_.currentTurn().draws, x, y, sourceX, sourceY, width, height,
+                             image, transparent);
     return ForwardingKit::drawRectImage(x, y, sourceX, sourceY, width, height, image, transparent);
   }
 
   int drawLineAA(float x1, float y1, float x2, float y2, Colour colour, float thickness) override {
-    if (intoCab()) {
-      // Whole pixels, as the headless kit keeps them: the autopilot reads the needle from them.
-      DrawRecord& draw = note(DrawOp::LineAA);
-      draw.x1 = static_cast<int>(x1);
-      draw.y1 = static_cast<int>(y1);
-      draw.x2 = static_cast<int>(x2);
-      draw.y2 = static_cast<int>(y2);
-    }
+    if (intoCab())
+      cabRecorder_.lineAA(pilotView_.currentTurn().draws, x1, y1, x2, y2, colour, thickness);
     return ForwardingKit::drawLineAA(x1, y1, x2, y2, colour, thickness);
   }
 
  private:
-  bool intoCab() const { return target_ == game_.screens.compositionScreen && target_ != NoHandle; }
-  DrawRecord& note(DrawOp op) {
-    DrawRecord& draw = pilotView_.currentTurn().draws.emplace_back();
-    draw.op = op;
-    draw.target = target_;
-    return draw;
+  bool intoCab() const {
+    return cabRecorder_.target == game_.screens.compositionScreen &&
+           cabRecorder_.target != NoHandle;
   }
 
   const GameState& game_;
   HeadlessKit pilotView_;
+  // Writes the cab's draws into the pilot's view as the headless kit writes its own.
+  DrawRecorder cabRecorder_;
   Autopilot autopilot_;
-  ImageHandle target_ = BackBuffer;
   int menuTurnsHeld_ = 0;
   double uncounted_ = 0.0;
 };

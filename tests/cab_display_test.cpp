@@ -6,6 +6,7 @@
 #include <ostream>
 #include <vector>
 
+#include "layouts/cab_sheet.h"
 #include "platform/headless/headless_kit.h"
 #include "test_support.h"
 
@@ -39,8 +40,6 @@ constexpr TimetableEntry LineTimetable[StationCount] = {
     {u"Dovrel", 11, 1, 0, 11, 1, 20},
     {u"Vantry", 11, 2, 20, 11, 2, 40},
 };
-
-constexpr double RadiansPerDegree = 0.017453293;
 
 class CabDisplay : public ::testing::Test {
  protected:

@@ -7,6 +7,7 @@
 
 #include "drive/game_clock.h"
 #include "hud/cab_display.h"
+#include "layouts/cab_sheet.h"
 #include "sim/autopilot.h"
 #include "sim_test_support.h"
 #include "test_support.h"
@@ -75,7 +76,7 @@ TEST_F(CabReadingTest, EverySpeedReadsBackAsTheNeedlesWholeDegree) {
   for (double speed = -0.15; speed < 82.0; speed += 0.0625) {
     TrainState train;
     train.speed = speed;
-    const int drawnDegrees = static_cast<int>(speed * 2.6 + 230);
+    const int drawnDegrees = needleDegreesFor(SpeedScale, speed);
     const CabReading cab = drawnAndRead(train);
     ASSERT_EQ(cab.needleDegrees, drawnDegrees) << speed;
     EXPECT_LE(lowestSpeedAt(cab.needleDegrees), speed + 1e-9) << speed;

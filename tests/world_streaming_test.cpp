@@ -188,7 +188,7 @@ TEST_F(WorldStreamingTest, OneStopMarkerAtTheStopPointOfEachCourse) {
   for (int32_t stopCourse : {1, 2}) {
     SCOPED_TRACE(testing::Message() << "course " << stopCourse);
     build(stopCourse);
-    const int32_t stop = courseDefinition(stopCourse).stopDistance;
+    const int32_t stop = stopDistance(stopCourse);
     streamThrough(stop - 1);
     EXPECT_EQ(world.scenery[StopMarkerSlot].model, NoHandle);
     streamThrough(stop + 199);

@@ -66,7 +66,7 @@ class WorldTest : public ::testing::Test {
     game.driving.train.courseNumber = course;
     game.run.tutorialStep = tutorialStep;
     buildWorld(game, kit);
-    distanceToStop = courseDefinition(course).stopDistance;
+    distanceToStop = stopDistance(course);
   }
 
   // Drives at top speed until the stream step for segment N has run; at most two frames a metre.

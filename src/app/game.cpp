@@ -4,23 +4,12 @@
 
 #include "app/release_step.h"
 #include "app/scene_dispatch.h"
+#include "app/window_modes.h"
 #include "state/game_state.h"
 #include "world/world_state.h"
 
 namespace {
 
-struct WindowMode {
-  int width;
-  int height;
-  bool fullScreen;
-};
-
-// Indexed by screenMode.
-constexpr WindowMode WindowModes[] = {
-    {1920, 1080, true}, {1920, 1080, false}, {1600, 900, false},
-    {1366, 768, false}, {1280, 720, false},
-};
-static_assert(std::size(WindowModes) == MaxScreenMode + 1, "one window mode per screen mode");
 constexpr int FallbackScreenMode = 3;  // for a damaged or foreign settings file
 
 WindowMode windowModeFor(int32_t screenMode) {

@@ -6,6 +6,7 @@
 
 #include "drive/game_clock.h"
 #include "state/game_state.h"
+#include "world/course.h"
 
 namespace {
 
@@ -23,30 +24,24 @@ struct StartTime {
   int32_t hour, minute, second;
 };
 
-// Where and when each course starts, by course; a tutorial run starts course 1 earlier to leave
-// time for its first lessons. The distances are the courses' stop distances.
-struct CourseStart {
-  StartTime scoredRun;
-  int32_t distanceToStop;
-};
-
+// When each course starts, by course; a tutorial run starts course 1 earlier to leave time for
+// its first lessons.
 constexpr StartTime TutorialStart = {10, 59, 20};
-constexpr CourseStart CourseStarts[] = {
-    {{10, 59, 35}, 455},
-    {{11, 1, 10}, 320},
+constexpr StartTime CourseStarts[] = {
+    {10, 59, 35},
+    {11, 1, 10},
 };
 
 }  // namespace
 
 TrainState trainStartState(int32_t courseNumber, int32_t tutorialStep) {
-  const CourseStart& course = CourseStarts[courseNumber - 1];
   const bool tutorialRun = courseNumber == 1 && tutorialStep != NormalRunTutorialStep;
-  const StartTime& time = tutorialRun ? TutorialStart : course.scoredRun;
+  const StartTime& time = tutorialRun ? TutorialStart : CourseStarts[courseNumber - 1];
   TrainState train;
   train.hour = time.hour;
   train.minute = time.minute;
   train.second = time.second;
-  train.distanceToStop = course.distanceToStop;
+  train.distanceToStop = stopDistance(courseNumber);
   train.courseNumber = courseNumber;
   return train;
 }

@@ -8,9 +8,6 @@
 
 namespace {
 
-// Degrees to radians as the dials were marked; the needles move in whole degrees.
-constexpr double RadiansPerDegree = 0.017453293;
-
 void drawDigit(Kit& kit, ImageHandle sheet, const DigitRow& row, int digit, int x, int y) {
   drawSprite(kit, sheet, digitSprite(row, digit, x, y));
 }
@@ -59,7 +56,7 @@ void drawNotchPlate(Kit& kit, ImageHandle sheet, const TrainState& train) {
 }
 
 void drawSpeedometer(Kit& kit, ImageHandle sheet, double speed) {
-  int degrees = static_cast<int>(speed * 2.6 + 230);
+  int degrees = needleDegreesFor(SpeedScale, speed);
   double angle = degrees * RadiansPerDegree;
   const LineNeedle& n = SpeedNeedle;
   kit.drawLineAA(n.centreX, n.centreY, static_cast<float>(n.centreX + n.length * std::sin(angle)),
@@ -69,7 +66,7 @@ void drawSpeedometer(Kit& kit, ImageHandle sheet, double speed) {
 }
 
 void drawPressureGauge(Kit& kit, ImageHandle sheet, int32_t shownPressure) {
-  int degrees = static_cast<int>(shownPressure * 0.25 + 206);
+  int degrees = needleDegreesFor(PressureScale, shownPressure);
   const TurnedPiece& n = PressureNeedle;
   kit.drawRectRotated(n.x, n.y, n.sourceX, n.sourceY, n.width, n.height,
                       static_cast<float>(n.pivotX), static_cast<float>(n.pivotY), 1.0,

@@ -63,6 +63,27 @@ constexpr Sprite PowerNotchPlates[] = {
     {NotchPlateX, NotchPlateY, 396, 200, 90, 40},  // P5
 };
 
+// A dial's scale: its needle points zeroDegrees clockwise from straight up at a reading of 0 and
+// turns degreesPerUnit further for each unit read, and it moves in whole degrees.
+struct DialScale {
+  double zeroDegrees, degreesPerUnit;
+};
+constexpr DialScale SpeedScale = {230, 2.6};      // km/h
+constexpr DialScale PressureScale = {206, 0.25};  // kPa
+
+// Degrees to radians as the dials were marked.
+constexpr double RadiansPerDegree = 0.017453293;
+
+// Where a reading lies on a dial, in degrees.
+constexpr double dialDegrees(const DialScale& scale, double reading) {
+  return reading * scale.degreesPerUnit + scale.zeroDegrees;
+}
+
+// The whole degree at which the needle shows a reading.
+constexpr int needleDegreesFor(const DialScale& scale, double reading) {
+  return static_cast<int>(dialDegrees(scale, reading));
+}
+
 // The speed needle is a plain line from the dial's centre; the hub covers its root.
 struct LineNeedle {
   float centreX, centreY, length, thickness;

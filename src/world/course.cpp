@@ -5,19 +5,13 @@
 namespace {
 
 constexpr CourseDefinition CourseDefinitions[] = {
-    {1,
-     2,
-     455,
-     "Assets\\Model\\Platform_01.mqo",
+    {"Assets\\Model\\Platform_01.mqo",
      {"Assets\\Model\\Platform_02_High.mqo", "Assets\\Model\\Platform_02_Low.mqo"},
      "Assets\\Image\\StationDep\\1.png",
      "Assets\\Image\\StationArr\\2.png",
      "Assets\\Image\\Station\\1.png",
      "Assets\\Image\\Station\\2.png"},
-    {2,
-     3,
-     320,
-     "Assets\\Model\\Platform_02_Low.mqo",
+    {"Assets\\Model\\Platform_02_Low.mqo",
      {"Assets\\Model\\Platform_03_High.mqo", "Assets\\Model\\Platform_03_Low.mqo"},
      "Assets\\Image\\StationDep\\2.png",
      "Assets\\Image\\StationArr\\3.png",

@@ -12,10 +12,17 @@ enum class TrackId : int32_t { Main = 0, Side = 1 };
 
 constexpr float TrackHeight = 8.0f;  // y of every rail, wall, platform, pole and stop marker
 
+// How far each course's stop marker stands from where its train starts, by course: the
+// distanceToStop a course starts with, and the segment the stop marker is laid on.
+constexpr int32_t StopDistances[] = {
+    455,  // course 1, Kestrin to Dovrel
+    320,  // course 2, Dovrel to Vantry
+};
+constexpr int32_t stopDistance(int32_t course) {
+  return StopDistances[course - 1];
+}
+
 struct CourseDefinition {
-  int32_t departureStation;  // 1 Kestrin, 2 Dovrel, 3 Vantry
-  int32_t arrivalStation;
-  int32_t stopDistance;  // start of distanceToStop, and the segment the stop marker starts
   const char* departurePlatformModel;
   const char* arrivalPlatformModels[2];  // first part, last part
   const char* cabDepartureImage;

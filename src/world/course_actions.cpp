@@ -95,7 +95,7 @@ constexpr SegmentActionRow ActionRows[] = {
     {1, 435, SegmentAction::RightTree, 58, 0, 0},
     {1, 445, SegmentAction::RightTree, 57, 0, 0},
     {1, 455, SegmentAction::RightTree, 56, 0, 0},
-    {1, 455, SegmentAction::StopMarker, StopMarkerSlot, 0, 0},
+    {1, stopDistance(1), SegmentAction::StopMarker, StopMarkerSlot, 0, 0},
     {1, 465, SegmentAction::RightTree, 55, 0, 0},
     {1, 480, SegmentAction::RightTree, 54, 0, 0},
     {1, 490, SegmentAction::RightTree, 53, 0, 0},
@@ -106,7 +106,7 @@ constexpr SegmentActionRow ActionRows[] = {
     {2, 225, SegmentAction::TreePair, 56, 36, 0},
     {2, 235, SegmentAction::TreePair, 55, 35, 0},
     {2, 245, SegmentAction::TreePair, 54, 34, 0},
-    {2, 320, SegmentAction::StopMarker, StopMarkerSlot, 0, 0},
+    {2, stopDistance(2), SegmentAction::StopMarker, StopMarkerSlot, 0, 0},
 };
 
 void chooseMainRingModel(WorldState& world, Kit& kit, int32_t course, int32_t segment) {

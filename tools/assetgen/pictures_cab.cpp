@@ -114,13 +114,15 @@ void drawSpeedometer(cairo_t* cr) {
   double cx = SpeedNeedle.centreX, cy = SpeedNeedle.centreY, radius = 138;
   drawGaugeBody(cr, cx, cy, radius);
   // Over the line's limit the scale turns red; the limit itself carries the accent.
+  const double limit = dialDegrees(SpeedScale, 50);
   setColour(cr, withAlpha(palette::Alert, 0.9));
   cairo_set_line_width(cr, 9);
-  cairo_arc(cr, cx, cy, 128, (360 - 90) * M_PI / 180, (490 - 90) * M_PI / 180);
+  cairo_arc(cr, cx, cy, 128, (limit - 90) * M_PI / 180,
+            (dialDegrees(SpeedScale, 100) - 90) * M_PI / 180);
   cairo_stroke(cr);
   setColour(cr, palette::Ink);
   for (int v = 0; v <= 100; v += 5) {
-    double a = 230 + 2.6 * v;
+    double a = dialDegrees(SpeedScale, v);
     bool major = v % 10 == 0;
     tick(cr, cx, cy, a, major ? 104 : 112, 124, major ? 4 : 2);
     if (major) {
@@ -131,7 +133,7 @@ void drawSpeedometer(cairo_t* cr) {
     }
   }
   double mx, my;
-  polarPoint(cx, cy, 360, 137, &mx, &my);
+  polarPoint(cx, cy, limit, 137, &mx, &my);
   cairo_move_to(cr, mx, my + 6);
   cairo_line_to(cr, mx - 11, my - 12);
   cairo_line_to(cr, mx + 11, my - 12);
@@ -153,11 +155,12 @@ void drawPressureGauge(cairo_t* cr) {
   // Emergency band from 380 kPa.
   setColour(cr, withAlpha(palette::Alert, 0.9));
   cairo_set_line_width(cr, 8);
-  cairo_arc(cr, cx, cy, 104, (301 - 90) * M_PI / 180, (306 - 90) * M_PI / 180);
+  cairo_arc(cr, cx, cy, 104, (dialDegrees(PressureScale, 380) - 90) * M_PI / 180,
+            (dialDegrees(PressureScale, 400) - 90) * M_PI / 180);
   cairo_stroke(cr);
   setColour(cr, palette::Ink);
   for (int p = 0; p <= 400; p += 20) {
-    double a = 206 + 0.25 * p;
+    double a = dialDegrees(PressureScale, p);
     bool major = p % 100 == 0;
     tick(cr, cx, cy, a, major ? 92 : 99, 110, major ? 4 : 2);
     if (major) {

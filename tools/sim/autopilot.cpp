@@ -31,12 +31,9 @@ constexpr int EaseSpeedSteps = 20;  // halvings of the ease speed's range: to 0.
 constexpr double MarkerMiddle = 0.5;
 constexpr int64_t SecondMiddle = FramesPerSecond / 2;
 
-// Degrees to radians as the dial is marked; the needle's angle is read back from its tip.
-constexpr double RadiansPerDegree = 0.017453293;
+// The speed needle's angle is read back from its tip, somewhere in this range of degrees.
 constexpr int LowestNeedleDegrees = 200;
 constexpr int HighestNeedleDegrees = 500;
-constexpr double NeedleZero = 230.0;  // degrees at 0 km/h
-constexpr double DegreesPerKmh = 2.6;
 
 bool isPiece(const DrawRecord& draw, const Sprite& piece) {
   return draw.x1 == piece.x && draw.y1 == piece.y && draw.sourceX == piece.sourceX &&
@@ -340,7 +337,7 @@ CabReading readCab(const TurnRecord& turn, ImageHandle compositionScreen) {
 }
 
 double lowestSpeedAt(int needleDegrees) {
-  return (needleDegrees - NeedleZero) / DegreesPerKmh;
+  return (needleDegrees - SpeedScale.zeroDegrees) / SpeedScale.degreesPerUnit;
 }
 
 void steerAutopilot(Autopilot& pilot, const GameState& game, HeadlessKit& kit, int64_t turn) {

@@ -65,6 +65,134 @@ std::string pathInsideAssets(std::string path) {
 
 }  // namespace
 
+DrawRecord& DrawRecorder::append(std::vector<DrawRecord>& draws, DrawOp op) {
+  counts_[static_cast<size_t>(op)]++;
+  DrawRecord& draw = draws.emplace_back();
+  draw.op = op;
+  draw.target = target;
+  draw.blend = blend;
+  draw.opacity = opacity;
+  draw.area = area;
+  return draw;
+}
+
+void DrawRecorder::clear(std::vector<DrawRecord>& draws) {
+  append(draws, DrawOp::Clear);
+}
+
+void DrawRecorder::image(std::vector<DrawRecord>& draws, int x, int y, ImageHandle image,
+                         bool transparent) {
+  DrawRecord& draw = append(draws, DrawOp::Image);
+  draw.image = image;
+  draw.x1 = x;
+  draw.y1 = y;
+  draw.transparent = transparent;
+}
+
+void DrawRecorder::rectImage(std::vector<DrawRecord>& draws, int x, int y, int sourceX, int sourceY,
+                             int width, int height, ImageHandle image, bool transparent) {
+  DrawRecord& draw = append(draws, DrawOp::RectImage);
+  draw.image = image;
+  draw.x1 = x;
+  draw.y1 = y;
+  draw.sourceX = sourceX;
+  draw.sourceY = sourceY;
+  draw.width = width;
+  draw.height = height;
+  draw.transparent = transparent;
+}
+
+void DrawRecorder::stretched(std::vector<DrawRecord>& draws, int x1, int y1, int x2, int y2,
+                             ImageHandle image, bool transparent) {
+  DrawRecord& draw = append(draws, DrawOp::Stretched);
+  draw.image = image;
+  draw.x1 = x1;
+  draw.y1 = y1;
+  draw.x2 = x2;
+  draw.y2 = y2;
+  draw.transparent = transparent;
+}
+
+void DrawRecorder::rectRotated(std::vector<DrawRecord>& draws, int x, int y, int sourceX,
+                               int sourceY, int width, int height, float pivotX, float pivotY,
+                               double scale, double angle, ImageHandle image, bool transparent) {
+  DrawRecord& draw = append(draws, DrawOp::RectRotated);
+  draw.image = image;
+  draw.x1 = x;
+  draw.y1 = y;
+  draw.sourceX = sourceX;
+  draw.sourceY = sourceY;
+  draw.width = width;
+  draw.height = height;
+  draw.pivotX = pivotX;
+  draw.pivotY = pivotY;
+  draw.scale = scale;
+  draw.angle = angle;
+  draw.transparent = transparent;
+}
+
+void DrawRecorder::box(std::vector<DrawRecord>& draws, int x1, int y1, int x2, int y2,
+                       Colour colour, bool filled) {
+  DrawRecord& draw = append(draws, DrawOp::Box);
+  draw.x1 = x1;
+  draw.y1 = y1;
+  draw.x2 = x2;
+  draw.y2 = y2;
+  draw.colour = colour;
+  draw.filled = filled;
+}
+
+void DrawRecorder::lineAA(std::vector<DrawRecord>& draws, float x1, float y1, float x2, float y2,
+                          Colour colour, float thickness) {
+  DrawRecord& draw = append(draws, DrawOp::LineAA);
+  draw.x1 = static_cast<int>(x1);
+  draw.y1 = static_cast<int>(y1);
+  draw.x2 = static_cast<int>(x2);
+  draw.y2 = static_cast<int>(y2);
+  draw.colour = colour;
+  draw.thickness = thickness;
+}
+
+void DrawRecorder::copyBackBuffer(std::vector<DrawRecord>& draws, int x1, int y1, int x2, int y2,
+                                  ImageHandle image) {
+  DrawRecord& draw = append(draws, DrawOp::CopyBackBuffer);
+  draw.image = image;
+  draw.x1 = x1;
+  draw.y1 = y1;
+  draw.x2 = x2;
+  draw.y2 = y2;
+}
+
+void DrawRecorder::text(std::vector<DrawRecord>& draws, int x, int y, const char* text,
+                        Colour colour) {
+  DrawRecord& draw = append(draws, DrawOp::Text);
+  draw.x1 = x;
+  draw.y1 = y;
+  draw.text = text;
+  draw.colour = colour;
+}
+
+void DrawRecorder::model(std::vector<DrawRecord>& draws, ModelHandle model, Vec3 position,
+                         Vec3 rotation) {
+  DrawRecord& draw = append(draws, DrawOp::Model);
+  draw.model = model;
+  draw.position = position;
+  draw.rotation = rotation;
+}
+
+void DrawRecorder::clipRange(std::vector<DrawRecord>& draws, float nearDistance,
+                             float farDistance) {
+  DrawRecord& draw = append(draws, DrawOp::ClipRange);
+  draw.position = {nearDistance, farDistance, 0};
+}
+
+void DrawRecorder::camera(std::vector<DrawRecord>& draws, Vec3 position, float vertical,
+                          float horizontal, float twist) {
+  DrawRecord& draw = append(draws, DrawOp::Camera);
+  draw.position = position;
+  draw.rotation = {vertical, horizontal, twist};
+}
+
 HeadlessKit::HeadlessKit(std::string assetsParent) : assetsParent_(std::move(assetsParent)) {
   keepTurns(DefaultKeptTurns);
 }
@@ -114,15 +242,9 @@ size_t HeadlessKit::recordBytes() const {
   return bytes;
 }
 
-DrawRecord& HeadlessKit::record(DrawOp op) {
-  drawCounts_[static_cast<size_t>(op)]++;
-  DrawRecord& draw = currentTurn().draws.emplace_back();
-  draw.op = op;
-  draw.target = target_;
-  draw.blend = blend_;
-  draw.opacity = opacity_;
-  draw.area = drawArea();
-  return draw;
+DrawRecorder& HeadlessKit::recorder() {
+  recorder_.area = drawArea();
+  return recorder_;
 }
 
 void HeadlessKit::recordSound(SoundOp op, SoundHandle sound, PlayMode mode, int value) {
@@ -145,14 +267,14 @@ int HeadlessKit::setDrawTarget(ImageHandle target) {
   // Only off-screen screens can be drawn into, not loaded pictures.
   const HeadlessImage* screen = image(target);
   if (target != BackBuffer && (!screen || !screen->screen)) return -1;
-  target_ = target;
+  recorder_.target = target;
   wholeArea_ = true;
   return 0;
 }
 
 int HeadlessKit::clearDrawTarget() {
   if (clearDrawTargetFails) return -1;
-  record(DrawOp::Clear);
+  recorder().clear(currentTurn().draws);
   return 0;
 }
 
@@ -167,7 +289,7 @@ int HeadlessKit::setDrawArea(int x1, int y1, int x2, int y2) {
 }
 
 DrawArea HeadlessKit::wholeTarget() const {
-  if (const HeadlessImage* screen = images_.find(target_))
+  if (const HeadlessImage* screen = images_.find(recorder_.target))
     return {0, 0, screen->width, screen->height};
   return {0, 0, window.width, window.height};
 }
@@ -223,8 +345,8 @@ ImageHandle HeadlessKit::makeScreen(int width, int height, bool withAlpha) {
 
 int HeadlessKit::releaseImage(ImageHandle image) {
   if (!images_.release(image)) return -1;
-  if (target_ == image) {
-    target_ = BackBuffer;
+  if (recorder_.target == image) {
+    recorder_.target = BackBuffer;
     wholeArea_ = true;
   }
   return 0;
@@ -239,46 +361,29 @@ int HeadlessKit::imageSize(ImageHandle image, int* width, int* height) {
 }
 
 int HeadlessKit::setBlendMode(BlendMode mode, int opacity) {
-  blend_ = mode;
-  opacity_ = mode == BlendMode::None ? 255 : std::clamp(opacity, 0, 255);
+  recorder_.blend = mode;
+  recorder_.opacity = mode == BlendMode::None ? 255 : std::clamp(opacity, 0, 255);
   return 0;
 }
 
 int HeadlessKit::drawImage(int x, int y, ImageHandle image, bool transparent) {
   if (!imageLive(image)) return -1;
-  DrawRecord& draw = record(DrawOp::Image);
-  draw.image = image;
-  draw.x1 = x;
-  draw.y1 = y;
-  draw.transparent = transparent;
+  recorder().image(currentTurn().draws, x, y, image, transparent);
   return 0;
 }
 
 int HeadlessKit::drawRectImage(int x, int y, int sourceX, int sourceY, int width, int height,
                                ImageHandle image, bool transparent) {
   if (!imageLive(image)) return -1;
-  DrawRecord& draw = record(DrawOp::RectImage);
-  draw.image = image;
-  draw.x1 = x;
-  draw.y1 = y;
-  draw.sourceX = sourceX;
-  draw.sourceY = sourceY;
-  draw.width = width;
-  draw.height = height;
-  draw.transparent = transparent;
+  recorder().rectImage(currentTurn().draws, x, y, sourceX, sourceY, width, height, image,
+                       transparent);
   return 0;
 }
 
 int HeadlessKit::drawStretched(int x1, int y1, int x2, int y2, ImageHandle image,
                                bool transparent) {
   if (!imageLive(image)) return -1;
-  DrawRecord& draw = record(DrawOp::Stretched);
-  draw.image = image;
-  draw.x1 = x1;
-  draw.y1 = y1;
-  draw.x2 = x2;
-  draw.y2 = y2;
-  draw.transparent = transparent;
+  recorder().stretched(currentTurn().draws, x1, y1, x2, y2, image, transparent);
   return 0;
 }
 
@@ -286,54 +391,26 @@ int HeadlessKit::drawRectRotated(int x, int y, int sourceX, int sourceY, int wid
                                  float pivotX, float pivotY, double scale, double angle,
                                  ImageHandle image, bool transparent) {
   if (!imageLive(image)) return -1;
-  DrawRecord& draw = record(DrawOp::RectRotated);
-  draw.image = image;
-  draw.x1 = x;
-  draw.y1 = y;
-  draw.sourceX = sourceX;
-  draw.sourceY = sourceY;
-  draw.width = width;
-  draw.height = height;
-  draw.pivotX = pivotX;
-  draw.pivotY = pivotY;
-  draw.scale = scale;
-  draw.angle = angle;
-  draw.transparent = transparent;
+  recorder().rectRotated(currentTurn().draws, x, y, sourceX, sourceY, width, height, pivotX, pivotY,
+                         scale, angle, image, transparent);
   return 0;
 }
 
 int HeadlessKit::drawBox(int x1, int y1, int x2, int y2, Colour colour, bool filled) {
-  DrawRecord& draw = record(DrawOp::Box);
-  draw.x1 = x1;
-  draw.y1 = y1;
-  draw.x2 = x2;
-  draw.y2 = y2;
-  draw.colour = colour;
-  draw.filled = filled;
+  recorder().box(currentTurn().draws, x1, y1, x2, y2, colour, filled);
   return 0;
 }
 
 int HeadlessKit::drawLineAA(float x1, float y1, float x2, float y2, Colour colour,
                             float thickness) {
-  DrawRecord& draw = record(DrawOp::LineAA);
-  draw.x1 = static_cast<int>(x1);
-  draw.y1 = static_cast<int>(y1);
-  draw.x2 = static_cast<int>(x2);
-  draw.y2 = static_cast<int>(y2);
-  draw.colour = colour;
-  draw.thickness = thickness;
+  recorder().lineAA(currentTurn().draws, x1, y1, x2, y2, colour, thickness);
   return 0;
 }
 
 int HeadlessKit::copyBackBuffer(int x1, int y1, int x2, int y2, ImageHandle image) {
   const HeadlessImage* found = this->image(image);
   if (!found || found->width != x2 - x1 || found->height != y2 - y1) return -1;
-  DrawRecord& draw = record(DrawOp::CopyBackBuffer);
-  draw.image = image;
-  draw.x1 = x1;
-  draw.y1 = y1;
-  draw.x2 = x2;
-  draw.y2 = y2;
+  recorder().copyBackBuffer(currentTurn().draws, x1, y1, x2, y2, image);
   return 0;
 }
 
@@ -354,11 +431,7 @@ int HeadlessKit::textWidth(const char* text) {
 }
 
 int HeadlessKit::drawText(int x, int y, const char* text, Colour colour) {
-  DrawRecord& draw = record(DrawOp::Text);
-  draw.x1 = x;
-  draw.y1 = y;
-  draw.text = text;
-  draw.colour = colour;
+  recorder().text(currentTurn().draws, x, y, text, colour);
   return 0;
 }
 
@@ -405,23 +478,17 @@ int HeadlessKit::setModelRotation(ModelHandle model, Vec3 rotation) {
 int HeadlessKit::drawModel(ModelHandle model) {
   const HeadlessModel* found = this->model(model);
   if (!found) return -1;
-  DrawRecord& draw = record(DrawOp::Model);
-  draw.model = model;
-  draw.position = found->position;
-  draw.rotation = found->rotation;
+  recorder().model(currentTurn().draws, model, found->position, found->rotation);
   return 0;
 }
 
 int HeadlessKit::setClipRange(float nearDistance, float farDistance) {
-  DrawRecord& draw = record(DrawOp::ClipRange);
-  draw.position = {nearDistance, farDistance, 0};
+  recorder().clipRange(currentTurn().draws, nearDistance, farDistance);
   return 0;
 }
 
 int HeadlessKit::setCamera(Vec3 position, float vertical, float horizontal, float twist) {
-  DrawRecord& draw = record(DrawOp::Camera);
-  draw.position = position;
-  draw.rotation = {vertical, horizontal, twist};
+  recorder().camera(currentTurn().draws, position, vertical, horizontal, twist);
   return 0;
 }
 

@@ -53,6 +53,49 @@ struct DrawRecord {
   Vec3 position, rotation;  // models and camera
 };
 
+// Writes drawing operations down as DrawRecords, one per operation, each with the target, blend
+// and area it was drawn with, and counts them over the whole run. The headless kit records all it
+// draws through one; a kit that draws for real can note some of its draws through one, in the form
+// that readers of the headless kit's records know.
+class DrawRecorder {
+ public:
+  // What the next draws are drawn with, kept up to date by the kit that owns the recorder.
+  ImageHandle target = BackBuffer;
+  BlendMode blend = BlendMode::None;
+  int opacity = 255;
+  DrawArea area;
+
+  int64_t count(DrawOp op) const { return counts_[static_cast<size_t>(op)]; }
+
+  // Each appends the record of one operation to draws.
+  void clear(std::vector<DrawRecord>& draws);
+  void image(std::vector<DrawRecord>& draws, int x, int y, ImageHandle image, bool transparent);
+  void rectImage(std::vector<DrawRecord>& draws, int x, int y, int sourceX, int sourceY, int width,
+                 int height, ImageHandle image, bool transparent);
+  void stretched(std::vector<DrawRecord>& draws, int x1, int y1, int x2, int y2, ImageHandle image,
+                 bool transparent);
+  void rectRotated(std::vector<DrawRecord>& draws, int x, int y, int sourceX, int sourceY,
+                   int width, int height, float pivotX, float pivotY, double scale, double angle,
+                   ImageHandle image, bool transparent);
+  void box(std::vector<DrawRecord>& draws, int x1, int y1, int x2, int y2, Colour colour,
+           bool filled);
+  // The line's ends are kept in whole pixels.
+  void lineAA(std::vector<DrawRecord>& draws, float x1, float y1, float x2, float y2, Colour colour,
+              float thickness);
+  void copyBackBuffer(std::vector<DrawRecord>& draws, int x1, int y1, int x2, int y2,
+                      ImageHandle image);
+  void text(std::vector<DrawRecord>& draws, int x, int y, const char* text, Colour colour);
+  void model(std::vector<DrawRecord>& draws, ModelHandle model, Vec3 position, Vec3 rotation);
+  void clipRange(std::vector<DrawRecord>& draws, float nearDistance, float farDistance);
+  void camera(std::vector<DrawRecord>& draws, Vec3 position, float vertical, float horizontal,
+              float twist);
+
+ private:
+  DrawRecord& append(std::vector<DrawRecord>& draws, DrawOp op);
+
+  std::array<int64_t, DrawOpCount> counts_ = {};
+};
+
 enum class SoundOp { Play, Stop, Volume, Frequency };
 constexpr int SoundOpCount = static_cast<int>(SoundOp::Frequency) + 1;
 
@@ -139,7 +182,7 @@ class HeadlessKit final : public Kit {
   const TurnRecord& turn(int number) const;
   int turnNumber() const { return turnNumber_; }
   // Counts over the whole run, kept turns or not.
-  int64_t drawCount(DrawOp op) const { return drawCounts_[static_cast<size_t>(op)]; }
+  int64_t drawCount(DrawOp op) const { return recorder_.count(op); }
   int64_t soundCount(SoundOp op) const { return soundCounts_[static_cast<size_t>(op)]; }
   int64_t presentCount() const { return presentCount_; }
   // Bytes the kept records hold, their vectors' spare capacity included.
@@ -152,7 +195,7 @@ class HeadlessKit final : public Kit {
   const HeadlessImage* image(ImageHandle handle) const;
   const HeadlessModel* model(ModelHandle handle) const;
   const HeadlessSound* sound(SoundHandle handle) const;
-  ImageHandle drawTarget() const { return target_; }
+  ImageHandle drawTarget() const { return recorder_.target; }
   DrawArea drawArea() const { return wholeArea_ ? wholeTarget() : area_; }
 
   int start(const WindowSettings& settings) override;
@@ -209,7 +252,8 @@ class HeadlessKit final : public Kit {
   int setPadDeadZone(double fraction) override;
 
  private:
-  DrawRecord& record(DrawOp op);
+  // The recorder, given the area the next draw may reach.
+  DrawRecorder& recorder();
   void recordSound(SoundOp op, SoundHandle sound, PlayMode mode, int value);
   int soundLengthMilliseconds(const HeadlessSound& sound) const;
   bool imageLive(ImageHandle image) const { return images_.find(image) != nullptr; }
@@ -225,12 +269,9 @@ class HeadlessKit final : public Kit {
   // its vectors' capacity, so a steady run stops allocating for records after its first turns.
   std::vector<TurnRecord> keptTurns_{1};
   int turnNumber_ = 0;
-  std::array<int64_t, DrawOpCount> drawCounts_ = {};
   std::array<int64_t, SoundOpCount> soundCounts_ = {};
   int64_t presentCount_ = 0;
-  ImageHandle target_ = BackBuffer;
+  DrawRecorder recorder_;
   bool wholeArea_ = true;  // no draw area set since the target was chosen
   DrawArea area_;
-  BlendMode blend_ = BlendMode::None;
-  int opacity_ = 255;
 };

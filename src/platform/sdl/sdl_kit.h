@@ -84,8 +84,6 @@ class SdlKit final : public Kit {
   int setPadDeadZone(double fraction) override;
 
  private:
-  // A loaded picture or an off-screen screen. Every texture holds its rows bottom first, as GL
-  // framebuffers do, so that copies between them need no flip.
   // A picture file as decoded on another thread, or why it could not be.
   struct DecodedPicture {
     SDL_Surface* pixels = nullptr;  // RGBA, rows top first
@@ -95,6 +93,8 @@ class SdlKit final : public Kit {
     std::string gamePath;  // for the load report
     std::future<DecodedPicture> decoded;
   };
+  // A loaded picture or an off-screen screen. Every texture holds its rows bottom first, as GL
+  // framebuffers do, so that copies between them need no flip.
   struct Picture {
     // Set while the picture's file is being decoded: loading only reads the file's size, so
     // that the pictures a scene loads one after another decode side by side on every core. The
@@ -149,12 +149,12 @@ class SdlKit final : public Kit {
   // be made.
   Picture* resampledCopy(ImageHandle image, Picture& picture, int width, int height);
   void releaseResampledCopy();
-  // Keeps the tiles of the screen being drawn into up to date.
   // Waits for a picture still decoding and uploads it; false when it has no texture.
   bool finishLoading(Picture& picture);
   ImageHandle loadImageNow(const char* path, const std::string& file);
   // A decoded picture's RGBA pixels classified into tiles and uploaded, then freed.
   static void takePixels(Picture& picture, SDL_Surface* pixels);
+  // Keeps the tiles of the screen being drawn into up to date.
   void noteDrawn(float x1, float y1, float x2, float y2, bool opaque);
   void noteDrawn(const QuadCorner (&corners)[4], bool opaque);
   bool giveDepthBuffer(Picture& screen);
