@@ -1,6 +1,13 @@
 #include "platform/asset_path.h"
 
+#include <filesystem>
 #include <string_view>
+
+namespace {
+
+constexpr const char* InstalledAssetsParent = "../share/games/velmarod";
+
+}  // namespace
 
 std::optional<std::string> resolveAssetPath(const std::string& assetsParent, const char* path) {
   if (path == nullptr || path[0] == '\0') return std::nullopt;
@@ -18,4 +25,15 @@ std::optional<std::string> resolveAssetPath(const std::string& assetsParent, con
   }
   if (assetsParent.empty()) return relative;
   return assetsParent.back() == '/' ? assetsParent + relative : assetsParent + "/" + relative;
+}
+
+ProgramPlace programPlaceFor(const std::string& programFolder) {
+  namespace fs = std::filesystem;
+  const fs::path folder = programFolder.empty() ? fs::path(".") : fs::path(programFolder);
+  std::error_code error;
+  if (fs::is_directory(folder / "Assets", error)) return {programFolder, false};
+  const fs::path installed = (folder / InstalledAssetsParent).lexically_normal();
+  if (fs::is_directory(installed / "Assets", error)) return {installed.string() + "/", true};
+  // Neither holds them: the kit then names each file it misses beside the program.
+  return {programFolder, false};
 }

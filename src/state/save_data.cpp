@@ -42,7 +42,8 @@ int openForWriting(const std::string& path) {
   const int flags = O_WRONLY | O_NONBLOCK | O_CLOEXEC;
   const int file = open(path.c_str(), flags);
   if (file >= 0 || errno != ENOENT) return file;
-  return open(path.c_str(), flags | O_CREAT, 0666);
+  // The player's settings are theirs alone.
+  return open(path.c_str(), flags | O_CREAT, 0600);
 }
 
 // Writes the record into a fresh file beside the real one, flushed to disk, and renames it over

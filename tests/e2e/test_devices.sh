@@ -24,13 +24,23 @@ for driver in "" x11 wayland; do
   [[ $(wc -l <no_display.log) == 1 && $(grep -c '^Velmarod: ' no_display.log) == 1 ]] ||
     fail "without a display (video driver '$driver') the game said: $(cat no_display.log)"
 done
+# Without a session's runtime folder either, Wayland is not tried, so its library adds nothing.
+status=0
+env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy \
+  "$game" 2>no_display.log || status=$?
+[[ "$status" == 255 && $(wc -l <no_display.log) == 1 && $(grep -c '^Velmarod: ' no_display.log) == 1 ]] ||
+  fail "without a display or runtime folder the game ended with $status and said: $(cat no_display.log)"
 [[ $(stat -c %s savedata) == 48 ]] || fail "a start without a display left no whole settings file"
 
 start_display
-SDL_AUDIODRIVER=no-such-driver "$game" 2>game.log &
-game_pid=$!
-window=$(wait_for_window "$game_pid")
-"$close_window" "$window" || fail "could not ask the window to close"
-wait_for_exit
-[[ "$game_status" == 0 ]] || fail "without sound the game ended with status $game_status"
+for driver in no-such-driver ""; do
+  SDL_AUDIODRIVER="$driver" "$game" 2>game.log &
+  game_pid=$!
+  window=$(wait_for_window "$game_pid")
+  "$close_window" "$window" || fail "could not ask the window to close"
+  wait_for_exit
+  [[ "$game_status" == 0 ]] || fail "without sound the game ended with status $game_status"
+  # The sound libraries' reports of the cards they did not find stay off standard error.
+  ! grep -v '^Velmarod: ' game.log || fail "the audio driver '$driver' added lines of its own"
+done
 echo "devices: no display and no sound are handled"

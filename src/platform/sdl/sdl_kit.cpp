@@ -1,6 +1,7 @@
 #include "platform/sdl/sdl_kit.h"
 
 #include <SDL_image.h>
+#include <dlfcn.h>
 #include <epoxy/gl.h>
 #include <malloc.h>
 
@@ -11,8 +12,24 @@
 
 #include "platform/asset_path.h"
 #include "platform/sdl/picture_upload.h"
+#include "platform/sdl/sdl_kit_factory.h"
 
 namespace {
+
+// ALSA writes a line on standard error for each device it fails to open, which on a machine
+// without a sound card is several lines before the game goes on silent. SDL loads the library
+// itself, by this name; a silent error handler set here holds for that same library.
+void ignoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+void quietAlsaMessages() {
+  using ErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+  void* alsa = dlopen("libasound.so.2", RTLD_NOW);
+  if (alsa == nullptr) return;
+  auto setHandler =
+      reinterpret_cast<int (*)(ErrorHandler)>(dlsym(alsa, "snd_lib_error_set_handler"));
+  if (setHandler != nullptr) setHandler(ignoreAlsaMessage);
+  // The library stays loaded for the process, so that the handler stays set.
+}
 
 // The software GL driver allocates and frees its vertex buffers around every draw, and a loaded
 // picture passes through several buffers of its full size. With the C library's defaults the
@@ -84,10 +101,7 @@ int SdlKit::start(const WindowSettings& settings) {
   started_ = true;
   closed_ = false;
   focusLost_ = false;
-  if (char* base = SDL_GetBasePath()) {
-    assetsParent_ = base;
-    SDL_free(base);
-  }
+  assetsParent_ = findProgramPlace().assetsParent;
   audio_.open();
   if (!openWindow(settings)) {
     shutdown();
@@ -107,6 +121,11 @@ bool SdlKit::openDisplay() {
   // The game stands still while it has lost focus anyway; a window that never got focus (a
   // virtual display) must still read the pad.
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  // Wayland needs the session's runtime folder; without one, trying it only adds the Wayland
+  // library's own complaint to the game's one line.
+  const char* runtimeFolder = SDL_getenv("XDG_RUNTIME_DIR");
+  if (runtimeFolder == nullptr || runtimeFolder[0] == '\0')
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER | SDL_INIT_JOYSTICK) !=
       0) {
     reportStartFailure("cannot open a display", SDL_GetError());
@@ -122,7 +141,9 @@ bool SdlKit::openDisplay() {
     SDL_Quit();
     return false;
   }
-  // No audio driver at all is no reason to stop: the game then runs silent.
+  // No audio driver at all is no reason to stop: the game then runs silent, without the sound
+  // library's report of each card it did not find.
+  quietAlsaMessages();
   SDL_InitSubSystem(SDL_INIT_AUDIO);
   return true;
 }

@@ -176,7 +176,7 @@ class SdlKit final : public Kit {
   void startDrawingOnBackBuffer();
 
   SdlKitOptions options_;
-  std::string assetsParent_;  // the executable's folder, which holds Assets
+  std::string assetsParent_;  // the folder that holds Assets, beside the program or installed
   LoadReport loadReport_;     // pictures and sounds that could not be loaded
   AudioDevice audio_;
   // Drawing a model only queues it: every other operation that draws, clears, changes the target

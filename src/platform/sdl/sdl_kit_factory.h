@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/asset_path.h"
 #include "platform/kit.h"
 
 // What a caller may ask of the real kit beyond the Kit operations.
@@ -13,3 +14,7 @@ struct SdlKitOptions {
 
 // The real kit, behind Kit, so that its users compile without any SDL or GL header.
 std::unique_ptr<Kit> makeSdlKit(const SdlKitOptions& options = {});
+
+// Where this program finds its assets, from the folder its executable is in: the one decision
+// between the build tree and an install.
+ProgramPlace findProgramPlace();
