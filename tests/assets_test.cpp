@@ -29,6 +29,7 @@
 namespace {
 
 const std::string AssetsDir = VELMAROD_ASSETS_DIR;
+const std::string IconsDir = VELMAROD_ICONS_DIR;
 
 std::string assetPath(const std::string& relative) {
   return AssetsDir + "/" + relative;
@@ -43,8 +44,8 @@ struct Pixels {
   int alpha(int x, int y) const { return hasAlpha ? argb[y * width + x] >> 24 : 255; }
 };
 
-std::optional<Pixels> readPicture(const std::string& relative) {
-  cairo_surface_t* surface = cairo_image_surface_create_from_png(assetPath(relative).c_str());
+std::optional<Pixels> readPng(const std::string& path) {
+  cairo_surface_t* surface = cairo_image_surface_create_from_png(path.c_str());
   if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(surface);
     return std::nullopt;
@@ -61,6 +62,10 @@ std::optional<Pixels> readPicture(const std::string& relative) {
                 pixels.argb.begin() + static_cast<ptrdiff_t>(y) * pixels.width);
   cairo_surface_destroy(surface);
   return pixels;
+}
+
+std::optional<Pixels> readPicture(const std::string& relative) {
+  return readPng(assetPath(relative));
 }
 
 std::optional<Mesh> readModel(const std::string& relative, std::string* error) {
@@ -779,18 +784,48 @@ TEST(Assets, InverterIsRecordedAtItsNaturalPitchAndThemeIsStereo) {
 TEST(Assets, ToolWritesTheSameBytesEveryRun) {
   WorkingDirectory scratch;
   std::string command = std::string("\"") + VELMAROD_ASSETGEN + "\" \"" +
-                        (scratch.path() / "Assets").string() + "\" 2>/dev/null";
+                        (scratch.path() / "Assets").string() + "\" \"" +
+                        (scratch.path() / "icons").string() + "\" 2>/dev/null";
   ASSERT_EQ(std::system(command.c_str()), 0);
   int compared = 0;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(AssetsDir)) {
-    if (!entry.is_regular_file()) continue;
-    std::string relative = std::filesystem::relative(entry.path(), AssetsDir).string();
-    EXPECT_EQ(readBytes(entry.path().string()),
-              readBytes((scratch.path() / "Assets" / relative).string()))
-        << relative;
-    ++compared;
+  for (const std::string& dir : {AssetsDir, IconsDir}) {
+    std::filesystem::path copy = scratch.path() / std::filesystem::path(dir).filename();
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
+      if (!entry.is_regular_file()) continue;
+      std::string relative = std::filesystem::relative(entry.path(), dir).string();
+      EXPECT_EQ(readBytes(entry.path().string()), readBytes((copy / relative).string()))
+          << relative;
+      ++compared;
+    }
   }
-  EXPECT_GT(compared, 60);
+  EXPECT_GT(compared, 64);
+}
+
+// The desktop's icons are the window's icon drawn afresh at each size: the same art filling each
+// square, its rounded corners clear and the accent dot where the small one has it.
+TEST(Assets, DesktopIconsAreTheWindowIconAtEachSize) {
+  const std::string name = "io.github.velmarod.Velmarod.png";
+  EXPECT_EQ(readBytes(IconsDir + "/hicolor/64x64/apps/" + name),
+            readBytes(assetPath("Image/Icon.png")));
+  for (int size : {48, 64, 128, 256}) {
+    std::string dimensions = std::to_string(size) + "x" + std::to_string(size);
+    std::optional<Pixels> icon = readPng(IconsDir + "/hicolor/" + dimensions + "/apps/" + name);
+    ASSERT_TRUE(icon) << dimensions;
+    ASSERT_EQ(icon->width, size);
+    ASSERT_EQ(icon->height, size);
+    auto at = [&](double x, double y) {
+      return icon->argb[int(y * size / 64) * size + int(x * size / 64)];
+    };
+    EXPECT_EQ(icon->alpha(0, 0), 0) << dimensions;
+    EXPECT_EQ(icon->alpha(size - 1, size - 1), 0) << dimensions;
+    uint32_t dot = at(49, 15);
+    EXPECT_EQ(dot >> 24, 255u) << dimensions;
+    EXPECT_GT((dot >> 16) & 0xff, 200u) << dimensions;  // the accent is amber
+    EXPECT_LT(dot & 0xff, 120u) << dimensions;
+    uint32_t band = at(32, 47);
+    EXPECT_EQ(band >> 24, 255u) << dimensions;
+    EXPECT_GT((band >> 8) & 0xff, (band >> 16) & 0xff) << dimensions;  // the line colour's green
+  }
 }
 
 }  // namespace

@@ -10,3 +10,8 @@ bool writeStationAndResultPictures(const std::string& assetsDir);
 bool writeTrackModels(const std::string& assetsDir);
 bool writeSceneryModels(const std::string& assetsDir);
 bool writeSounds(const std::string& assetsDir);
+
+// The installed game's desktop icons, as hicolor/NxN/apps/DesktopIconName.png under iconsDir:
+// kept out of the Assets tree, which holds only what the game loads.
+bool writeDesktopIcons(const std::string& iconsDir);
+constexpr const char* DesktopIconName = VELMAROD_APP_ID;

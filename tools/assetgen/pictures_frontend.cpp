@@ -711,23 +711,40 @@ bool writeLeverNotice(const std::string& dir) {
   return savePicture(p, dir + "/Image/MCInformation.png");
 }
 
-bool writeIcon(const std::string& dir) {
-  Picture p = makePicture(64, 64);
+// The window's icon and the desktop's icons are one piece of art, laid out on a 64-pixel grid
+// and drawn afresh at each size, so that every edge and the letter stay sharp.
+bool writeIconAt(int size, const std::string& path) {
+  Picture p = makePicture(size, size);
   cairo_t* cr = p.cr;
-  roundedRect(cr, 2, 2, 60, 60, 14);
-  verticalGradient(cr, 2, 62, palette::NavyLight, palette::NavyDeep);
+  double u = size / 64.0;
+  roundedRect(cr, 2 * u, 2 * u, 60 * u, 60 * u, 14 * u);
+  verticalGradient(cr, 2 * u, 62 * u, palette::NavyLight, palette::NavyDeep);
   cairo_fill(cr);
-  cairo_rectangle(cr, 2, 44, 60, 6);
+  cairo_rectangle(cr, 2 * u, 44 * u, 60 * u, 6 * u);
   setColour(cr, palette::Line);
   cairo_fill(cr);
-  drawText(cr, "V", style(40, 900, palette::White), 2, 4, 60, 40, Align::Centre);
-  cairo_arc(cr, 49, 15, 5, 0, 2 * M_PI);
+  drawText(cr, "V", style(40 * u, 900, palette::White), 2 * u, 4 * u, 60 * u, 40 * u,
+           Align::Centre);
+  cairo_arc(cr, 49 * u, 15 * u, 5 * u, 0, 2 * M_PI);
   setColour(cr, palette::Accent);
   cairo_fill(cr);
-  return savePicture(p, dir + "/Image/Icon.png");
+  return savePicture(p, path);
+}
+
+bool writeIcon(const std::string& dir) {
+  return writeIconAt(64, dir + "/Image/Icon.png");
 }
 
 }  // namespace
+
+bool writeDesktopIcons(const std::string& iconsDir) {
+  for (int size : {48, 64, 128, 256}) {
+    std::string name = std::to_string(size) + "x" + std::to_string(size);
+    if (!writeIconAt(size, iconsDir + "/hicolor/" + name + "/apps/" + DesktopIconName + ".png"))
+      return false;
+  }
+  return true;
+}
 
 bool writeFrontEndPictures(const std::string& assetsDir) {
   return writeQuendrel(assetsDir) && writeTitle(assetsDir) && writeTitleMap(assetsDir) &&
