@@ -34,13 +34,16 @@ int main(int argc, char** argv) {
   // Run from its build folder the game keeps its settings in the folder it is started from, as
   // the tests and the sim expect; installed, it keeps them in the player's data folder and writes
   // nothing where it was started.
-  if (findProgramPlace().installed) {
+  const ProgramPlace place = findProgramPlace();
+  if (place.installed) {
     const std::string folder = playerDataFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
     std::string why;
     if (!preparePlayerDataFolder(folder, why))
       std::fprintf(stderr, "Velmarod: settings are not kept: %s\n", why.c_str());
     game->settings.saveDataPath = folder.empty() ? "" : folder + "/" + SaveDataFile;
   }
-  std::unique_ptr<Kit> kit = makeSdlKit();
+  SdlKitOptions options;
+  options.assetsParent = place.assetsParent;
+  std::unique_ptr<Kit> kit = makeSdlKit(options);
   return runGame(*kit, *game);
 }

@@ -57,7 +57,7 @@ void runRunningFrame(GameState& game, Kit& kit) {
 
   drawCabDisplay(kit, game.screens.compositionScreen, cabPictures(game.resources),
                  driving.gauge.shownPressure, game.settings.saveData, train);
-  guideTutorial(game, kit);
+  guideTutorial(kit, game.screens.compositionScreen, game.resources, train, game.run.tutorialStep);
 
   const StreamStep step = followTrack(game.world, kit, train.courseNumber,
                                       frameDistance(train.speed), train.distanceToStop);

@@ -108,10 +108,6 @@ constexpr CourseJoint CourseJoints[] = {
     {2, 71, false},   // soft
 };
 
-SoundHandle slotOf(const GameState& game, TrainSound sound) {
-  return soundSlot(game.resources, sound);
-}
-
 int pitchFor(std::span<const PitchBand> bands, double speed) {
   // The last band has no top.
   const auto band = std::find_if(bands.begin(), bands.end() - 1,
@@ -161,8 +157,8 @@ void startSilentLoops(const GameState& game, Kit& kit) {
   // Silenced before the start rather than after it, so not a moment of either is heard at the
   // volume it was loaded with.
   for (TrainSound loop : {TrainSound::BrakeStop, TrainSound::Inverter}) {
-    kit.setSoundVolume(slotOf(game, loop), 0);
-    kit.playSound(slotOf(game, loop), PlayMode::Loop);
+    kit.setSoundVolume(soundSlot(game.resources, loop), 0);
+    kit.playSound(soundSlot(game.resources, loop), PlayMode::Loop);
   }
 }
 
@@ -186,20 +182,20 @@ void controlTrainSoundLoops(Kit& kit, const SceneResources& resources, const Sav
 }
 
 void muteTrainSoundLoops(const GameState& game, Kit& kit) {
-  kit.setSoundVolume(slotOf(game, TrainSound::BrakeStop), 0);
-  kit.setSoundVolume(slotOf(game, TrainSound::Inverter), 0);
+  kit.setSoundVolume(soundSlot(game.resources, TrainSound::BrakeStop), 0);
+  kit.setSoundVolume(soundSlot(game.resources, TrainSound::Inverter), 0);
 }
 
 void stopTrainSoundLoops(const GameState& game, Kit& kit) {
-  kit.stopSound(slotOf(game, TrainSound::BrakeStop));
-  kit.stopSound(slotOf(game, TrainSound::Inverter));
+  kit.stopSound(soundSlot(game.resources, TrainSound::BrakeStop));
+  kit.stopSound(soundSlot(game.resources, TrainSound::Inverter));
 }
 
 // The kit's volume is the sound's, for its running plays too, and the loop sets every slot to the
 // full volume each turn: so the driving scene sets a click's own volume again in every turn while
 // it plays. The kit sounds only the last volume set in a turn, so the full one is never heard.
 void holdClickVolume(const GameState& game, Kit& kit) {
-  const SoundHandle flange = slotOf(game, TrainSound::Flange);
+  const SoundHandle flange = soundSlot(game.resources, TrainSound::Flange);
   const TrainSoundState& sounds = game.driving.sounds;
   if (flange == sounds.click && kit.isSoundPlaying(flange) == 1)
     kit.setSoundVolume(flange, sounds.clickVolume);

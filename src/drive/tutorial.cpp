@@ -49,13 +49,12 @@ void drawTutorialMessage(Kit& kit, ImageHandle compositionScreen, ImageHandle sh
   kit.setDrawTarget(BackBuffer);
 }
 
-void guideTutorial(GameState& game, Kit& kit) {
-  int32_t& step = game.run.tutorialStep;
+void guideTutorial(Kit& kit, ImageHandle compositionScreen, const SceneResources& resources,
+                   const TrainState& train, int32_t& step) {
   if (step < FirstGuidedStep || step > LastGuidedStep) return;
   // The desk clears the composition screen every frame, so the panel is drawn every frame.
-  drawTutorialMessage(kit, game.screens.compositionScreen,
-                      game.resources.sheetImages[TutorialSheetSlot], step);
-  step = advanceTutorialStep(step, game.driving.train);
+  drawTutorialMessage(kit, compositionScreen, resources.sheetImages[TutorialSheetSlot], step);
+  step = advanceTutorialStep(step, train);
 }
 
 void runTutorialEnd(GameState& game, Kit& kit) {

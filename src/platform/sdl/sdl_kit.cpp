@@ -101,7 +101,8 @@ int SdlKit::start(const WindowSettings& settings) {
   started_ = true;
   closed_ = false;
   focusLost_ = false;
-  assetsParent_ = findProgramPlace().assetsParent;
+  assetsParent_ =
+      options_.assetsParent.empty() ? findProgramPlace().assetsParent : options_.assetsParent;
   audio_.open();
   if (!openWindow(settings)) {
     shutdown();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/asset_path.h"
 #include "platform/kit.h"
@@ -10,6 +11,8 @@ struct SdlKitOptions {
   // present returns only once the rasteriser has finished the frame. A software rasteriser draws
   // on threads of its own, so a timed frame needs this to include its drawing; the game does not.
   bool presentWaitsForDrawing = false;
+  // The folder that holds Assets, as findProgramPlace found it; empty to let the kit find it.
+  std::string assetsParent;
 };
 
 // The real kit, behind Kit, so that its users compile without any SDL or GL header.
