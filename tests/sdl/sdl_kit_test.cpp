@@ -19,6 +19,7 @@
 #include "pixels.h"
 #include "platform/sdl/key_map.h"
 #include "start_kit.h"
+#include "window_pixels.h"
 
 namespace {
 
@@ -367,6 +368,23 @@ TEST_F(SdlKitTest, PresentKeepsTheBackBuffer) {
   EXPECT_EQ(kit->present(), 0);
   expectPixel(readBack(10, 10), Green, 0, "after two presents");
   EXPECT_EQ(kit->pumpMessages(), 0);
+}
+
+TEST_F(SdlKitTest, TheWindowShowsWhatWasPresented) {
+  kit->drawBox(0, 0, WindowWidth, WindowHeight, makeColour(0, 0, 255), true);
+  kit->drawBox(5, 5, 15, 15, makeColour(0, 255, 0), true);
+  ASSERT_EQ(kit->present(), 0);
+  int width = 0, height = 0;
+  const std::vector<uint8_t> window = readWindowPixels(&width, &height);
+  ASSERT_EQ(width, WindowWidth);
+  ASSERT_EQ(height, WindowHeight);
+  auto at = [&](int x, int y) {
+    const uint8_t* pixel = &window[(static_cast<size_t>(y) * width + x) * 3];
+    return Pixel{pixel[0], pixel[1], pixel[2]};
+  };
+  expectPixel(at(10, 10), Green, 0, "inside the box");
+  expectPixel(at(20, 10), Blue, 0, "beside it, on the top rows");
+  expectPixel(at(10, WindowHeight - 1), Blue, 0, "on the bottom row");
 }
 
 TEST_F(SdlKitTest, TextIsMeasuredAndDrawnWhereAsked) {

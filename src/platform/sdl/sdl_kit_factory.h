@@ -13,6 +13,9 @@ struct SdlKitOptions {
   bool presentWaitsForDrawing = false;
   // The folder that holds Assets, as findProgramPlace found it; empty to let the kit find it.
   std::string assetsParent;
+  // present leaves out the drawing and the swap of a turn whose picture would be exactly the one
+  // the window shows already. Off only to prove that leaving them out changes nothing.
+  bool skipUnchangedTurns = true;
 };
 
 // The real kit, behind Kit, so that its users compile without any SDL or GL header.
