@@ -357,6 +357,8 @@ int main(int argc, char** argv) {
 
   SdlKitOptions options;
   options.presentWaitsForDrawing = true;
+  // Every frame is drawn, the repeated ones too: these time what drawing costs.
+  options.skipUnchangedTurns = false;
   std::unique_ptr<Kit> kit = makeSdlKit(options);
   WindowSettings settings;
   settings.width = window.width;

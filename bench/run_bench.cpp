@@ -393,6 +393,8 @@ int main(int argc, char** argv) {
   if (!folder.made()) return 1;
   SdlKitOptions options;
   options.presentWaitsForDrawing = true;
+  // Every frame is drawn, the repeated ones too: these time what drawing costs.
+  options.skipUnchangedTurns = false;
   std::unique_ptr<Kit> kit = makeSdlKit(options);
 
   RunTimes run;

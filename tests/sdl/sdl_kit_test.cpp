@@ -26,10 +26,6 @@ namespace {
 constexpr int WindowWidth = 320;
 constexpr int WindowHeight = 240;
 
-Pixel readBack(int x, int y) {
-  return readPixel(x, y, WindowHeight);
-}
-
 class SdlKitTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -56,6 +52,22 @@ class SdlKitTest : public ::testing::Test {
     kit->setBlendMode(BlendMode::None, 255);
     kit->setDrawTarget(BackBuffer);
     kit->clearDrawTarget();
+  }
+
+  // A pixel of the window as the display shows it.
+  static Pixel windowPixel(int x, int y) {
+    int width = 0, height = 0;
+    const std::vector<uint8_t> window = readWindowPixels(&width, &height);
+    if (x >= width || y >= height) return Pixel{-1, -1, -1};
+    const uint8_t* pixel = &window[(static_cast<size_t>(y) * width + x) * 3];
+    return Pixel{pixel[0], pixel[1], pixel[2]};
+  }
+
+  // A pixel of the back buffer, with everything drawn so far drawn: the kit keeps a turn's
+  // drawing until it is presented or needed.
+  static Pixel readBack(int x, int y) {
+    kit->finishDrawing();
+    return readPixel(x, y, WindowHeight);
   }
 
   // Writes a picture beside the test program and loads it through the kit's asset paths.
@@ -217,6 +229,7 @@ TEST_F(SdlKitTest, AlphaScreenComposesOverTheBackBuffer) {
   kit->setBlendMode(BlendMode::Alpha, 128);
   kit->drawBox(40, 0, 60, 20, makeColour(255, 255, 255), true);
   kit->setBlendMode(BlendMode::None, 255);
+  kit->finishDrawing();
   expectPixel(readPixel(50, 10, 120), {128, 128, 128, 128}, 2, "half-drawn in the screen");
   EXPECT_NEAR(readPixel(50, 10, 120).alpha, 128, 2);
   EXPECT_EQ(readPixel(100, 100, 120).alpha, 0);
@@ -245,6 +258,7 @@ TEST_F(SdlKitTest, ClearsLeaveNothingOfWhatWasDrawnBefore) {
   kit->drawLineAA(10, 140, 60, 100, makeColour(0, 255, 0), 3);
   kit->clearDrawTarget();
   kit->clearDrawTarget();  // a second clear with nothing drawn in between
+  kit->finishDrawing();
   for (auto [x, y] : {std::pair{135, 75}, {35, 120}, {0, 0}, {199, 149}})
     EXPECT_EQ(readPixel(x, y, 150).alpha, 0) << x << ", " << y;
 
@@ -374,17 +388,93 @@ TEST_F(SdlKitTest, TheWindowShowsWhatWasPresented) {
   kit->drawBox(0, 0, WindowWidth, WindowHeight, makeColour(0, 0, 255), true);
   kit->drawBox(5, 5, 15, 15, makeColour(0, 255, 0), true);
   ASSERT_EQ(kit->present(), 0);
-  int width = 0, height = 0;
-  const std::vector<uint8_t> window = readWindowPixels(&width, &height);
-  ASSERT_EQ(width, WindowWidth);
-  ASSERT_EQ(height, WindowHeight);
-  auto at = [&](int x, int y) {
-    const uint8_t* pixel = &window[(static_cast<size_t>(y) * width + x) * 3];
-    return Pixel{pixel[0], pixel[1], pixel[2]};
+  expectPixel(windowPixel(10, 10), Green, 0, "inside the box");
+  expectPixel(windowPixel(20, 10), Blue, 0, "beside it, on the top rows");
+  expectPixel(windowPixel(10, WindowHeight - 1), Blue, 0, "on the bottom row");
+}
+
+// Each turn starts as the game's loop starts one: the back buffer cleared.
+TEST_F(SdlKitTest, OnlyATurnThatWouldShowTheSamePictureIsLeftOut) {
+  ASSERT_EQ(kit->setFont("ＭＳ ゴシック", 16, 4, FontType::Plain), 0);
+  auto turn = [](int boxX, const char* text) {
+    kit->setDrawTarget(BackBuffer);
+    kit->clearDrawTarget();
+    kit->drawBox(boxX, 5, boxX + 10, 15, makeColour(0, 255, 0), true);
+    kit->drawText(100, 100, text, makeColour(255, 255, 255));
+    EXPECT_EQ(kit->present(), 0);
+    return kit->turnsShown();
   };
-  expectPixel(at(10, 10), Green, 0, "inside the box");
-  expectPixel(at(20, 10), Blue, 0, "beside it, on the top rows");
-  expectPixel(at(10, WindowHeight - 1), Blue, 0, "on the bottom row");
+  turn(5, "A");  // the first turn also holds what the test's set-up drew
+  int shown = turn(5, "A");
+  EXPECT_EQ(turn(5, "A"), shown) << "the same drawing is left out";
+  EXPECT_EQ(turn(5, "A"), shown);
+  expectPixel(windowPixel(10, 10), Green, 0, "and the window still shows it");
+  EXPECT_EQ(turn(6, "A"), ++shown) << "a box one pixel over is drawn";
+  expectPixel(windowPixel(15, 10), Green, 0, "the moved box");
+  EXPECT_EQ(turn(6, "B"), ++shown) << "another text is drawn";
+  EXPECT_EQ(turn(6, "B"), shown);
+
+  // The window was uncovered: its picture may be gone, so the same drawing is drawn again.
+  SDL_Event exposed{};
+  exposed.type = SDL_WINDOWEVENT;
+  exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+  exposed.window.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+  SDL_PushEvent(&exposed);
+  EXPECT_EQ(kit->pumpMessages(), 0);
+  EXPECT_EQ(turn(6, "B"), ++shown) << "after the window was exposed";
+  EXPECT_EQ(turn(6, "B"), shown);
+}
+
+// A screen that is never cleared gains a little more white each turn: the same commands give a
+// new picture every time.
+TEST_F(SdlKitTest, ATurnThatBuildsOnAKeptScreenIsAlwaysDrawn) {
+  ImageHandle kept = kit->makeScreen(40, 40, true);
+  ASSERT_NE(kept, NoHandle);
+  int lastBrightness = 0;
+  for (int turn = 0; turn < 3; ++turn) {
+    const int shown = kit->turnsShown();
+    kit->setDrawTarget(kept);
+    kit->setBlendMode(BlendMode::Alpha, 64);
+    kit->drawBox(0, 0, 40, 40, makeColour(255, 255, 255), true);
+    kit->setBlendMode(BlendMode::None, 255);
+    kit->setDrawTarget(BackBuffer);
+    kit->clearDrawTarget();
+    kit->drawImage(0, 0, kept, true);
+    ASSERT_EQ(kit->present(), 0);
+    EXPECT_EQ(kit->turnsShown(), shown + 1) << "turn " << turn;
+    const int brightness = windowPixel(20, 20).red;
+    EXPECT_GT(brightness, lastBrightness + 20) << "turn " << turn;
+    lastBrightness = brightness;
+  }
+  kit->releaseImage(kept);
+}
+
+// Copying the back buffer needs the turn drawn so far, and changes the screen copied into; letting
+// go of a picture may change what a kept drawing means. Both turns are drawn, and the next one too.
+TEST_F(SdlKitTest, CopyingAndReleasingDrawTheTurnAndTheNext) {
+  ImageHandle snapshot = kit->makeScreen(WindowWidth, WindowHeight, false);
+  ImageHandle spare = kit->makeScreen(8, 8, false);
+  ASSERT_NE(snapshot, NoHandle);
+  auto turn = [&](bool copy, bool release) {
+    kit->setDrawTarget(BackBuffer);
+    kit->clearDrawTarget();
+    kit->drawBox(5, 5, 15, 15, makeColour(255, 0, 0), true);
+    if (copy) kit->copyBackBuffer(0, 0, WindowWidth, WindowHeight, snapshot);
+    if (release) kit->releaseImage(spare);
+    kit->drawImage(100, 0, snapshot, false);
+    EXPECT_EQ(kit->present(), 0);
+    return kit->turnsShown();
+  };
+  turn(false, false);
+  int shown = turn(false, false);
+  EXPECT_EQ(turn(false, false), shown);
+  EXPECT_EQ(turn(true, false), ++shown);
+  expectPixel(windowPixel(110, 10), Red, 0, "the copy holds the box drawn before it");
+  EXPECT_EQ(turn(false, false), ++shown);
+  EXPECT_EQ(turn(false, false), shown);
+  EXPECT_EQ(turn(false, true), ++shown);
+  EXPECT_EQ(turn(false, false), ++shown);
+  kit->releaseImage(snapshot);
 }
 
 TEST_F(SdlKitTest, TextIsMeasuredAndDrawnWhereAsked) {

@@ -558,7 +558,9 @@ bool ModelRenderer::outsideView(const LoadedMesh& mesh, const Model& model) cons
   return false;
 }
 
-int ModelRenderer::draw(ModelHandle handle, int targetWidth, int targetHeight) {
+int ModelRenderer::place(ModelHandle handle, int targetWidth, int targetHeight, PlacedModel* placed,
+                         bool* visible) {
+  *visible = false;
   const Model* model = models_.find(handle);
   if (model == nullptr || targetWidth <= 0 || targetHeight <= 0) return -1;
   const LoadedMesh& mesh = meshes_[model->mesh];
@@ -567,21 +569,25 @@ int ModelRenderer::draw(ModelHandle handle, int targetWidth, int targetHeight) {
     updateViewProjection(targetWidth, targetHeight);
   if (outsideView(mesh, *model)) return 0;
 
-  QueuedDraw& queued = queue_.emplace_back();
-  queued.mesh = model->mesh;
+  *visible = true;
+  placed->mesh = model->mesh;
   const float* r = model->rotation;
   const float* p = model->position;
   const float placement[16] = {r[0], r[3], r[6], 0, r[1], r[4], r[7], 0,
                                r[2], r[5], r[8], 0, p[0], p[1], p[2], 1};
-  multiply(viewProjection_, placement, queued.transform);
+  multiply(viewProjection_, placement, placed->transform);
   for (int i = 0; i < 3; ++i)
-    queued.lightInModel[i] =
+    placed->lightInModel[i] =
         r[i] * TowardLight[0] + r[3 + i] * TowardLight[1] + r[6 + i] * TowardLight[2];
-  for (const Batch& batch : mesh.batches)
+  return 0;
+}
+
+void ModelRenderer::queue(const PlacedModel& placed) {
+  queue_.push_back(placed);
+  for (const Batch& batch : meshes_[placed.mesh].batches)
     if (!batch.group.blended &&
         std::find(groupOrder_.begin(), groupOrder_.end(), batch.group) == groupOrder_.end())
       groupOrder_.push_back(batch.group);
-  return 0;
 }
 
 // A software rasteriser copies its whole fragment state, textures and all, whenever the texture
@@ -604,7 +610,7 @@ void ModelRenderer::drawQueued() {
   glDepthMask(GL_TRUE);
   for (const DrawGroup& group : groupOrder_) {
     const FaceProgram& program = useGroup(group);
-    for (const QueuedDraw& queued : queue_) {
+    for (const PlacedModel& queued : queue_) {
       const LoadedMesh& mesh = meshes_[queued.mesh];
       bool placed = false;
       for (const Batch& batch : mesh.batches) {
@@ -621,7 +627,7 @@ void ModelRenderer::drawQueued() {
   glBlendEquation(GL_FUNC_ADD);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  for (const QueuedDraw& queued : queue_) {
+  for (const PlacedModel& queued : queue_) {
     const LoadedMesh& mesh = meshes_[queued.mesh];
     for (const Batch& batch : mesh.batches) {
       if (!batch.group.blended) continue;
@@ -647,7 +653,7 @@ const ModelRenderer::FaceProgram& ModelRenderer::useGroup(const DrawGroup& group
   return program;
 }
 
-void ModelRenderer::placeQueued(const FaceProgram& program, const QueuedDraw& queued,
+void ModelRenderer::placeQueued(const FaceProgram& program, const PlacedModel& queued,
                                 const LoadedMesh& mesh) {
   glBindVertexArray(mesh.vertexArray);
   glUniformMatrix4fv(program.transformLocation, 1, GL_FALSE, queued.transform);

@@ -40,11 +40,23 @@ class ModelRenderer {
   int release(ModelHandle model);
   int setPosition(ModelHandle model, Vec3 position);
   int setRotation(ModelHandle model, Vec3 rotation);
-  // Queues a model for drawing into the bound framebuffer, whose viewport covers the whole target
-  // of that size, as placed and seen now; drawQueued draws what is queued. The kit calls it before
-  // anything else touches GL: another target or draw area, any other drawing, present, and any
-  // load or release.
-  int draw(ModelHandle model, int targetWidth, int targetHeight);
+  // A model as it will be drawn: its mesh, where it lands in clip space and where the light lies
+  // in its own space. Everything the camera and the model's placement decide is in it, so a
+  // placed model may be drawn later, after either has moved.
+  struct PlacedModel {
+    int mesh = -1;
+    float transform[16];
+    float lightInModel[3];
+  };
+  // Where a model lands as placed and seen now, in a target of that size; -1 for no model, and
+  // false in *visible when nothing of it can be seen.
+  int place(ModelHandle model, int targetWidth, int targetHeight, PlacedModel* placed,
+            bool* visible);
+  // Queues a placed model for drawing into the bound framebuffer, whose viewport covers the whole
+  // target it was placed for; drawQueued draws what is queued. The kit calls it before anything
+  // else touches GL: another target or draw area, any other drawing, present, and any load or
+  // release.
+  void queue(const PlacedModel& placed);
   void drawQueued();
   int setClipRange(float nearDistance, float farDistance);
   int setCamera(Vec3 position, float vertical, float horizontal, float twist);
@@ -92,13 +104,6 @@ class ModelRenderer {
     float rotation[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};  // row-major
   };
 
-  // A model as draw found it: its mesh, where it lands in clip space and where the light lies in
-  // its own space.
-  struct QueuedDraw {
-    int mesh = -1;
-    float transform[16];
-    float lightInModel[3];
-  };
   struct FaceProgram {
     unsigned program = 0;
     int transformLocation = -1;
@@ -123,7 +128,7 @@ class ModelRenderer {
   void updateViewProjection(int targetWidth, int targetHeight);
   bool outsideView(const LoadedMesh& mesh, const Model& model) const;
   const FaceProgram& useGroup(const DrawGroup& group);
-  static void placeQueued(const FaceProgram& program, const QueuedDraw& queued,
+  static void placeQueued(const FaceProgram& program, const PlacedModel& queued,
                           const LoadedMesh& mesh);
   std::array<FaceProgram, 2> programs_;  // plain faces, textured faces
 
@@ -133,7 +138,7 @@ class ModelRenderer {
   LoadReport loadReport_;  // model and texture files that could not be loaded
   SlotPool<ModelHandle, Model> models_;
   // Kept between frames, so that queueing a frame allocates nothing once the first has grown them.
-  std::vector<QueuedDraw> queue_;
+  std::vector<PlacedModel> queue_;
   std::vector<DrawGroup> groupOrder_;  // the opaque groups queued, in the order first needed
 
   float cameraPosition_[3] = {0, 0, 0};

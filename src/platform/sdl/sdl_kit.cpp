@@ -223,11 +223,17 @@ bool SdlKit::makeBackBufferAndRenderers(int width, int height) {
 }
 
 void SdlKit::startDrawingOnBackBuffer() {
-  blendMode_ = BlendMode::None;
-  opacity_ = 255;
-  drawTarget_ = BackBuffer;
+  blendMode_ = keptBlendMode_ = BlendMode::None;
+  opacity_ = keptOpacity_ = 255;
+  drawTarget_ = keptTarget_ = BackBuffer;
+  wholeArea_ = keptWholeArea_ = true;
+  keptAreaSet_ = false;
   bindDrawTarget();
-  clearDrawTarget();
+  clearTarget();
+  startTurnDrawing(shown_);
+  redrawNeeded_ = true;
+  turnsShown_ = 0;
+  beginTurn();
 }
 
 void SdlKit::shutdown() {
@@ -299,23 +305,167 @@ int SdlKit::targetHeight() const {
   return drawTarget_ == BackBuffer ? backHeight_ : pictures_.find(drawTarget_)->height;
 }
 
-int SdlKit::setDrawTarget(ImageHandle target) {
+void SdlKit::beginTurn() {
+  startTurnDrawing(turn_);
+  drawnCommands_ = 0;
+  keep(DrawCommand{DrawOp::Begin}
+           .put(keptTarget_.value)
+           .put(keptAreaSet_)
+           .put(keptArea_.x1)
+           .put(keptArea_.y1)
+           .put(keptArea_.x2)
+           .put(keptArea_.y2)
+           .put(static_cast<int32_t>(keptBlendMode_))
+           .put(keptOpacity_));
+}
+
+void SdlKit::keptTargetSize(int* width, int* height) const {
+  const Picture* screen = keptTarget_ != BackBuffer ? pictures_.find(keptTarget_) : nullptr;
+  *width = screen != nullptr ? screen->width : backWidth_;
+  *height = screen != nullptr ? screen->height : backHeight_;
+}
+
+bool SdlKit::coversTarget(int x1, int y1, int x2, int y2, bool opaque) const {
+  const bool fading = keptBlendMode_ == BlendMode::Alpha && keptOpacity_ < 255;
+  int width = 0, height = 0;
+  keptTargetSize(&width, &height);
+  return opaque && !fading && keptWholeArea_ && std::min(x1, x2) <= 0 && std::min(y1, y2) <= 0 &&
+         std::max(x1, x2) >= width && std::max(y1, y2) >= height;
+}
+
+void SdlKit::noteSourceUse(ImageHandle image, const Picture& picture) {
+  // A loaded picture never changes; a screen may have been drawn into.
+  if (picture.framebuffer != 0) noteTargetUse(turn_, image, TargetUse::Read);
+}
+
+void SdlKit::drawKept() {
+  for (; drawnCommands_ < turn_.commands.size(); ++drawnCommands_)
+    perform(turn_.commands[drawnCommands_]);
   models_.drawQueued();
+}
+
+void SdlKit::perform(const DrawCommand& command) {
+  DrawCommandReader read{command};
+  switch (command.op) {
+    case DrawOp::Begin: {
+      useTarget(ImageHandle{read.integer()});
+      const bool areaSet = read.flag();
+      const int x1 = read.integer(), y1 = read.integer(), x2 = read.integer(), y2 = read.integer();
+      if (areaSet) limitDrawArea(x1, y1, x2, y2);
+      blendMode_ = static_cast<BlendMode>(read.integer());
+      opacity_ = read.integer();
+      break;
+    }
+    case DrawOp::Target:
+      useTarget(ImageHandle{read.integer()});
+      break;
+    case DrawOp::Clear:
+      clearTarget();
+      break;
+    case DrawOp::Area: {
+      const int x1 = read.integer(), y1 = read.integer(), x2 = read.integer(), y2 = read.integer();
+      limitDrawArea(x1, y1, x2, y2);
+      break;
+    }
+    case DrawOp::Blend:
+      blendMode_ = static_cast<BlendMode>(read.integer());
+      opacity_ = read.integer();
+      break;
+    case DrawOp::Image: {
+      const int x = read.integer(), y = read.integer();
+      const ImageHandle image{read.integer()};
+      drawImageNow(x, y, image, read.flag());
+      break;
+    }
+    case DrawOp::RectImage: {
+      const int x = read.integer(), y = read.integer();
+      const int sourceX = read.integer(), sourceY = read.integer();
+      const int width = read.integer(), height = read.integer();
+      const ImageHandle image{read.integer()};
+      drawRectImageNow(x, y, sourceX, sourceY, width, height, image, read.flag());
+      break;
+    }
+    case DrawOp::Stretched: {
+      const int x1 = read.integer(), y1 = read.integer(), x2 = read.integer(), y2 = read.integer();
+      const ImageHandle image{read.integer()};
+      drawStretchedNow(x1, y1, x2, y2, image, read.flag());
+      break;
+    }
+    case DrawOp::RectRotated: {
+      const int x = read.integer(), y = read.integer();
+      const int sourceX = read.integer(), sourceY = read.integer();
+      const int width = read.integer(), height = read.integer();
+      const float pivotX = read.real(), pivotY = read.real();
+      const double scale = read.wide(), angle = read.wide();
+      const ImageHandle image{read.integer()};
+      drawRectRotatedNow(x, y, sourceX, sourceY, width, height, pivotX, pivotY, scale, angle, image,
+                         read.flag());
+      break;
+    }
+    case DrawOp::Box: {
+      const int x1 = read.integer(), y1 = read.integer(), x2 = read.integer(), y2 = read.integer();
+      const Colour colour = read.colour();
+      drawBoxNow(x1, y1, x2, y2, colour, read.flag());
+      break;
+    }
+    case DrawOp::Line: {
+      const float x1 = read.real(), y1 = read.real(), x2 = read.real(), y2 = read.real();
+      const Colour colour = read.colour();
+      drawLineNow(x1, y1, x2, y2, colour, read.real());
+      break;
+    }
+    case DrawOp::Text: {
+      const int x = read.integer(), y = read.integer();
+      const Colour colour = read.colour();
+      const int font = read.integer();
+      drawTextNow(x, y, turn_.texts.c_str() + read.integer(), colour, font);
+      break;
+    }
+    case DrawOp::Model: {
+      ModelRenderer::PlacedModel placed;
+      placed.mesh = read.integer();
+      for (float& value : placed.transform) value = read.real();
+      for (float& value : placed.lightInModel) value = read.real();
+      drawModelNow(placed);
+      break;
+    }
+  }
+}
+
+int SdlKit::setDrawTarget(ImageHandle target) {
   if (!started_) return -1;
   if (target != BackBuffer) {
     const Picture* screen = pictures_.find(target);
     if (screen == nullptr || screen->framebuffer == 0) return -1;
   }
-  drawTarget_ = target;
-  wholeArea_ = true;
-  drawnSincePresent_ = true;
-  bindDrawTarget();
+  keptTarget_ = target;
+  keptAreaSet_ = false;
+  keptWholeArea_ = true;
+  keep(DrawCommand{DrawOp::Target}.put(target.value));
   return 0;
 }
 
-int SdlKit::setDrawArea(int x1, int y1, int x2, int y2) {
+void SdlKit::useTarget(ImageHandle target) {
   models_.drawQueued();
+  drawTarget_ = target;
+  wholeArea_ = true;
+  bindDrawTarget();
+}
+
+int SdlKit::setDrawArea(int x1, int y1, int x2, int y2) {
   if (!started_) return -1;
+  keptAreaSet_ = true;
+  keptArea_ = DrawArea{x1, y1, x2, y2};
+  int width = 0, height = 0;
+  keptTargetSize(&width, &height);
+  keptWholeArea_ = std::min(x1, x2) <= 0 && std::min(y1, y2) <= 0 && std::max(x1, x2) >= width &&
+                   std::max(y1, y2) >= height;
+  keep(DrawCommand{DrawOp::Area}.put(x1).put(y1).put(x2).put(y2));
+  return 0;
+}
+
+void SdlKit::limitDrawArea(int x1, int y1, int x2, int y2) {
+  models_.drawQueued();
   const int width = targetWidth(), height = targetHeight();
   drawArea_.x1 = std::clamp(std::min(x1, x2), 0, width);
   drawArea_.x2 = std::clamp(std::max(x1, x2), 0, width);
@@ -323,18 +473,22 @@ int SdlKit::setDrawArea(int x1, int y1, int x2, int y2) {
   drawArea_.y2 = std::clamp(std::max(y1, y2), 0, height);
   wholeArea_ = drawArea_ == DrawArea{0, 0, width, height};
   applyDrawArea();
+}
+
+int SdlKit::clearDrawTarget() {
+  if (!started_) return -1;
+  noteTargetUse(turn_, keptTarget_, TargetUse::Clear);
+  keep(DrawCommand{DrawOp::Clear});
   return 0;
 }
 
 // A software rasteriser clears by writing every pixel, so a clear leaves out what is clear
 // already: a back buffer nothing was drawn into since its last clear, and the empty tiles of a
 // screen with alpha.
-int SdlKit::clearDrawTarget() {
+void SdlKit::clearTarget() {
   models_.drawQueued();
-  if (!started_) return -1;
-  drawnSincePresent_ = true;
   Picture* screen = drawTarget_ != BackBuffer ? pictures_.find(drawTarget_) : nullptr;
-  if (screen == nullptr && backBufferClear_) return 0;
+  if (screen == nullptr && backBufferClear_) return;
   const bool transparent = screen != nullptr && screen->hasAlpha;
   int x1 = 0, y1 = 0, x2 = targetWidth(), y2 = targetHeight();
   const bool clearColour = !transparent || drawnBounds(screen->tiles, &x1, &y1, &x2, &y2);
@@ -358,21 +512,32 @@ int SdlKit::clearDrawTarget() {
     glClear(GL_COLOR_BUFFER_BIT);
   }
   applyDrawArea();
-  return 0;
 }
 
+// A turn that drew nothing leaves the window as it is, and so does a turn whose drawing is the
+// very drawing the window shows, from the same start, using nothing an earlier turn left behind.
 int SdlKit::present() {
-  models_.drawQueued();
   if (!started_) return -1;
   // A turn's volumes are heard together with its picture, each at the last value the turn set.
   audio_.commitVolumes();
-  if (drawnSincePresent_) showBackBuffer();
+  const bool drawnInParts = drawnCommands_ > 0;
+  const bool drewNothing = turn_.commands.size() <= 1 && !drawnInParts;
+  const bool unchanged = options_.skipUnchangedTurns && !redrawNeeded_ && !drawnInParts &&
+                         !turn_.buildsOnEarlierTurns && sameDrawing(turn_, shown_);
+  if (!drewNothing && !unchanged) {
+    drawKept();
+    // A turn drawn in parts is not all in its commands: the next turn must draw again.
+    redrawNeeded_ = drawnInParts;
+    showBackBuffer();
+    std::swap(turn_, shown_);
+    ++turnsShown_;
+  }
+  beginTurn();
   if (options_.presentWaitsForDrawing) glFinish();
   return 0;
 }
 
 void SdlKit::showBackBuffer() {
-  drawnSincePresent_ = false;
   if (backFramebuffer_ == 0) {
     SDL_GL_SwapWindow(window_);
     // A driver may hand back an older picture to draw into after the swap.
@@ -386,6 +551,7 @@ void SdlKit::showBackBuffer() {
                           &backDepthBuffer_))
         releaseBackBuffer();
       bindDrawTarget();
+      redrawNeeded_ = true;
     }
     return;
   }
@@ -437,6 +603,16 @@ void SdlKit::handleEvent(const SDL_Event& event) {
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focusLost_ = true;
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focusLost_ = false;
+      // The window's picture may be gone or shown at another size: the next turn draws it again.
+      if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+          event.window.event == SDL_WINDOWEVENT_SHOWN ||
+          event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+          event.window.event == SDL_WINDOWEVENT_MAXIMIZED ||
+          event.window.event == SDL_WINDOWEVENT_RESTORED)
+        redrawNeeded_ = true;
+      break;
+    case SDL_DISPLAYEVENT:
+      redrawNeeded_ = true;
       break;
     case SDL_JOYDEVICEADDED:
       if (joystick_ == nullptr) openPad(event.jdevice.which);

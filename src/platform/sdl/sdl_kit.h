@@ -16,10 +16,14 @@
 #include "platform/sdl/picture_tiles.h"
 #include "platform/sdl/sdl_kit_factory.h"
 #include "platform/sdl/sprite_renderer.h"
+#include "platform/sdl/turn_drawing.h"
 #include "platform/slot_pool.h"
 
 // The real kit: an SDL2 window with an OpenGL 3.3 core context, the keyboard, one game pad and
 // the audio device. Pictures and models live in GL objects; sound goes through AudioDevice.
+// Everything a turn draws is kept as a TurnDrawing and drawn by present, which leaves it out
+// when it would give exactly the picture the window shows; an operation that needs GL to hold
+// what was drawn so far (copying the back buffer, releasing what a kept draw uses) draws it first.
 class SdlKit final : public Kit {
  public:
   explicit SdlKit(const SdlKitOptions& options = {});
@@ -31,9 +35,11 @@ class SdlKit final : public Kit {
   int clearDrawTarget() override;
   int setDrawArea(int x1, int y1, int x2, int y2) override;
   int present() override;
-  // Draws the models queued so far, so that GL's targets hold everything drawn: for reading them
-  // back outside the kit.
-  void finishDrawing() { models_.drawQueued(); }
+  // Draws everything drawn so far this turn, so that GL's targets hold it: for reading them back
+  // outside the kit.
+  void finishDrawing() { drawKept(); }
+  // How many turns present has drawn and shown since start; the others were left out.
+  int turnsShown() const { return turnsShown_; }
   int pumpMessages() override;
   int milliseconds() override;
   void sleepMilliseconds(int milliseconds) override;
@@ -133,6 +139,32 @@ class SdlKit final : public Kit {
     uint64_t lastUse = 0;
   };
 
+  // Starts keeping a new turn's drawing, from the state the last turn left.
+  void beginTurn();
+  // Keeps a drawing operation for present; the turn's use of targets is noted before.
+  void keep(const DrawCommand& command) { turn_.commands.push_back(command); }
+  // Whether an opaque draw over (x1, y1)-(x2, y2) writes every pixel of the kept target.
+  bool coversTarget(int x1, int y1, int x2, int y2, bool opaque) const;
+  void noteSourceUse(ImageHandle image, const Picture& picture);
+  void keptTargetSize(int* width, int* height) const;
+  // Draws what the turn has kept and not yet drawn.
+  void drawKept();
+  void perform(const DrawCommand& command);
+  // The operations as kept commands perform them, on the drawn state below.
+  void useTarget(ImageHandle target);
+  void clearTarget();
+  void limitDrawArea(int x1, int y1, int x2, int y2);
+  void drawImageNow(int x, int y, ImageHandle image, bool transparent);
+  void drawRectImageNow(int x, int y, int sourceX, int sourceY, int width, int height,
+                        ImageHandle image, bool transparent);
+  void drawStretchedNow(int x1, int y1, int x2, int y2, ImageHandle image, bool transparent);
+  void drawRectRotatedNow(int x, int y, int sourceX, int sourceY, int width, int height,
+                          float pivotX, float pivotY, double scale, double angle, ImageHandle image,
+                          bool transparent);
+  void drawBoxNow(int x1, int y1, int x2, int y2, Colour colour, bool filled);
+  void drawLineNow(float x1, float y1, float x2, float y2, Colour colour, float thickness);
+  void drawTextNow(int x, int y, const char* text, Colour colour, int font);
+  void drawModelNow(const ModelRenderer::PlacedModel& placed);
   // Binds the draw target and applies its draw area.
   void bindDrawTarget();
   void applyDrawArea();
@@ -159,7 +191,7 @@ class SdlKit final : public Kit {
   void noteDrawn(const QuadCorner (&corners)[4], bool opaque);
   bool giveDepthBuffer(Picture& screen);
   bool useDefaultFontIfNone();
-  const CachedText* renderText(const char* text, Colour colour);
+  const CachedText* renderText(const char* text, Colour colour, int font);
   void releaseTextCache();
   void handleEvent(const SDL_Event& event);
   void openPad(int deviceIndex);
@@ -195,9 +227,23 @@ class SdlKit final : public Kit {
   unsigned backColourBuffer_ = 0;  // a texture, drawn to the window by present
   unsigned backDepthBuffer_ = 0;
   bool backBufferLinear_ = false;
-  // Cleared by present, set by anything that may draw: presenting an unchanged back buffer again
-  // only repeats what the window already shows, so it is skipped.
-  bool drawnSincePresent_ = true;
+  // The turn being drawn, and the last turn drawn: what the window shows.
+  TurnDrawing turn_;
+  TurnDrawing shown_;
+  size_t drawnCommands_ = 0;  // of turn_, drawn already
+  int turnsShown_ = 0;
+  // Set when the window's picture cannot be told from shown_: at start, after the window was
+  // exposed or resized, after a turn drawn in parts, and after anything shown_ uses was released.
+  bool redrawNeeded_ = true;
+  // The state the turn's operations have set so far, as the game sees it.
+  ImageHandle keptTarget_ = BackBuffer;
+  bool keptAreaSet_ = false;  // a draw area set since the target was chosen
+  DrawArea keptArea_;         // as given
+  bool keptWholeArea_ = true;
+  BlendMode keptBlendMode_ = BlendMode::None;
+  int keptOpacity_ = 255;
+
+  // The state of GL as the kept commands have left it.
   // Set by clearing the back buffer, cleared by anything drawn into it.
   bool backBufferClear_ = false;
   ImageHandle drawTarget_ = BackBuffer;

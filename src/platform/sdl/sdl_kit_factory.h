@@ -14,7 +14,8 @@ struct SdlKitOptions {
   // The folder that holds Assets, as findProgramPlace found it; empty to let the kit find it.
   std::string assetsParent;
   // present leaves out the drawing and the swap of a turn whose picture would be exactly the one
-  // the window shows already. Off only to prove that leaving them out changes nothing.
+  // the window shows already. Off to prove that leaving them out changes nothing, and to time
+  // what drawing costs.
   bool skipUnchangedTurns = true;
 };
 

@@ -10,6 +10,9 @@ ModelHandle SdlKit::copyModel(ModelHandle model) {
 }
 
 int SdlKit::releaseModel(ModelHandle model) {
+  // The turn's kept draws may use its mesh, and the window's picture may show it.
+  drawKept();
+  redrawNeeded_ = true;
   return models_.release(model);
 }
 
@@ -21,16 +24,33 @@ int SdlKit::setModelRotation(ModelHandle model, Vec3 rotation) {
   return models_.setRotation(model, rotation);
 }
 
+// The model is kept as placed and seen now, so that moving it or the camera later in the turn
+// leaves this draw as it was.
 int SdlKit::drawModel(ModelHandle model) {
   if (!started_) return -1;
-  drawnSincePresent_ = true;
+  int width = 0, height = 0;
+  keptTargetSize(&width, &height);
+  ModelRenderer::PlacedModel placed;
+  bool visible = false;
+  if (models_.place(model, width, height, &placed, &visible) != 0) return -1;
+  if (!visible) return 0;
+  noteTargetUse(turn_, keptTarget_, TargetUse::DrawModel);
+  DrawCommand command{DrawOp::Model};
+  command.put(placed.mesh);
+  for (float value : placed.transform) command.put(value);
+  for (float value : placed.lightInModel) command.put(value);
+  keep(command);
+  return 0;
+}
+
+void SdlKit::drawModelNow(const ModelRenderer::PlacedModel& placed) {
   backBufferClear_ = backBufferClear_ && drawTarget_ != BackBuffer;
   if (Picture* screen = pictures_.find(drawTarget_)) {
     noteDrawn(0, 0, static_cast<float>(targetWidth()), static_cast<float>(targetHeight()), false);
-    if (screen->depthBuffer == 0 && !giveDepthBuffer(*screen)) return -1;
+    if (screen->depthBuffer == 0 && !giveDepthBuffer(*screen)) return;
     screen->depthUsed = true;
   }
-  return models_.draw(model, targetWidth(), targetHeight());
+  models_.queue(placed);
 }
 
 // Most screens only ever hold pictures: a screen gets its depth buffer, as large as its picture,

@@ -140,16 +140,18 @@ ImageHandle SdlKit::makeScreen(int width, int height, bool withAlpha) {
   ImageHandle previousTarget = drawTarget_;
   drawTarget_ = handle;
   bindDrawTarget();
-  clearDrawTarget();
+  clearTarget();
   drawTarget_ = previousTarget;
   bindDrawTarget();
   return handle;
 }
 
 int SdlKit::releaseImage(ImageHandle image) {
-  models_.drawQueued();
+  if (pictures_.find(image) == nullptr) return -1;
+  // The turn's kept draws may use it, and the window's picture may have come from it.
+  drawKept();
+  redrawNeeded_ = true;
   Picture* picture = pictures_.find(image);
-  if (picture == nullptr) return -1;
   finishLoading(*picture);  // its decoding thread must end before the picture goes
   if (image == resampledSource_) releaseResampledCopy();
   if (picture->framebuffer != 0) glDeleteFramebuffers(1, &picture->framebuffer);
@@ -160,6 +162,7 @@ int SdlKit::releaseImage(ImageHandle image) {
     drawTarget_ = BackBuffer;
     bindDrawTarget();
   }
+  if (keptTarget_ == image) keptTarget_ = BackBuffer;
   return 0;
 }
 
@@ -191,8 +194,9 @@ void rectangleCorners(float x1, float y1, float x2, float y2, int sourceX, int s
 }  // namespace
 
 int SdlKit::setBlendMode(BlendMode mode, int opacity) {
-  blendMode_ = mode;
-  opacity_ = std::clamp(opacity, 0, 255);
+  keptBlendMode_ = mode;
+  keptOpacity_ = std::clamp(opacity, 0, 255);
+  keep(DrawCommand{DrawOp::Blend}.put(static_cast<int32_t>(mode)).put(keptOpacity_));
   return 0;
 }
 
@@ -218,7 +222,6 @@ void SdlKit::drawPicture(Picture& picture, const QuadCorner (&corners)[4], bool 
     paint.fill = picture.premultiplied ? QuadFill::Premultiplied : QuadFill::Straight;
     paint.blend = true;
   }
-  drawnSincePresent_ = true;
   noteDrawn(corners, paint.fill == QuadFill::Opaque && !paint.blend);
   drawQuad(sprites_, targetWidth(), targetHeight(), corners, paint);
 }
@@ -287,24 +290,76 @@ void SdlKit::drawWholePicture(Picture& picture, int x1, int y1, int x2, int y2, 
 int SdlKit::drawImage(int x, int y, ImageHandle image, bool transparent) {
   Picture* picture = pictures_.find(image);
   if (picture == nullptr || !finishLoading(*picture)) return -1;
-  drawWholePicture(*picture, x, y, x + picture->width, y + picture->height, transparent, false);
+  noteSourceUse(image, *picture);
+  const bool opaque = !transparent || !picture->hasAlpha;
+  noteTargetUse(turn_, keptTarget_,
+                coversTarget(x, y, x + picture->width, y + picture->height, opaque)
+                    ? TargetUse::Cover
+                    : TargetUse::Draw);
+  keep(DrawCommand{DrawOp::Image}.put(x).put(y).put(image.value).put(transparent));
   return 0;
+}
+
+void SdlKit::drawImageNow(int x, int y, ImageHandle image, bool transparent) {
+  Picture* picture = pictures_.find(image);
+  if (picture == nullptr || !finishLoading(*picture)) return;
+  drawWholePicture(*picture, x, y, x + picture->width, y + picture->height, transparent, false);
 }
 
 int SdlKit::drawRectImage(int x, int y, int sourceX, int sourceY, int width, int height,
                           ImageHandle image, bool transparent) {
   Picture* picture = pictures_.find(image);
   if (picture == nullptr || !finishLoading(*picture)) return -1;
+  noteSourceUse(image, *picture);
+  const bool opaque = !transparent || !picture->hasAlpha;
+  // Only a source rectangle inside the picture is sure to give every pixel it is drawn over.
+  const bool inside = sourceX >= 0 && sourceY >= 0 && sourceX + width <= picture->width &&
+                      sourceY + height <= picture->height;
+  noteTargetUse(turn_, keptTarget_,
+                inside && coversTarget(x, y, x + width, y + height, opaque) ? TargetUse::Cover
+                                                                            : TargetUse::Draw);
+  keep(DrawCommand{DrawOp::RectImage}
+           .put(x)
+           .put(y)
+           .put(sourceX)
+           .put(sourceY)
+           .put(width)
+           .put(height)
+           .put(image.value)
+           .put(transparent));
+  return 0;
+}
+
+void SdlKit::drawRectImageNow(int x, int y, int sourceX, int sourceY, int width, int height,
+                              ImageHandle image, bool transparent) {
+  Picture* picture = pictures_.find(image);
+  if (picture == nullptr || !finishLoading(*picture)) return;
   QuadCorner corners[4];
   rectangleCorners(x, y, x + width, y + height, sourceX, sourceY, width, height, picture->width,
                    picture->height, corners);
   drawPicture(*picture, corners, transparent, false);
-  return 0;
 }
 
 int SdlKit::drawStretched(int x1, int y1, int x2, int y2, ImageHandle image, bool transparent) {
   Picture* picture = pictures_.find(image);
   if (picture == nullptr || !finishLoading(*picture)) return -1;
+  noteSourceUse(image, *picture);
+  noteTargetUse(turn_, keptTarget_,
+                coversTarget(x1, y1, x2, y2, !transparent || !picture->hasAlpha) ? TargetUse::Cover
+                                                                                 : TargetUse::Draw);
+  keep(DrawCommand{DrawOp::Stretched}
+           .put(x1)
+           .put(y1)
+           .put(x2)
+           .put(y2)
+           .put(image.value)
+           .put(transparent));
+  return 0;
+}
+
+void SdlKit::drawStretchedNow(int x1, int y1, int x2, int y2, ImageHandle image, bool transparent) {
+  Picture* picture = pictures_.find(image);
+  if (picture == nullptr || !finishLoading(*picture)) return;
   bool unscaled = x2 - x1 == picture->width && y2 - y1 == picture->height;
   // A loaded picture never changes, so an opaque stretch of it can be filtered once and copied
   // after; a fade would round its colours twice, so it takes the direct way.
@@ -313,11 +368,10 @@ int SdlKit::drawStretched(int x1, int y1, int x2, int y2, ImageHandle image, boo
   if (!unscaled && opaque && !fading && picture->framebuffer == 0 && x1 < x2 && y1 < y2) {
     if (Picture* copy = resampledCopy(image, *picture, x2 - x1, y2 - y1)) {
       drawWholePicture(*copy, x1, y1, x2, y2, false, false);
-      return 0;
+      return;
     }
   }
   drawWholePicture(*picture, x1, y1, x2, y2, transparent, !unscaled);
-  return 0;
 }
 
 SdlKit::Picture* SdlKit::resampledCopy(ImageHandle image, Picture& picture, int width, int height) {
@@ -375,6 +429,29 @@ int SdlKit::drawRectRotated(int x, int y, int sourceX, int sourceY, int width, i
                             ImageHandle image, bool transparent) {
   Picture* picture = pictures_.find(image);
   if (picture == nullptr || !finishLoading(*picture)) return -1;
+  noteSourceUse(image, *picture);
+  noteTargetUse(turn_, keptTarget_, TargetUse::Draw);
+  keep(DrawCommand{DrawOp::RectRotated}
+           .put(x)
+           .put(y)
+           .put(sourceX)
+           .put(sourceY)
+           .put(width)
+           .put(height)
+           .put(pivotX)
+           .put(pivotY)
+           .put(scale)
+           .put(angle)
+           .put(image.value)
+           .put(transparent));
+  return 0;
+}
+
+void SdlKit::drawRectRotatedNow(int x, int y, int sourceX, int sourceY, int width, int height,
+                                float pivotX, float pivotY, double scale, double angle,
+                                ImageHandle image, bool transparent) {
+  Picture* picture = pictures_.find(image);
+  if (picture == nullptr || !finishLoading(*picture)) return;
   QuadCorner corners[4];
   rectangleCorners(0, 0, width, height, sourceX, sourceY, width, height, picture->width,
                    picture->height, corners);
@@ -388,7 +465,6 @@ int SdlKit::drawRectRotated(int x, int y, int sourceX, int sourceY, int width, i
     corner.y = static_cast<float>(y + dx * sine + dy * cosine);
   }
   drawPicture(*picture, corners, transparent, angle != 0.0 || scale != 1.0);
-  return 0;
 }
 
 void SdlKit::drawColourQuad(float x1, float y1, float x2, float y2, Colour colour) {
@@ -401,33 +477,44 @@ void SdlKit::drawColourQuad(float x1, float y1, float x2, float y2, Colour colou
   paint.blend = blendMode_ == BlendMode::Alpha && opacity_ < 255;
   paint.opacity = paint.blend ? opacity_ / 255.0f : 1.0f;
   const QuadCorner corners[4] = {{x1, y1, 0, 0}, {x2, y1, 0, 0}, {x1, y2, 0, 0}, {x2, y2, 0, 0}};
-  drawnSincePresent_ = true;
   noteDrawn(x1, y1, x2, y2, !paint.blend);
   drawQuad(sprites_, targetWidth(), targetHeight(), corners, paint);
 }
 
 int SdlKit::drawBox(int x1, int y1, int x2, int y2, Colour colour, bool filled) {
   if (!started_) return -1;
+  if (x1 == x2 || y1 == y2) return 0;
+  noteTargetUse(turn_, keptTarget_,
+                filled && coversTarget(x1, y1, x2, y2, true) ? TargetUse::Cover : TargetUse::Draw);
+  keep(DrawCommand{DrawOp::Box}.put(x1).put(y1).put(x2).put(y2).put(colour).put(filled));
+  return 0;
+}
+
+void SdlKit::drawBoxNow(int x1, int y1, int x2, int y2, Colour colour, bool filled) {
   if (x1 > x2) std::swap(x1, x2);
   if (y1 > y2) std::swap(y1, y2);
-  if (x1 == x2 || y1 == y2) return 0;
-  if (blendMode_ == BlendMode::Alpha && opacity_ == 0) return 0;
+  if (blendMode_ == BlendMode::Alpha && opacity_ == 0) return;
   if (filled || x2 - x1 <= 2 || y2 - y1 <= 2) {
     drawColourQuad(x1, y1, x2, y2, colour);
-    return 0;
+    return;
   }
   // The outline stays inside the rectangle, one pixel wide, corners drawn once.
   drawColourQuad(x1, y1, x2, y1 + 1, colour);
   drawColourQuad(x1, y2 - 1, x2, y2, colour);
   drawColourQuad(x1, y1 + 1, x1 + 1, y2 - 1, colour);
   drawColourQuad(x2 - 1, y1 + 1, x2, y2 - 1, colour);
-  return 0;
 }
 
 int SdlKit::drawLineAA(float x1, float y1, float x2, float y2, Colour colour, float thickness) {
-  models_.drawQueued();
   if (!started_) return -1;
-  if (blendMode_ == BlendMode::Alpha && opacity_ == 0) return 0;
+  noteTargetUse(turn_, keptTarget_, TargetUse::Draw);
+  keep(DrawCommand{DrawOp::Line}.put(x1).put(y1).put(x2).put(y2).put(colour).put(thickness));
+  return 0;
+}
+
+void SdlKit::drawLineNow(float x1, float y1, float x2, float y2, Colour colour, float thickness) {
+  models_.drawQueued();
+  if (blendMode_ == BlendMode::Alpha && opacity_ == 0) return;
   float dx = x2 - x1;
   float dy = y2 - y1;
   float length = std::hypot(dx, dy);
@@ -451,14 +538,14 @@ int SdlKit::drawLineAA(float x1, float y1, float x2, float y2, Colour colour, fl
   paint.blend = true;
   paint.lineHalfWidth = halfWidth;
   paint.lineLength = length;
-  drawnSincePresent_ = true;
   noteDrawn(corners, false);
   drawQuad(sprites_, targetWidth(), targetHeight(), corners, paint);
-  return 0;
 }
 
 int SdlKit::copyBackBuffer(int x1, int y1, int x2, int y2, ImageHandle image) {
-  models_.drawQueued();
+  // The copy must hold what the turn has drawn so far, and it changes what the screen shows.
+  drawKept();
+  redrawNeeded_ = true;
   Picture* picture = pictures_.find(image);
   if (picture == nullptr || !finishLoading(*picture)) return -1;
   int width = x2 - x1;

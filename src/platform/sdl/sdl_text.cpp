@@ -108,23 +108,23 @@ int SdlKit::textWidth(const char* text) {
   return width;
 }
 
-const SdlKit::CachedText* SdlKit::renderText(const char* text, Colour colour) {
+const SdlKit::CachedText* SdlKit::renderText(const char* text, Colour colour, int font) {
   ++textUses_;
   CachedText* oldest = nullptr;
   for (CachedText& entry : textCache_) {
-    if (entry.font == currentFont_ && entry.colour == colour && entry.text == text) {
+    if (entry.font == font && entry.colour == colour && entry.text == text) {
       entry.lastUse = textUses_;
       return &entry;
     }
     if (oldest == nullptr || entry.lastUse < oldest->lastUse) oldest = &entry;
   }
-  const Font& font = fonts_[currentFont_];
+  const Font& face = fonts_[font];
   SDL_Color ink{colour.red, colour.green, colour.blue, 255};
-  SDL_Surface* surface = font.antiAliased ? TTF_RenderUTF8_Blended(font.font, text, ink)
-                                          : TTF_RenderUTF8_Solid(font.font, text, ink);
+  SDL_Surface* surface = face.antiAliased ? TTF_RenderUTF8_Blended(face.font, text, ink)
+                                          : TTF_RenderUTF8_Solid(face.font, text, ink);
   if (surface == nullptr) return nullptr;
   CachedText rendered;
-  rendered.font = currentFont_;
+  rendered.font = font;
   rendered.colour = colour;
   rendered.text = text;
   rendered.texture = uploadSurface(surface, &rendered.width, &rendered.height);
@@ -148,8 +148,18 @@ void SdlKit::releaseTextCache() {
 int SdlKit::drawText(int x, int y, const char* text, Colour colour) {
   if (!started_ || text == nullptr || !useDefaultFontIfNone()) return -1;
   if (text[0] == '\0') return 0;
-  const CachedText* rendered = renderText(text, colour);
-  if (rendered == nullptr) return -1;
+  noteTargetUse(turn_, keptTarget_, TargetUse::Draw);
+  const auto offset = static_cast<int32_t>(turn_.texts.size());
+  turn_.texts.append(text);
+  turn_.texts.push_back('\0');
+  keep(DrawCommand{DrawOp::Text}.put(x).put(y).put(colour).put(currentFont_).put(offset));
+  return 0;
+}
+
+// Text is rendered when it is drawn, so a turn left out renders none.
+void SdlKit::drawTextNow(int x, int y, const char* text, Colour colour, int font) {
+  const CachedText* rendered = renderText(text, colour, font);
+  if (rendered == nullptr) return;
   Picture picture;
   picture.texture = rendered->texture;
   picture.width = rendered->width;
@@ -161,5 +171,4 @@ int SdlKit::drawText(int x, int y, const char* text, Colour colour) {
       {static_cast<float>(x + picture.width), static_cast<float>(y + picture.height), 1, 0},
   };
   drawPicture(picture, corners, true, false);
-  return 0;
 }
