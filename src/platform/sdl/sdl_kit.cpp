@@ -308,15 +308,9 @@ int SdlKit::targetHeight() const {
 void SdlKit::beginTurn() {
   startTurnDrawing(turn_);
   drawnCommands_ = 0;
-  keep(DrawCommand{DrawOp::Begin}
-           .put(keptTarget_.value)
-           .put(keptAreaSet_)
-           .put(keptArea_.x1)
-           .put(keptArea_.y1)
-           .put(keptArea_.x2)
-           .put(keptArea_.y2)
-           .put(static_cast<int32_t>(keptBlendMode_))
-           .put(keptOpacity_));
+  keep(DrawCommand::of(DrawOp::Begin, keptTarget_, keptAreaSet_, keptArea_.x1, keptArea_.y1,
+                       keptArea_.x2, keptArea_.y2, static_cast<int32_t>(keptBlendMode_),
+                       keptOpacity_));
 }
 
 void SdlKit::keptTargetSize(int* width, int* height) const {
@@ -441,7 +435,7 @@ int SdlKit::setDrawTarget(ImageHandle target) {
   keptTarget_ = target;
   keptAreaSet_ = false;
   keptWholeArea_ = true;
-  keep(DrawCommand{DrawOp::Target}.put(target.value));
+  keep(DrawCommand::of(DrawOp::Target, target));
   return 0;
 }
 
@@ -460,7 +454,7 @@ int SdlKit::setDrawArea(int x1, int y1, int x2, int y2) {
   keptTargetSize(&width, &height);
   keptWholeArea_ = std::min(x1, x2) <= 0 && std::min(y1, y2) <= 0 && std::max(x1, x2) >= width &&
                    std::max(y1, y2) >= height;
-  keep(DrawCommand{DrawOp::Area}.put(x1).put(y1).put(x2).put(y2));
+  keep(DrawCommand::of(DrawOp::Area, x1, y1, x2, y2));
   return 0;
 }
 

@@ -196,7 +196,7 @@ void rectangleCorners(float x1, float y1, float x2, float y2, int sourceX, int s
 int SdlKit::setBlendMode(BlendMode mode, int opacity) {
   keptBlendMode_ = mode;
   keptOpacity_ = std::clamp(opacity, 0, 255);
-  keep(DrawCommand{DrawOp::Blend}.put(static_cast<int32_t>(mode)).put(keptOpacity_));
+  keep(DrawCommand::of(DrawOp::Blend, static_cast<int32_t>(mode), keptOpacity_));
   return 0;
 }
 
@@ -296,7 +296,7 @@ int SdlKit::drawImage(int x, int y, ImageHandle image, bool transparent) {
                 coversTarget(x, y, x + picture->width, y + picture->height, opaque)
                     ? TargetUse::Cover
                     : TargetUse::Draw);
-  keep(DrawCommand{DrawOp::Image}.put(x).put(y).put(image.value).put(transparent));
+  keep(DrawCommand::of(DrawOp::Image, x, y, image, transparent));
   return 0;
 }
 
@@ -318,15 +318,8 @@ int SdlKit::drawRectImage(int x, int y, int sourceX, int sourceY, int width, int
   noteTargetUse(turn_, keptTarget_,
                 inside && coversTarget(x, y, x + width, y + height, opaque) ? TargetUse::Cover
                                                                             : TargetUse::Draw);
-  keep(DrawCommand{DrawOp::RectImage}
-           .put(x)
-           .put(y)
-           .put(sourceX)
-           .put(sourceY)
-           .put(width)
-           .put(height)
-           .put(image.value)
-           .put(transparent));
+  keep(DrawCommand::of(DrawOp::RectImage, x, y, sourceX, sourceY, width, height, image,
+                       transparent));
   return 0;
 }
 
@@ -347,13 +340,7 @@ int SdlKit::drawStretched(int x1, int y1, int x2, int y2, ImageHandle image, boo
   noteTargetUse(turn_, keptTarget_,
                 coversTarget(x1, y1, x2, y2, !transparent || !picture->hasAlpha) ? TargetUse::Cover
                                                                                  : TargetUse::Draw);
-  keep(DrawCommand{DrawOp::Stretched}
-           .put(x1)
-           .put(y1)
-           .put(x2)
-           .put(y2)
-           .put(image.value)
-           .put(transparent));
+  keep(DrawCommand::of(DrawOp::Stretched, x1, y1, x2, y2, image, transparent));
   return 0;
 }
 
@@ -431,19 +418,8 @@ int SdlKit::drawRectRotated(int x, int y, int sourceX, int sourceY, int width, i
   if (picture == nullptr || !finishLoading(*picture)) return -1;
   noteSourceUse(image, *picture);
   noteTargetUse(turn_, keptTarget_, TargetUse::Draw);
-  keep(DrawCommand{DrawOp::RectRotated}
-           .put(x)
-           .put(y)
-           .put(sourceX)
-           .put(sourceY)
-           .put(width)
-           .put(height)
-           .put(pivotX)
-           .put(pivotY)
-           .put(scale)
-           .put(angle)
-           .put(image.value)
-           .put(transparent));
+  keep(DrawCommand::of(DrawOp::RectRotated, x, y, sourceX, sourceY, width, height, pivotX, pivotY,
+                       scale, angle, image, transparent));
   return 0;
 }
 
@@ -486,7 +462,7 @@ int SdlKit::drawBox(int x1, int y1, int x2, int y2, Colour colour, bool filled) 
   if (x1 == x2 || y1 == y2) return 0;
   noteTargetUse(turn_, keptTarget_,
                 filled && coversTarget(x1, y1, x2, y2, true) ? TargetUse::Cover : TargetUse::Draw);
-  keep(DrawCommand{DrawOp::Box}.put(x1).put(y1).put(x2).put(y2).put(colour).put(filled));
+  keep(DrawCommand::of(DrawOp::Box, x1, y1, x2, y2, colour, filled));
   return 0;
 }
 
@@ -508,7 +484,7 @@ void SdlKit::drawBoxNow(int x1, int y1, int x2, int y2, Colour colour, bool fill
 int SdlKit::drawLineAA(float x1, float y1, float x2, float y2, Colour colour, float thickness) {
   if (!started_) return -1;
   noteTargetUse(turn_, keptTarget_, TargetUse::Draw);
-  keep(DrawCommand{DrawOp::Line}.put(x1).put(y1).put(x2).put(y2).put(colour).put(thickness));
+  keep(DrawCommand::of(DrawOp::Line, x1, y1, x2, y2, colour, thickness));
   return 0;
 }
 

@@ -36,6 +36,13 @@ struct DrawCommand {
   std::array<uint32_t, 22> words{};
   bool operator==(const DrawCommand&) const = default;
 
+  template <class... Arguments>
+  static DrawCommand of(DrawOp op, Arguments... arguments) {
+    DrawCommand command{op};
+    (command.put(arguments), ...);
+    return command;
+  }
+  DrawCommand& put(ImageHandle image) { return put(image.value); }
   DrawCommand& put(int32_t value) { return putWord(static_cast<uint32_t>(value)); }
   DrawCommand& put(bool value) { return putWord(value ? 1 : 0); }
   DrawCommand& put(float value) { return putWord(std::bit_cast<uint32_t>(value)); }
