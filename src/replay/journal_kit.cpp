@@ -147,8 +147,8 @@ int JournalKit::padStick(int* x, int* y) {
 
 int JournalKit::isSoundPlaying(SoundHandle sound) {
   const int answer = ForwardingKit::isSoundPlaying(sound);
-  // The game only asks whether the answer is 1. Past the line's room the replay answers 0, as
-  // the journal would have to say.
+  // The game only asks whether the answer is 1. Answers past a line's room are not kept, and a
+  // replay answers 0 to them; the game asks at most two a turn.
   ScriptEvent& answers = turnAnswers_;
   if (turn_ >= 1 && answers.soundAnswerCount < MaxSoundAnswers) {
     if (answer == 1) answers.soundAnswers |= 1u << answers.soundAnswerCount;
