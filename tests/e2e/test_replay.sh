@@ -47,19 +47,21 @@ SDL_AUDIODRIVER=dummy "$game" >session.out 2>game.log &
 game_pid=$!
 window=$(wait_for_window "$game_pid")
 xdotool windowfocus "$window" 2>/dev/null || true
-wait_for_pixel "$window" $(at 960 56) sky_blue "the title did not show after the splash"
-press_until_changed space "$window" "$whole_window" "the title did not take Space"
-wait_for_pixel "$window" $(at 960 56) dark_navy "the menu did not follow the title"
+# From the title, once it shows, to the menu.
+title_to_menu() {
+  wait_for_pixel "$window" $(at 960 56) sky_blue "the title did not show after the splash"
+  press_until_changed space "$window" "$whole_window" "the title did not take Space"
+  wait_for_pixel "$window" $(at 960 56) dark_navy "the menu did not follow the title"
+}
+title_to_menu
 press_until_changed space "$window" "$whole_window" "the menu did not start the tutorial"
 wait_for_pixel "$window" $(at 1404 1002) emergency_red "the tutorial's cab did not show"
 press_until_changed Escape "$window" "$(region 605 680 700 60)" "the pause menu did not open"
 press_until_changed Down "$window" "$(region 818 462 284 176)" "the pause cursor did not move"
 press_until_changed space "$window" "$(region 605 325 700 420)" "the pause menu did not take Space"
 wait_for_pixel "$window" $(at 588 543) logo_white "the splash did not follow the quit run"
-wait_for_pixel "$window" $(at 960 56) sky_blue "the title did not follow the splash"
 
-press_until_changed space "$window" "$whole_window" "the title did not take Space"
-wait_for_pixel "$window" $(at 960 56) dark_navy "the menu did not follow the title"
+title_to_menu
 press_until_changed Down "$window" "$(region 260 335 40 505)" "the menu cursor did not move"
 press_until_changed Down "$window" "$(region 260 335 40 505)" "the menu cursor did not move"
 wait_for_pixel "$window" $(at 267 787) highlight_amber "the menu cursor did not reach the settings"
