@@ -3,6 +3,7 @@
 // one summary line.
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include "app/game.h"
 #include "bench_support.h"
 #include "platform/headless/headless_kit.h"
+#include "replay/journal_kit.h"
 #include "sim/sim_run.h"
 #include "state/game_state.h"
 
@@ -34,9 +36,13 @@ bool running(const GameState& game) {
 
 // A running frame, course after course: the train is held at speed and the course loaded afresh
 // (untimed) each time it passes the stop marker.
-void RunningFrame(benchmark::State& state, int32_t course) {
-  HeadlessKit kit(assetsParent);
+void RunningFrame(benchmark::State& state, int32_t course, bool journalled) {
+  HeadlessKit headless(assetsParent);
+  // Journalled, the game reads its input through the kit that writes the journal, as it plays.
+  JournalKit journal(headless);
+  Kit& kit = journalled ? static_cast<Kit&>(journal) : headless;
   std::unique_ptr<GameState> game = startGame(kit);
+  if (journalled) journal.begin(open("bench.journal", O_WRONLY | O_CREAT | O_TRUNC, 0600), {});
   if (!game) {
     state.SkipWithError("the game did not start");
     return;
@@ -134,7 +140,10 @@ class SummaryReporter final : public benchmark::ConsoleReporter {
 void registerBenchmarks() {
   for (int32_t course : {1, 2}) {
     const std::string number = std::to_string(course);
-    benchmark::RegisterBenchmark(("RunningFrame/" + number).c_str(), RunningFrame, course)
+    benchmark::RegisterBenchmark(("RunningFrame/" + number).c_str(), RunningFrame, course, false)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("JournalledRunningFrame/" + number).c_str(), RunningFrame, course,
+                                 true)
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark(("LoadFrame/" + number).c_str(), LoadFrame, course)
         ->Unit(benchmark::kMillisecond);

@@ -5,7 +5,10 @@
 #include "app/command_line.h"
 #include "app/game.h"
 #include "app/player_data.h"
+#include "app/session.h"
+#include "app/version.h"
 #include "platform/sdl/sdl_kit_factory.h"
+#include "replay/journal_files.h"
 
 namespace {
 
@@ -26,7 +29,20 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "%s\n", line.refusal.c_str());
       return RefusedStatus;
     case CommandAction::Play:
+    case CommandAction::Replay:
       break;
+  }
+
+  // A journal is outside input: it is read whole and checked before anything starts.
+  ParsedScript journal;
+  if (line.action == CommandAction::Replay) {
+    journal = readScriptFile(line.replayPath, GameVersion);
+    if (journal.error.empty() && !journal.header)
+      journal.error = line.replayPath + ":1: not a journal of velmarod (no '# velmarod journal')";
+    if (!journal.error.empty()) {
+      std::fprintf(stderr, "velmarod: %s\n", journal.error.c_str());
+      return RefusedStatus;
+    }
   }
 
   // Held on the heap: with the world and driving groups the record outgrows a comfortable stack.
@@ -34,16 +50,21 @@ int main(int argc, char** argv) {
   // Run from its build folder the game keeps its settings in the folder it is started from, as
   // the tests and the sim expect; installed, it keeps them in the player's data folder and writes
   // nothing where it was started.
+  // The journals are kept beside the settings.
   const ProgramPlace place = findProgramPlace();
-  if (place.installed) {
+  std::string replaysFolder = ReplaysFolder;
+  if (place.installed && line.action == CommandAction::Play) {
     const std::string folder = playerDataFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
     std::string why;
-    if (!preparePlayerDataFolder(folder, why))
-      std::fprintf(stderr, "Velmarod: settings are not kept: %s\n", why.c_str());
+    const bool kept = preparePlayerDataFolder(folder, why);
+    if (!kept)
+      std::fprintf(stderr, "Velmarod: settings and replays are not kept: %s\n", why.c_str());
     game->settings.saveDataPath = folder.empty() ? "" : folder + "/" + SaveDataFile;
+    replaysFolder = kept ? folder + "/" + ReplaysFolder : "";
   }
   SdlKitOptions options;
   options.assetsParent = place.assetsParent;
   std::unique_ptr<Kit> kit = makeSdlKit(options);
-  return runGame(*kit, *game);
+  if (line.action == CommandAction::Replay) return replaySession(*kit, *game, journal);
+  return playJournalledSession(*kit, *game, replaysFolder);
 }

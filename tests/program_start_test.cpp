@@ -29,15 +29,21 @@ TEST(CommandLine, OnlyHelpAndVersionAreTakenAndAnythingElseIsRefusedInOneLine) {
       {{"velmarod", "savedata"}, CommandAction::Refuse},
       {{"velmarod", "--help", "--version"}, CommandAction::Refuse},
       {{"velmarod", ""}, CommandAction::Refuse},
+      {{"velmarod", "--replay", "replays/a.journal"}, CommandAction::Replay},
+      {{"velmarod", "--replay"}, CommandAction::Refuse},
+      {{"velmarod", "--replay", ""}, CommandAction::Refuse},
+      {{"velmarod", "--replay", "a", "b"}, CommandAction::Refuse},
   };
   for (const Case& c : cases) {
     const CommandLine line = readCommandLine(static_cast<int>(c.args.size()), c.args.data());
     EXPECT_EQ(line.action, c.action) << c.args.size();
     EXPECT_EQ(line.refusal.empty(), c.action != CommandAction::Refuse);
     EXPECT_EQ(line.refusal.find('\n'), std::string::npos);
+    EXPECT_EQ(line.replayPath, c.action == CommandAction::Replay ? c.args.back() : "");
   }
   EXPECT_EQ(versionLine(), "velmarod 2.0.0\n");
-  EXPECT_NE(usageText().find("Usage: velmarod"), std::string::npos);
+  EXPECT_NE(usageText().find("Usage: velmarod [--replay FILE | --help | --version]"),
+            std::string::npos);
 }
 
 TEST(PlayerDataFolder, FollowsXdgDataHomeThenHome) {

@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "sim/sim_script.h"
+#include "platform/headless/headless_kit.h"
+#include "replay/input_script.h"
+#include "replay/replay_kit.h"
 #include "sim_test_support.h"
 #include "test_support.h"
 
@@ -28,7 +30,7 @@ ScriptEvent keyEvent(int64_t turn, ScriptAction action, int key) {
 
 ParsedScript parse(const std::string& text) {
   std::istringstream stream(text);
-  return parseScript(stream, "road.txt");
+  return parseScript(stream, "road.txt", "2.0.0");
 }
 
 TEST(SimScript, GoodLinesGiveTheirEvents) {
@@ -46,6 +48,11 @@ TEST(SimScript, GoodLinesGiveTheirEvents) {
   ScriptEvent close;
   close.turn = 12;
   close.action = ScriptAction::Close;
+  ScriptEvent playing;
+  playing.turn = 3;
+  playing.action = ScriptAction::SoundAnswers;
+  playing.soundAnswers = 0b101;
+  playing.soundAnswerCount = 3;
 
   struct Case {
     const char* line;
@@ -63,6 +70,7 @@ TEST(SimScript, GoodLinesGiveTheirEvents) {
       {"9 pad 40", {bareHexPad}},
       {"2 stick -1000 250", {stick}},
       {"12 close", {close}},
+      {"3 playing 101", {playing}},
       {" \t5   down\tLeft   # brake off", {keyEvent(5, ScriptAction::KeyDown, KeyCode::Left)}},
       {"# only a comment", {}},
       {"", {}},
@@ -102,10 +110,16 @@ TEST(SimScript, BadLinesAreNamedByFileAndLine) {
       {"5 stick 0 y", "bad stick position"},
       {"5 stick 0", "'stick' takes 2 arguments"},
       {"5 close now", "'close' takes 0 arguments"},
+      {"5 playing 012", "bad answers '012'"},
+      {"5 playing 00000000000000000", "bad answers '00000000000000000' (1 to 16 digits"},
+      {"5 playing", "'playing' takes 1 argument"},
+      {"5 down Space # fine, then far too long", "a line longer than 256 characters"},
   };
   for (const Case& c : cases) {
     // Two lines before it, so that the line number is counted over comments and blank lines.
-    const ParsedScript script = parse(std::string("# road\n\n") + c.line + "\n9 close\n");
+    std::string line = c.line;
+    if (line.find("too long") != std::string::npos) line.append(256, '.');
+    const ParsedScript script = parse("# road\n\n" + line + "\n9 close\n");
     EXPECT_EQ(script.error.rfind(std::string("road.txt:3: ") + c.what, 0), 0u)
         << c.line << " gave: " << script.error;
     EXPECT_TRUE(script.events.empty()) << c.line;
@@ -118,38 +132,50 @@ TEST(SimScript, TurnsMayRepeatButNeverGoBack) {
             "road.txt:3: turn 9 is before the turn of an earlier line, 12");
 }
 
-TEST(SimScript, PlaybackSetsTheKitsInputTurnByTurn) {
+TEST(SimScript, PlaybackAnswersTheGamesInputTurnByTurn) {
   // The press's release on turn 7 comes from an earlier line than the down of turn 7, which wins.
   const ParsedScript script = parse(
       "5 press Space\n"
       "6 pad 0x41\n"
       "6 stick 12 -1000\n"
+      "6 playing 10\n"
       "7 down Space\n"
       "8 up Space\n"
       "8 pad 0\n"
       "9 close\n");
   ASSERT_EQ(script.error, "");
-  HeadlessKit kit;
-  size_t next = 0;
+  HeadlessKit headless;
+  ReplayKit kit(headless, script, false);
   struct Expected {
     bool space;
     int padMask, stickY;
-    bool closed;
+    const char* playing;  // two questions' answers
   };
   const Expected byTurn[] = {
-      {false, 0, 0, false},       {false, 0, 0, false},     {false, 0, 0, false},
-      {false, 0, 0, false},       {true, 0, 0, false},      {true, 0x41, -1000, false},
-      {true, 0x41, -1000, false}, {false, 0, -1000, false}, {false, 0, -1000, true},
+      {false, 0, 0, "--"},       {false, 0, 0, "--"},     {false, 0, 0, "--"},
+      {false, 0, 0, "--"},       {true, 0, 0, "--"},      {true, 0x41, -1000, "10"},
+      {true, 0x41, -1000, "10"}, {false, 0, -1000, "10"},
   };
-  for (int turn = 1; turn <= 9; ++turn) {
-    applyScriptTurn(script.events, next, turn, kit);
+  // Before the first playing line the wrapped kit answers: it knows no such sound.
+  auto answer = [](int value) { return value == 1 ? '1' : value == 0 ? '0' : '-'; };
+  for (int turn = 1; turn <= 8; ++turn) {
+    ASSERT_EQ(kit.pumpMessages(), 0) << turn;
     const Expected& expected = byTurn[turn - 1];
-    EXPECT_EQ(kit.keys[KeyCode::Space], expected.space) << turn;
-    EXPECT_EQ(kit.padMaskValue, expected.padMask) << turn;
-    EXPECT_EQ(kit.stickYValue, expected.stickY) << turn;
-    EXPECT_EQ(kit.windowClosed, expected.closed) << turn;
+    EXPECT_EQ(kit.keyDown(KeyCode::Space), expected.space ? 1 : 0) << turn;
+    EXPECT_EQ(kit.padMask(), expected.padMask) << turn;
+    int x = 0, y = 0;
+    kit.padStick(&x, &y);
+    EXPECT_EQ(y, expected.stickY) << turn;
+    const std::string playing = {answer(kit.isSoundPlaying(SoundHandle{0})),
+                                 answer(kit.isSoundPlaying(SoundHandle{1}))};
+    EXPECT_EQ(playing, expected.playing) << turn;
   }
-  EXPECT_EQ(kit.stickXValue, 12);
+  int x = 0, y = 0;
+  kit.padStick(&x, &y);
+  EXPECT_EQ(x, 12);
+  // The close comes before the headless kit begins turn 9.
+  EXPECT_NE(kit.pumpMessages(), 0);
+  EXPECT_EQ(headless.turnNumber(), 8);
 }
 
 // Splash until turn 181, the title, down twice in the menu to the settings, the volume row, one

@@ -21,7 +21,8 @@ WindowMode windowModeFor(int32_t screenMode) {
 
 bool startUp(GameState& game, Kit& kit) {
   Settings& settings = game.settings;
-  loadOrCreate(settings.saveData, settings.saveDataPath);
+  if (!settings.saveDataPath.empty()) loadOrCreate(settings.saveData, settings.saveDataPath);
+  settings.startUpSaveData = settings.saveData;
 
   const WindowMode mode = windowModeFor(settings.saveData.screenMode);
   settings.windowWidth = mode.width;

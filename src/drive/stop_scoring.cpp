@@ -76,3 +76,16 @@ void judgeStop(GameState& game, Kit& kit) {
       return;
   }
 }
+
+bool stopScored(DrivePhase before, DrivePhase after) {
+  return before != DrivePhase::Results && after == DrivePhase::Results;
+}
+
+std::string scoreLine(int32_t course, const RunScore& score) {
+  const int32_t total =
+      score.positionScore + score.timeScore + score.handlingScore + score.ruleScore;
+  return "course " + std::to_string(course) + ": position " + std::to_string(score.positionScore) +
+         ", time " + std::to_string(score.timeScore) + ", handling " +
+         std::to_string(score.handlingScore) + ", rules " + std::to_string(score.ruleScore) +
+         ", total " + std::to_string(total);
+}

@@ -1,12 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "drive/game_clock.h"
 #include "drive/train.h"
-
-struct GameState;
-class Kit;
+#include "state/game_state.h"
 
 // A train at rest no more than 5 m short of the marker, any distance past it, with a brake in.
 bool stopAccepted(const TrainState& train);
@@ -27,3 +26,11 @@ StopOutcome stopOutcome(const TrainState& train, int32_t tutorialStep);
 // result screen takes over from the next turn; at the tutorial's stop lesson its closing messages
 // do. Either way the run ends on this frame's picture.
 void judgeStop(GameState& game, Kit& kit);
+
+// A turn whose drive phase went from before to after scored a stop: the programs that run the
+// loop report each one.
+bool stopScored(DrivePhase before, DrivePhase after);
+
+// A scored stop as the game and the sim print it, one line each:
+// "course 1: position 25, time 25, handling 24, rules 25, total 99".
+std::string scoreLine(int32_t course, const RunScore& score);

@@ -22,7 +22,10 @@ constexpr int NormalRunTutorialStep = 100;  // tutorialStep of a scored run
 // The player's settings and the window they opened.
 struct Settings {
   SaveData saveData;
-  std::string saveDataPath = SaveDataFile;  // read at start-up, written by the settings screen
+  // Read at start-up and written by the settings screen; empty for none, when the record as it
+  // stands is used and nothing is written (a replay's settings, or a game with no data folder).
+  std::string saveDataPath = SaveDataFile;
+  SaveData startUpSaveData;  // as start-up found it, before a missing pad sets the keyboard
   int32_t windowWidth = 1366;
   int32_t windowHeight = 768;
 };

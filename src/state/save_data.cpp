@@ -13,25 +13,6 @@ namespace {
 
 static_assert(sizeof(SaveData) == SaveDataSize);
 
-void toBytes(const SaveData& data, unsigned char* bytes) {
-  int32_t words[12];
-  std::memcpy(words, &data, SaveDataSize);
-  for (int i = 0; i < 12; ++i) {
-    uint32_t word = static_cast<uint32_t>(words[i]);
-    for (int b = 0; b < 4; ++b) bytes[i * 4 + b] = static_cast<unsigned char>(word >> (8 * b));
-  }
-}
-
-void fromBytes(const unsigned char* bytes, SaveData& data) {
-  int32_t words[12];
-  for (int i = 0; i < 12; ++i) {
-    uint32_t word = 0;
-    for (int b = 0; b < 4; ++b) word |= static_cast<uint32_t>(bytes[i * 4 + b]) << (8 * b);
-    words[i] = static_cast<int32_t>(word);
-  }
-  std::memcpy(&data, words, SaveDataSize);
-}
-
 bool writeRecord(int file, const unsigned char* bytes) {
   return write(file, bytes, SaveDataSize) == SaveDataSize;
 }
@@ -82,6 +63,25 @@ bool writeInPlace(int file, const struct stat& status, const unsigned char* byte
 
 }  // namespace
 
+void saveDataToBytes(const SaveData& data, unsigned char* bytes) {
+  int32_t words[12];
+  std::memcpy(words, &data, SaveDataSize);
+  for (int i = 0; i < 12; ++i) {
+    uint32_t word = static_cast<uint32_t>(words[i]);
+    for (int b = 0; b < 4; ++b) bytes[i * 4 + b] = static_cast<unsigned char>(word >> (8 * b));
+  }
+}
+
+void saveDataFromBytes(const unsigned char* bytes, SaveData& data) {
+  int32_t words[12];
+  for (int i = 0; i < 12; ++i) {
+    uint32_t word = 0;
+    for (int b = 0; b < 4; ++b) word |= static_cast<uint32_t>(bytes[i * 4 + b]) << (8 * b);
+    words[i] = static_cast<int32_t>(word);
+  }
+  std::memcpy(&data, words, SaveDataSize);
+}
+
 int masterVolume(const SaveData& data) {
   constexpr int VolumePerStep = 51;
   return std::clamp(data.volumeStep, 0, MaxVolumeStep) * VolumePerStep;
@@ -97,14 +97,14 @@ void loadOrCreate(SaveData& data, const std::string& path) {
   }
   // A short file replaces only the bytes it holds; the rest keep their defaults.
   unsigned char bytes[SaveDataSize];
-  toBytes(data, bytes);
-  if (read(file, bytes, SaveDataSize) > 0) fromBytes(bytes, data);
+  saveDataToBytes(data, bytes);
+  if (read(file, bytes, SaveDataSize) > 0) saveDataFromBytes(bytes, data);
   close(file);
 }
 
 bool save(const SaveData& data, const std::string& path) {
   unsigned char bytes[SaveDataSize];
-  toBytes(data, bytes);
+  saveDataToBytes(data, bytes);
   const int file = openForWriting(path);
   if (file < 0) return false;
   struct stat status;

@@ -24,6 +24,10 @@ struct SaveData {
 constexpr int SaveDataSize = 48;
 constexpr const char* SaveDataFile = "savedata";
 
+// The record as the file's bytes and back: bytes holds SaveDataSize of them.
+void saveDataToBytes(const SaveData& data, unsigned char* bytes);
+void saveDataFromBytes(const unsigned char* bytes, SaveData& data);
+
 // The kit volume (0..255) for the master volume step; a damaged step outside 0..5 reads as the
 // nearer end rather than overflowing.
 int masterVolume(const SaveData& data);

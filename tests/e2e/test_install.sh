@@ -98,5 +98,10 @@ expected="01000000$(printf '%024d' 0)0300000003000000$(printf '%048d' 0)"
 wait_for_exit
 [[ "$game_status" == 0 ]] || fail "the game ended with status $game_status"
 if grep -i "cannot load" game.log; then fail "the installed game could not load its assets"; fi
+# The session's journal is kept beside the settings, the player's alone.
+journals=("$data"/replays/*.journal)
+[[ ${#journals[@]} == 1 && -f "${journals[0]}" ]] || fail "no journal in $data/replays: $(ls -AR "$data")"
+[[ "$(stat -c %a "$data/replays") $(stat -c %a "${journals[0]}")" == "700 600" ]] ||
+  fail "the journal's folder and file have modes $(stat -c %a "$data/replays" "${journals[0]}")"
 [[ -z "$(ls -A "$start_here")" ]] || fail "the game wrote in the folder it was started from: $(ls -A "$start_here")"
-echo "install: package, desktop files, arguments, assets and savedata are right"
+echo "install: package, desktop files, arguments, assets, savedata and journal are right"

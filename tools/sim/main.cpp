@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "app/version.h"
 #include "sim/sim_run.h"
 
 namespace {
@@ -24,11 +25,19 @@ int main(int argc, char** argv) {
 
   ParsedScript script;
   if (!options->scriptPath.empty()) {
-    script = readScriptFile(options->scriptPath);
+    script = readScriptFile(options->scriptPath, GameVersion);
     if (!script.error.empty()) {
       std::fprintf(stderr, "velmarod-sim: %s\n", script.error.c_str());
       return UsageStatus;
     }
+  }
+  // A journal's settings are the game's at its start; a settings file named for the run begins
+  // as they were.
+  if (script.header && !options->saveDataPath.empty() &&
+      !save(script.header->saveData, options->saveDataPath)) {
+    std::fprintf(stderr, "velmarod-sim: %s: cannot write the settings\n",
+                 options->saveDataPath.c_str());
+    return UsageStatus;
   }
 
   const std::string& tracePath = options->tracePath;
@@ -43,14 +52,11 @@ int main(int argc, char** argv) {
     }
   }
 
-  const SimResult result = runSimulation(*options, script.events, trace, executableFolder());
+  const SimResult result = runSimulation(*options, script, trace, executableFolder());
 
   // The trace may be on standard output; the scores then go to standard error.
   std::FILE* scoreOutput = trace == stdout ? stderr : stdout;
-  for (const CourseScore& score : result.scores)
-    std::fprintf(scoreOutput, "course %d: position %d, time %d, handling %d, rules %d, total %d\n",
-                 score.course, score.position, score.time, score.handling, score.rules,
-                 score.total());
+  for (const std::string& line : result.scoreLines) std::fprintf(scoreOutput, "%s\n", line.c_str());
 
   if (trace) {
     const bool written = std::fflush(trace) == 0 && !std::ferror(trace);

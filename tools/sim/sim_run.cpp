@@ -6,6 +6,8 @@
 #include <string_view>
 
 #include "app/game.h"
+#include "drive/stop_scoring.h"
+#include "replay/replay_kit.h"
 #include "sim/sim_trace.h"
 
 std::optional<SimOptions> parseSimOptions(int argc, const char* const* argv) {
@@ -50,42 +52,55 @@ int processStatus(int gameStatus) {
   return gameStatus & 0xFF;
 }
 
-SimResult runSimulation(const SimOptions& options, const std::vector<ScriptEvent>& script,
-                        std::FILE* traceFile, const std::string& assetsParent) {
+SimResult runSimulation(const SimOptions& options, const ParsedScript& script, std::FILE* traceFile,
+                        const std::string& assetsParent) {
   HeadlessKit kit(assetsParent);
   kit.padCountValue = options.pad ? 1 : 0;
   // Held on the heap like the game's own: the record is large.
   auto game = std::make_unique<GameState>();
-  game->settings.saveDataPath = options.saveDataPath;
+  game->settings.saveDataPath = options.saveDataPath.empty() ? SaveDataFile : options.saveDataPath;
+  if (script.header) {
+    kit.padCountValue = script.header->pad ? 1 : 0;
+    game->settings.saveData = script.header->saveData;
+    game->settings.saveDataPath = options.saveDataPath;
+  }
+  // The script's input, held for good once its lines are over, as the script says.
+  ReplayKit scripted(kit, script, false);
+  Kit& played = options.autopilot ? static_cast<Kit&>(kit) : scripted;
 
+  SimResult result;
   Trace trace;
   trace.file = traceFile;
   const int lastTurn = options.turns >= 0 ? options.turns : MaxSimTurns;
-  size_t nextEvent = 0;
   int turnsBegun = 0;
   int turnsWritten = 0;
+  DrivePhase phase = game->run.drivePhase;
+  auto afterTurn = [&](int turn) {
+    writeTurnLine(trace, turn, *game, kit);
+    turnsWritten = turn;
+    if (stopScored(phase, game->run.drivePhase))
+      result.scoreLines.push_back(scoreLine(game->driving.train.courseNumber, game->driving.score));
+    phase = game->run.drivePhase;
+  };
   Autopilot autopilot;
   // Runs at every message pump: after turn - 1 and before turn, which does not run when the
-  // window is closed here or the scene has become Quit.
+  // window is closed here or the scene has become Quit. A script's close comes before it, so the
+  // hook does not see that turn.
   kit.beforeTurn = [&](HeadlessKit& k, int turn) {
-    if (turn > 1) {
-      writeTurnLine(trace, turn - 1, *game, k);
-      turnsWritten = turn - 1;
-    }
+    if (turn > 1) afterTurn(turn - 1);
     if (turn > lastTurn) k.windowClosed = true;
-    applyScriptTurn(script, nextEvent, turn, k);
     if (options.autopilot) steerAutopilot(autopilot, *game, k, turn);
     if (k.windowClosed || game->scene.id == SceneId::Quit) return;
     turnsBegun = turn;
     noteTurnStart(trace, *game, k);
   };
 
-  SimResult result;
-  result.gameStatus = runGame(kit, *game);
+  result.gameStatus = runGame(played, *game);
   result.turns = turnsBegun;
   result.scores = autopilot.scores;
-  // A window closed during a turn's blocking sound ends the loop before the next pump's hook.
-  if (turnsBegun > turnsWritten) writeTurnLine(trace, turnsBegun, *game, kit);
+  // A window closed during a turn's blocking sound, or by the script, ends the loop before the
+  // next pump's hook.
+  if (turnsBegun > turnsWritten) afterTurn(turnsBegun);
   writeExitLine(trace, processStatus(result.gameStatus), result.turns, kit);
   return result;
 }

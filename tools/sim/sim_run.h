@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "replay/input_script.h"
 #include "sim/autopilot.h"
-#include "sim/sim_script.h"
 #include "state/save_data.h"
 
 // Runs the real game loop on the headless kit, in the working directory, on the kit's virtual
@@ -15,21 +15,22 @@
 constexpr const char* SimUsage =
     "usage: velmarod-sim [--script FILE | --autopilot] [--turns N] [--trace FILE] [--pad]\n"
     "                    [--savedata FILE]\n"
-    "  --script FILE    input by loop turn, turn 1 being the first\n"
+    "  --script FILE    input by loop turn, turn 1 being the first, or a game's journal\n"
     "  --autopilot      drive a normal run from the title to the splash and print its scores\n"
     "  --turns N        stop after N turns, with status 0\n"
     "  --trace FILE     one JSON line per turn; - is standard output\n"
     "  --pad            a pad is connected at start-up\n"
-    "  --savedata FILE  the settings file instead of ./savedata\n";
+    "  --savedata FILE  the settings file instead of ./savedata; with a journal, set to the\n"
+    "                   journal's settings first (without it a journal touches no file)\n";
 
 // A run without --turns still ends after this many turns, with the game's status.
 constexpr int MaxSimTurns = 2'000'000;
 
 struct SimOptions {
-  std::string scriptPath;  // empty: no input at all
-  std::string tracePath;   // empty: no trace
-  std::string saveDataPath = SaveDataFile;
-  int turns = -1;  // -1: until the game's loop ends
+  std::string scriptPath;    // empty: no input at all
+  std::string tracePath;     // empty: no trace
+  std::string saveDataPath;  // empty: ./savedata, or for a journal no file at all
+  int turns = -1;            // -1: until the game's loop ends
   bool pad = false;
   bool autopilot = false;
 };
@@ -42,10 +43,13 @@ int processStatus(int gameStatus);
 
 struct SimResult {
   int gameStatus = 0;
-  int turns = 0;                    // turns that ran
-  std::vector<CourseScore> scores;  // the autopilot's courses, as the result screen showed them
+  int turns = 0;                        // turns that ran
+  std::vector<CourseScore> scores;      // the autopilot's courses, as the result screen showed them
+  std::vector<std::string> scoreLines;  // the game's scored stops, as the game prints them
 };
 
-// Runs the game with Assets looked up under assetsParent; trace may be null.
-SimResult runSimulation(const SimOptions& options, const std::vector<ScriptEvent>& script,
-                        std::FILE* trace, const std::string& assetsParent);
+// Runs the game with Assets looked up under assetsParent; trace may be null. A journal's header
+// gives the settings and the pad; with options.saveDataPath set the file must already hold the
+// journal's settings.
+SimResult runSimulation(const SimOptions& options, const ParsedScript& script, std::FILE* trace,
+                        const std::string& assetsParent);

@@ -1,0 +1,77 @@
+#include "app/session.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+
+#include "app/game.h"
+#include "app/version.h"
+#include "drive/stop_scoring.h"
+#include "replay/journal_files.h"
+#include "replay/journal_kit.h"
+#include "replay/replay_kit.h"
+
+namespace {
+
+// runGame's loop, printing each scored stop as it happens; the journal, if any, is flushed there
+// so that a crash later keeps the run. Returns the number of turns that ran.
+int64_t loopPrintingScores(GameState& game, Kit& kit, JournalKit* journal) {
+  DrivePhase phase = game.run.drivePhase;
+  int64_t turns = 0;
+  while (continueLoop(game, kit)) {
+    runTurn(game, kit);
+    ++turns;
+    if (stopScored(phase, game.run.drivePhase)) {
+      const std::string line = scoreLine(game.driving.train.courseNumber, game.driving.score);
+      std::printf("%s\n", line.c_str());
+      std::fflush(stdout);
+      if (journal) journal->flushWithNote(line);
+    }
+    phase = game.run.drivePhase;
+  }
+  return turns;
+}
+
+std::string journalDate(std::time_t now) {
+  std::tm local{};
+  localtime_r(&now, &local);
+  char date[32];
+  std::strftime(date, sizeof date, "%Y-%m-%dT%H:%M:%S%z", &local);
+  return date;
+}
+
+}  // namespace
+
+int playJournalledSession(Kit& kit, GameState& game, const std::string& replaysFolder) {
+  JournalKit journal(kit);
+  if (!startUp(game, journal)) return -1;
+  const std::time_t now = std::time(nullptr);
+  // Without a data folder nothing is kept, as start-up has said.
+  const CreatedJournal created =
+      replaysFolder.empty() ? CreatedJournal{} : createJournalFile(replaysFolder, now);
+  if (created.file >= 0) {
+    JournalHeader header;
+    header.version = GameVersion;
+    header.date = journalDate(now);
+    header.pad = game.input.padPresent;
+    header.saveData = game.settings.startUpSaveData;
+    journal.begin(created.file, header);
+    pruneJournals(replaysFolder, KeptJournals);
+  } else if (!replaysFolder.empty()) {
+    std::fprintf(stderr, "Velmarod: this session is not journalled: %s\n", created.why.c_str());
+  }
+  const int64_t turns = loopPrintingScores(game, journal, &journal);
+  journal.finish(turns, game.scene.id == SceneId::Quit);
+  journal.shutdown();
+  return 0;
+}
+
+int replaySession(Kit& kit, GameState& game, const ParsedScript& journal) {
+  game.settings.saveDataPath.clear();
+  if (journal.header) game.settings.saveData = journal.header->saveData;
+  ReplayKit replay(kit, journal, true);
+  if (!startUp(game, replay)) return -1;
+  loopPrintingScores(game, replay, nullptr);
+  replay.shutdown();
+  return 0;
+}
