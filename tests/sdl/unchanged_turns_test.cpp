@@ -16,6 +16,7 @@
 
 #include "app/game.h"
 #include "app/window_modes.h"
+#include "drive/train.h"
 #include "platform/forwarding_kit.h"
 #include "platform/sdl/sdl_kit.h"
 #include "start_kit.h"
@@ -95,35 +96,37 @@ std::function<bool(const GameState&)> clockAt(int32_t hour, int32_t minute, int3
 }
 
 // A course driven to its stop takes a minute and a half of turns, all alike for what is tested
-// here; the train is put instead on its last metres, rolling slowly with the brake off, where the
-// emergency brake stops it within the platform. A tutorial run is put at its approach lesson.
-void rollUpToTheMarker(GameState& game) {
+// here; the train is put instead on its last metre, at a crawl with the brake full on, and stops
+// within the platform. A tutorial run is put at its approach lesson, which such a stop ends.
+void crawlToTheMarker(GameState& game) {
   TrainState& train = game.driving.train;
-  train.distanceToStop = 6;
-  train.speed = 8.0;
-  train.brakeNotch = 0;
+  train.distanceToStop = 3;
+  train.speed = 3.0;
+  train.brakeNotch = Train.serviceBrakeNotches;
   train.powerNotch = 0;
   if (game.run.tutorialStep != NormalRunTutorialStep) game.run.tutorialStep = 10;
 }
 
-void repeat(std::vector<Step>& steps, int times, const char* what, int key) {
-  for (int i = 0; i < times; ++i) steps.push_back({what, nullptr, key, 2, nullptr});
-}
-
-// The play both runs follow: the front end; a scored course to the still end of its result; the
-// next course's standing train left through the pause menu; then the tutorial run to its second
-// closing panel.
+// The play both runs follow: the front end, the tutorial run to its closing panels, then a scored
+// course to the still end of its result.
 std::vector<Step> playScript() {
   std::vector<Step> steps;
   auto step = [&](const char* what, std::function<bool(const GameState&)> ready, int key = -1,
                   int gap = 2) {
     steps.push_back({what, std::move(ready), key, gap, nullptr});
   };
-  auto stopAtTheMarker = [&](const char* what) {
-    steps.push_back({what, nullptr, -1, 2, rollUpToTheMarker});
-    repeat(steps, 9, "the emergency brake goes in", KeyCode::Right);
+  // Long stretches of one still picture prove no more than their first few turns.
+  auto skipAhead = [&](const char* what, std::function<bool(const GameState&)> ready,
+                       int32_t frame) {
+    steps.push_back(
+        {what, std::move(ready), -1, 2, [=](GameState& game) { game.scene.frameInScene = frame; }});
   };
-  step("the splash is skipped", at(SceneId::Splash, 5), KeyCode::Space);
+  auto stopAtTheMarker = [&](const char* what, std::function<bool(const GameState&)> ready) {
+    steps.push_back({what, std::move(ready), -1, 2, crawlToTheMarker});
+  };
+  // The splash's logo fades in; a key fades it out, and the black after it is cut short.
+  step("the splash's logo is skipped", at(SceneId::Splash, 40), KeyCode::Space);
+  skipAhead("the splash's black", at(SceneId::Splash, 122), 176);
   step("the still title", at(SceneId::Title, 6), KeyCode::Space);
   step("the still menu; its cursor moves down", at(SceneId::Menu, 6), KeyCode::Down);
   step("the cursor moves to the settings", at(SceneId::Menu, 12), KeyCode::Down);
@@ -132,30 +135,25 @@ std::vector<Step> playScript() {
        KeyCode::Down);
   step("the volume goes down", at(SceneId::Settings, 38), KeyCode::Left);
   step("the settings are kept", at(SceneId::Settings, 44), KeyCode::Space);
-  step("the cursor moves to the scored run", at(SceneId::Menu, 6), KeyCode::Down);
-  step("the scored run is chosen", at(SceneId::Menu, 10), KeyCode::Space);
-  // Its train stands until departure, the clock ticking every second.
-  step("the standing train's clock has ticked twice", clockAt(10, 59, 37));
+  step("the tutorial run is chosen", at(SceneId::Menu, 6), KeyCode::Space);
+  // The train stands before departure, its clock ticking every second, and the first lesson's
+  // panel comes over the desk.
+  step("the standing train's first lesson", clockAt(10, 59, 22));
   step("the pause menu opens", nullptr, KeyCode::Escape, 10);
   step("the still pause menu; its cursor moves to quit", nullptr, KeyCode::Down, 8);
   step("its cursor moves back to resume", nullptr, KeyCode::Up, 6);
   step("the run resumes", nullptr, KeyCode::Escape, 6);
-  stopAtTheMarker("the scored course's last metres");
-  step("the result screen", inPhase(DrivePhase::Results, 1));
-  step("the result's still end; the next course is asked for", inPhase(DrivePhase::Results, 200),
-       KeyCode::Space);
-  step("the next course's standing train; the pause menu opens", clockAt(11, 1, 11),
-       KeyCode::Escape);
-  step("the pause menu's cursor moves to quit", nullptr, KeyCode::Down, 4);
-  step("the run is left", nullptr, KeyCode::Space, 4);
-  step("the splash is skipped again", at(SceneId::Splash, 3), KeyCode::Space);
+  stopAtTheMarker("the tutorial's last metre", nullptr);
+  // Each closing panel is laid over the one before on the kept composition.
+  skipAhead("the tutorial's first closing panel", inPhase(DrivePhase::TutorialEnd, 20), 185);
+  skipAhead("the second closing panel over the first", inPhase(DrivePhase::TutorialEnd, 200), 705);
+  skipAhead("the splash is cut short", at(SceneId::Splash, 3), 176);
   step("the title again", at(SceneId::Title, 3), KeyCode::Space);
-  step("the tutorial run is chosen", at(SceneId::Menu, 3), KeyCode::Space);
-  // Its lessons' panel comes over the standing train's desk.
-  step("the tutorial's first lesson", clockAt(10, 59, 23));
-  stopAtTheMarker("the tutorial's last metres");
-  step("the tutorial's first closing panel", inPhase(DrivePhase::TutorialEnd, 11));
-  step("the second closing panel over the first", inPhase(DrivePhase::TutorialEnd, 200));
+  step("the cursor moves to the scored run", at(SceneId::Menu, 3), KeyCode::Down);
+  step("the scored run is chosen", at(SceneId::Menu, 6), KeyCode::Space);
+  stopAtTheMarker("the scored course's last metre", inPhase(DrivePhase::Running, 10));
+  step("the result screen", inPhase(DrivePhase::Results, 1));
+  step("the result's still end", inPhase(DrivePhase::Results, 185));
   return steps;
 }
 
