@@ -29,7 +29,7 @@ namespace {
 constexpr int32_t SmallestScreenMode = MaxScreenMode;
 constexpr int TurnsPerSecond = 30;
 // Far more than the play below takes; a run still going then has lost its way.
-constexpr int MostTurns = 12'000;
+constexpr int MostTurns = 2'000;
 
 // The real kit with the player's input and the clock replaced: the keys are those the script
 // holds on the turn, no pad is present, and the clock reads the turn's own time, 33 or 34 ms
@@ -60,12 +60,12 @@ class ScriptedKit final : public ForwardingKit {
   int heldKey_ = -1;
 };
 
-// One thing the player does: on the first turn at least `gap` turns after the step before, before
+// One thing the player does: on the first turn at least `gap` turns after the cue before, before
 // which `ready` holds (when there is one), `key` is held for that turn alone. With the gap of two
 // at the least, a key is always up for a turn between two presses, so that each is seen as one. A
-// step without a key only waits. `jump`, when there is one, changes the game's record before that
+// cue without a key only waits. `jump`, when there is one, changes the game's record before that
 // turn, to cut short a stretch that would only cost time.
-struct Step {
+struct Cue {
   const char* what;
   std::function<bool(const GameState&)> ready;
   int key = -1;
@@ -95,6 +95,13 @@ std::function<bool(const GameState&)> clockAt(int32_t hour, int32_t minute, int3
   };
 }
 
+// The pause menu is open with its cursor on the entry.
+std::function<bool(const GameState&)> pausedOn(int32_t entry) {
+  return [=](const GameState& game) {
+    return game.scene.id == SceneId::Driving && game.driving.train.pauseSelection == entry;
+  };
+}
+
 // A course driven to its stop takes a minute and a half of turns, all alike for what is tested
 // here; the train is put instead on its last metre, at a crawl with the brake full on, and stops
 // within the platform. A tutorial run is put at its approach lesson, which such a stop ends.
@@ -109,52 +116,58 @@ void crawlToTheMarker(GameState& game) {
 
 // The play both runs follow: the front end, the tutorial run to its closing panels, then a scored
 // course to the still end of its result.
-std::vector<Step> playScript() {
-  std::vector<Step> steps;
-  auto step = [&](const char* what, std::function<bool(const GameState&)> ready, int key = -1,
-                  int gap = 2) {
-    steps.push_back({what, std::move(ready), key, gap, nullptr});
+std::vector<Cue> playScript() {
+  std::vector<Cue> cues;
+  auto cue = [&](const char* what, std::function<bool(const GameState&)> ready, int key = -1,
+                 int gap = 2) {
+    cues.push_back({what, std::move(ready), key, gap, nullptr});
   };
   // Long stretches of one still picture prove no more than their first few turns.
   auto skipAhead = [&](const char* what, std::function<bool(const GameState&)> ready,
                        int32_t frame) {
-    steps.push_back(
+    cues.push_back(
         {what, std::move(ready), -1, 2, [=](GameState& game) { game.scene.frameInScene = frame; }});
   };
   auto stopAtTheMarker = [&](const char* what, std::function<bool(const GameState&)> ready) {
-    steps.push_back({what, std::move(ready), -1, 2, crawlToTheMarker});
+    cues.push_back({what, std::move(ready), -1, 2, crawlToTheMarker});
   };
   // The splash's logo fades in; a key fades it out, and the black after it is cut short.
-  step("the splash's logo is skipped", at(SceneId::Splash, 40), KeyCode::Space);
+  cue("the splash's logo is skipped", at(SceneId::Splash, 40), KeyCode::Space);
   skipAhead("the splash's black", at(SceneId::Splash, 122), 176);
-  step("the still title", at(SceneId::Title, 6), KeyCode::Space);
-  step("the still menu; its cursor moves down", at(SceneId::Menu, 6), KeyCode::Down);
-  step("the cursor moves to the settings", at(SceneId::Menu, 12), KeyCode::Down);
-  step("the settings are chosen", at(SceneId::Menu, 18), KeyCode::Space);
-  step("the settled settings; the cursor moves to the volume", at(SceneId::Settings, 32),
-       KeyCode::Down);
-  step("the volume goes down", at(SceneId::Settings, 38), KeyCode::Left);
-  step("the settings are kept", at(SceneId::Settings, 44), KeyCode::Space);
-  step("the tutorial run is chosen", at(SceneId::Menu, 6), KeyCode::Space);
+  cue("the still title", at(SceneId::Title, 6), KeyCode::Space);
+  cue("the still menu; its cursor moves down", at(SceneId::Menu, 6), KeyCode::Down);
+  cue("the cursor moves to the settings", at(SceneId::Menu, 12), KeyCode::Down);
+  cue("the settings are chosen", at(SceneId::Menu, 18), KeyCode::Space);
+  cue("the settled settings; the cursor moves to the volume", at(SceneId::Settings, 32),
+      KeyCode::Down);
+  cue(
+      "the volume goes down",
+      [](const GameState& game) {
+        return game.scene.id == SceneId::Settings && game.scene.frameInScene >= 38 &&
+               game.cursors.settingsCursor == 1;
+      },
+      KeyCode::Left);
+  cue("the settings are kept", at(SceneId::Settings, 44), KeyCode::Space);
+  cue("the tutorial run is chosen", at(SceneId::Menu, 6), KeyCode::Space);
   // The train stands before departure, its clock ticking every second, and the first lesson's
   // panel comes over the desk.
-  step("the standing train's first lesson", clockAt(10, 59, 22));
-  step("the pause menu opens", nullptr, KeyCode::Escape, 10);
-  step("the still pause menu; its cursor moves to quit", nullptr, KeyCode::Down, 8);
-  step("its cursor moves back to resume", nullptr, KeyCode::Up, 6);
-  step("the run resumes", nullptr, KeyCode::Escape, 6);
-  stopAtTheMarker("the tutorial's last metre", nullptr);
+  cue("the standing train's first lesson", clockAt(10, 59, 22));
+  cue("the pause menu opens", nullptr, KeyCode::Escape, 10);
+  cue("the still pause menu; its cursor moves to quit", pausedOn(0), KeyCode::Down, 8);
+  cue("its cursor moves back to resume", pausedOn(1), KeyCode::Up, 6);
+  cue("the run resumes", pausedOn(0), KeyCode::Escape, 6);
+  stopAtTheMarker("the tutorial's last metre", pausedOn(NotPaused));
   // Each closing panel is laid over the one before on the kept composition.
   skipAhead("the tutorial's first closing panel", inPhase(DrivePhase::TutorialEnd, 20), 185);
   skipAhead("the second closing panel over the first", inPhase(DrivePhase::TutorialEnd, 200), 705);
   skipAhead("the splash is cut short", at(SceneId::Splash, 3), 176);
-  step("the title again", at(SceneId::Title, 3), KeyCode::Space);
-  step("the cursor moves to the scored run", at(SceneId::Menu, 3), KeyCode::Down);
-  step("the scored run is chosen", at(SceneId::Menu, 6), KeyCode::Space);
+  cue("the title again", at(SceneId::Title, 3), KeyCode::Space);
+  cue("the cursor moves to the scored run", at(SceneId::Menu, 3), KeyCode::Down);
+  cue("the scored run is chosen", at(SceneId::Menu, 6), KeyCode::Space);
   stopAtTheMarker("the scored course's last metre", inPhase(DrivePhase::Running, 10));
-  step("the result screen", inPhase(DrivePhase::Results, 1));
-  step("the result's still end", inPhase(DrivePhase::Results, 185));
-  return steps;
+  cue("the result screen", inPhase(DrivePhase::Results, 1));
+  cue("the result's still end", inPhase(DrivePhase::Results, 185));
+  return cues;
 }
 
 std::string sceneName(const GameState& game) {
@@ -203,8 +216,8 @@ std::string sceneName(const GameState& game) {
 
 struct PlayedRun {
   std::vector<uint64_t> digests;    // the window's pixels after each turn, turn 1 first
-  std::vector<std::string> scenes;  // where each turn left the game
-  std::vector<int64_t> stepTurns;   // the turn on which each step of the script came
+  std::vector<std::string> scenes;  // what each turn drew, and after which cue
+  std::vector<int64_t> cueTurns;    // the turn on which each cue of the script came
   std::string failure;              // why the run could not be played, empty when it was
 };
 
@@ -220,8 +233,8 @@ void savePicture(const std::filesystem::path& file) {
 }
 
 // Plays the script on a fresh kit and a fresh settings file in the smallest window.
-// VELMAROD_TURN_PICTURES names a folder for the window's picture at each step.
-PlayedRun play(const std::vector<Step>& script, bool skipUnchangedTurns,
+// VELMAROD_TURN_PICTURES names a folder for the window's picture at each cue.
+PlayedRun play(const std::vector<Cue>& script, bool skipUnchangedTurns,
                const std::filesystem::path& folder) {
   PlayedRun run;
   auto game = std::make_unique<GameState>();
@@ -245,7 +258,7 @@ PlayedRun play(const std::vector<Step>& script, bool skipUnchangedTurns,
   }
   const WindowMode window = WindowModes[SmallestScreenMode];
   size_t next = 0;
-  int64_t lastStepTurn = -2;
+  int64_t lastCueTurn = -2;
   for (int64_t turn = 1; next < script.size(); ++turn) {
     if (turn > MostTurns) {
       run.failure = std::string("the script never reached: ") + script[next].what;
@@ -256,26 +269,29 @@ PlayedRun play(const std::vector<Step>& script, bool skipUnchangedTurns,
       break;
     }
     int key = -1;
-    const Step& step = script[next];
-    if (turn - lastStepTurn >= step.gap && (!step.ready || step.ready(*game))) {
-      if (step.jump) step.jump(*game);
-      key = step.key;
-      run.stepTurns.push_back(turn);
-      lastStepTurn = turn;
+    const Cue& cue = script[next];
+    if (turn - lastCueTurn >= cue.gap && (!cue.ready || cue.ready(*game))) {
+      if (cue.jump) cue.jump(*game);
+      key = cue.key;
+      run.cueTurns.push_back(turn);
+      lastCueTurn = turn;
       ++next;
     }
     kit.beginTurn(turn, key);
+    // Named before the turn: the frame it draws, and the latest cue of the script.
+    run.scenes.push_back(sceneName(*game) +
+                         (next == 0 ? std::string(", before the first cue")
+                                    : std::string(", after \"") + script[next - 1].what + "\""));
     runTurn(*game, kit);
 
     int width = 0, height = 0;
     run.digests.push_back(windowPixelsDigest(&width, &height));
-    run.scenes.push_back(sceneName(*game));
     if (width != window.width || height != window.height) {
       run.failure = "turn " + std::to_string(turn) + " found a window of " + std::to_string(width) +
                     " x " + std::to_string(height);
       break;
     }
-    if (picturesFolder && lastStepTurn == turn)
+    if (picturesFolder && lastCueTurn == turn)
       savePicture(std::filesystem::path(picturesFolder) /
                   ((skipUnchangedTurns ? "on-" : "off-") + std::to_string(turn) + ".png"));
   }
@@ -303,15 +319,15 @@ TEST(UnchangedTurns, SkippingThemLeavesEveryPictureAsItWas) {
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   TempFolder folder;
   ASSERT_FALSE(folder.path().empty());
-  const std::vector<Step> script = playScript();
+  const std::vector<Cue> script = playScript();
 
   const PlayedRun drawn = play(script, false, folder.path());
   ASSERT_EQ(drawn.failure, "") << "skipping off";
   const PlayedRun skipped = play(script, true, folder.path());
   ASSERT_EQ(skipped.failure, "") << "skipping on";
 
-  // The same steps on the same turns: both runs played the same game.
-  ASSERT_EQ(skipped.stepTurns, drawn.stepTurns);
+  // The same cues on the same turns: both runs played the same game.
+  ASSERT_EQ(skipped.cueTurns, drawn.cueTurns);
   ASSERT_EQ(skipped.scenes, drawn.scenes);
 
   int mismatches = 0;
