@@ -328,7 +328,9 @@ TEST(UnchangedTurns, SkippingThemLeavesEveryPictureAsItWas) {
 
   // The same cues on the same turns: both runs played the same game.
   ASSERT_EQ(skipped.cueTurns, drawn.cueTurns);
-  ASSERT_EQ(skipped.scenes, drawn.scenes);
+  ASSERT_EQ(skipped.scenes.size(), drawn.scenes.size());
+  for (size_t i = 0; i < drawn.scenes.size(); ++i)
+    ASSERT_EQ(skipped.scenes[i], drawn.scenes[i]) << "turn " << i + 1;
 
   int mismatches = 0;
   for (size_t i = 0; i < drawn.digests.size() && mismatches < 10; ++i) {
