@@ -5,16 +5,25 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-std::vector<uint8_t> readWindowPixels(int* width, int* height) {
+namespace {
+
+// The current GL window's picture as the X server holds it; null when there is no such window.
+XImage* readWindowImage(int* width, int* height) {
   *width = *height = 0;
   SDL_Window* window = SDL_GL_GetCurrentWindow();
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (window == nullptr || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
-    return {};
+    return nullptr;
   SDL_GetWindowSize(window, width, height);
-  XImage* image = XGetImage(info.info.x11.display, info.info.x11.window, 0, 0, *width, *height,
-                            AllPlanes, ZPixmap);
+  return XGetImage(info.info.x11.display, info.info.x11.window, 0, 0, *width, *height, AllPlanes,
+                   ZPixmap);
+}
+
+}  // namespace
+
+std::vector<uint8_t> readWindowPixels(int* width, int* height) {
+  XImage* image = readWindowImage(width, height);
   if (image == nullptr) return {};
   std::vector<uint8_t> pixels;
   pixels.reserve(static_cast<size_t>(*width) * *height * 3);
@@ -28,4 +37,33 @@ std::vector<uint8_t> readWindowPixels(int* width, int* height) {
   }
   XDestroyImage(image);
   return pixels;
+}
+
+uint64_t windowPixelsDigest(int* width, int* height) {
+  XImage* image = readWindowImage(width, height);
+  if (image == nullptr) return 0;
+  constexpr uint64_t Prime = 0x100000001b3;
+  uint64_t digest = 0xcbf29ce484222325;
+  const unsigned long colourBits = image->red_mask | image->green_mask | image->blue_mask;
+  // A 24-bit display keeps each pixel in a 32-bit word of the server's byte order, whose spare
+  // byte means nothing; those rows are read whole. Any other layout goes pixel by pixel.
+  const bool wholeWords = image->bits_per_pixel == 32 && image->byte_order == LSBFirst;
+  for (int y = 0; y < *height; ++y) {
+    const auto* row = reinterpret_cast<const uint8_t*>(image->data) +
+                      static_cast<size_t>(y) * image->bytes_per_line;
+    for (int x = 0; x < *width; ++x) {
+      uint32_t pixel = 0;
+      if (wholeWords)
+        pixel = row[x * 4] | row[x * 4 + 1] << 8 | row[x * 4 + 2] << 16 |
+                static_cast<uint32_t>(row[x * 4 + 3]) << 24;
+      else
+        pixel = static_cast<uint32_t>(XGetPixel(image, x, y));
+      // A whole pixel at a time rather than a byte: a quarter of the multiplications, which
+      // matters at a digest every turn.
+      digest ^= pixel & static_cast<uint32_t>(colourBits);
+      digest *= Prime;
+    }
+  }
+  XDestroyImage(image);
+  return digest;
 }
