@@ -47,6 +47,15 @@ struct ScriptEvent {
   bool operator==(const ScriptEvent&) const = default;
 };
 
+// What the game's logic last read of the keys, the pad and the stick: the journal writes a line
+// when it changes, and a replay answers from it.
+struct InputAnswers {
+  bool keys[256] = {};
+  int padMask = 0;
+  int stickX = 0;
+  int stickY = 0;
+};
+
 struct JournalHeader {
   std::string version;
   std::string date;

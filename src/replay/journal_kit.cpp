@@ -106,8 +106,8 @@ int JournalKit::keyDown(int code) {
   if (code < 0 || code >= 256) return answer;
   // The game only asks whether a key's answer is 1.
   const bool down = answer == 1;
-  if (down != keys_[code]) {
-    keys_[code] = down;
+  if (down != answered_.keys[code]) {
+    answered_.keys[code] = down;
     ScriptEvent event;
     event.turn = turn_;
     event.action = down ? ScriptAction::KeyDown : ScriptAction::KeyUp;
@@ -119,8 +119,8 @@ int JournalKit::keyDown(int code) {
 
 int JournalKit::padMask() {
   const int mask = ForwardingKit::padMask();
-  if (mask != padMask_) {
-    padMask_ = mask;
+  if (mask != answered_.padMask) {
+    answered_.padMask = mask;
     ScriptEvent event;
     event.turn = turn_;
     event.action = ScriptAction::PadMask;
@@ -132,9 +132,9 @@ int JournalKit::padMask() {
 
 int JournalKit::padStick(int* x, int* y) {
   const int status = ForwardingKit::padStick(x, y);
-  if (*x != stickX_ || *y != stickY_) {
-    stickX_ = *x;
-    stickY_ = *y;
+  if (*x != answered_.stickX || *y != answered_.stickY) {
+    answered_.stickX = *x;
+    answered_.stickY = *y;
     ScriptEvent event;
     event.turn = turn_;
     event.action = ScriptAction::Stick;

@@ -46,10 +46,7 @@ class JournalKit : public ForwardingKit {
   size_t held_ = 0;
   int64_t turn_ = 0;  // the turn running; 0 before the first
   bool closeWritten_ = false;
-  bool keys_[256] = {};
-  int padMask_ = 0;
-  int stickX_ = 0;
-  int stickY_ = 0;
+  InputAnswers answered_;
   ScriptEvent standingAnswers_;  // as the last playing line left them
   ScriptEvent turnAnswers_;      // this turn's, so far
 };

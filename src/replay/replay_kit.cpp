@@ -18,14 +18,14 @@ int ReplayKit::pumpMessages() {
     switch (event.action) {
       case ScriptAction::KeyDown:
       case ScriptAction::KeyUp:
-        keys_[event.key] = event.action == ScriptAction::KeyDown;
+        scripted_.keys[event.key] = event.action == ScriptAction::KeyDown;
         break;
       case ScriptAction::PadMask:
-        padMask_ = static_cast<int>(event.padMask);
+        scripted_.padMask = static_cast<int>(event.padMask);
         break;
       case ScriptAction::Stick:
-        stickX_ = event.stickX;
-        stickY_ = event.stickY;
+        scripted_.stickX = event.stickX;
+        scripted_.stickY = event.stickY;
         break;
       case ScriptAction::Close:
         closed_ = true;
@@ -46,11 +46,11 @@ int ReplayKit::pumpMessages() {
 
 int ReplayKit::keyDown(int code) {
   if (!replaying()) return ForwardingKit::keyDown(code);
-  return code >= 0 && code < 256 && keys_[code] ? 1 : 0;
+  return code >= 0 && code < 256 && scripted_.keys[code] ? 1 : 0;
 }
 
 int ReplayKit::padMask() {
-  return replaying() ? padMask_ : ForwardingKit::padMask();
+  return replaying() ? scripted_.padMask : ForwardingKit::padMask();
 }
 
 int ReplayKit::padCount() {
@@ -62,8 +62,8 @@ int ReplayKit::padCount() {
 
 int ReplayKit::padStick(int* x, int* y) {
   if (!replaying()) return ForwardingKit::padStick(x, y);
-  *x = stickX_;
-  *y = stickY_;
+  *x = scripted_.stickX;
+  *y = scripted_.stickY;
   return 0;
 }
 

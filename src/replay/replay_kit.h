@@ -38,10 +38,7 @@ class ReplayKit : public ForwardingKit {
   size_t nextEvent_ = 0;
   int64_t turn_ = 0;  // the turn running; 0 before the first
   bool closed_ = false;
-  bool keys_[256] = {};
-  int padMask_ = 0;
-  int stickX_ = 0;
-  int stickY_ = 0;
+  InputAnswers scripted_;
   // Until its first playing line a script leaves the sound answers to the wrapped kit.
   bool soundAnswersScripted_ = false;
   ScriptEvent soundAnswers_;
