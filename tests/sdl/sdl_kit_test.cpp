@@ -742,6 +742,22 @@ TEST(SdlKitLifetime, LostFocusHoldsThePumpAndClosingIsFinal) {
 
 // A window given another size than the game asked for after it opened (by a window manager) is
 // no longer drawn into straight: the kit goes on in a back buffer of the game's size.
+// A turn's drawing is kept until present; a kit shut down before it must let it go undrawn.
+TEST(SdlKitLifetime, DrawingKeptAtShutdownIsNeverDrawn) {
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  SdlKit kit;
+  WindowSettings settings;
+  settings.width = 64;
+  settings.height = 48;
+  ASSERT_EQ(startKitForTest(kit, settings), 0);
+  kit.clearDrawTarget();
+  kit.drawBox(0, 0, 10, 10, makeColour(0, 255, 0), true);
+  kit.shutdown();
+  EXPECT_EQ(kit.releaseModel(ModelHandle{0}), -1);
+  kit.finishDrawing();
+  EXPECT_EQ(kit.present(), -1);
+}
+
 TEST(SdlKitLifetime, AWindowResizedAfterStartKeepsTheGamesBackBuffer) {
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   SdlKit kit;

@@ -333,6 +333,7 @@ void SdlKit::noteSourceUse(ImageHandle image, const Picture& picture) {
 }
 
 void SdlKit::drawKept() {
+  if (!started_) return;  // nothing can be drawn without the window's context
   for (; drawnCommands_ < turn_.commands.size(); ++drawnCommands_)
     perform(turn_.commands[drawnCommands_]);
   models_.drawQueued();
