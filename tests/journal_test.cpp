@@ -356,6 +356,15 @@ TEST(JournalFiles, NamesComeFromTheTimeAndOnlyJournalsArePruned) {
   EXPECT_TRUE(fs::exists("replays/2026-01-05_09-03-02.journal"));
   EXPECT_TRUE(fs::is_directory("replays/2000-01-01_00-00-00.journal"));
   EXPECT_TRUE(fs::is_symlink("replays/2000-01-01_00-00-02.journal"));
+
+  // Three sessions in one second: the first of them is the oldest.
+  fs::create_directory("second");
+  for (int count = 1; count <= 3; ++count)
+    std::ofstream(fs::path("second") / journalFileName(time, count));
+  pruneJournals("second", 2);
+  EXPECT_FALSE(fs::exists(fs::path("second") / journalFileName(time, 1)));
+  EXPECT_TRUE(fs::exists(fs::path("second") / journalFileName(time, 2)));
+  EXPECT_TRUE(fs::exists(fs::path("second") / journalFileName(time, 3)));
 }
 
 }  // namespace

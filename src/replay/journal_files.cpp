@@ -86,7 +86,17 @@ void pruneJournals(const std::string& folder, size_t keep) {
       journals.emplace_back(name);
   }
   if (journals.size() > keep) {
-    std::sort(journals.begin(), journals.end());
+    // By the time in the name, then by the count of the session in its second: a plain sort
+    // would put "…-2.journal" before the second's first session.
+    auto sameSecondCount = [](std::string_view name) {
+      const bool counted = name.size() > StampShape.size() + JournalEnding.size();
+      return counted ? name[StampShape.size() + 1] - '0' : 1;
+    };
+    std::sort(journals.begin(), journals.end(), [&](const std::string& a, const std::string& b) {
+      const int order = a.compare(0, StampShape.size(), b, 0, StampShape.size());
+      if (order != 0) return order < 0;
+      return sameSecondCount(a) < sameSecondCount(b);
+    });
     for (size_t i = 0; i + keep < journals.size(); ++i)
       unlinkat(dirfd(listing), journals[i].c_str(), 0);
   }
