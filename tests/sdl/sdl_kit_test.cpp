@@ -692,6 +692,15 @@ int keepOnlyTestFocusEvents(void*, SDL_Event* event) {
   return !focus || event->window.data1 == TestFocusMark;
 }
 
+// A silent kit in a small window, for the tests of a kit's own start and end.
+int startSmallKit(SdlKit& kit) {
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  WindowSettings settings;
+  settings.width = 64;
+  settings.height = 48;
+  return startKitForTest(kit, settings);
+}
+
 void pushWindowEvent(Uint8 what) {
   SDL_Event event{};
   event.type = SDL_WINDOWEVENT;
@@ -701,12 +710,8 @@ void pushWindowEvent(Uint8 what) {
 }
 
 TEST(SdlKitLifetime, LostFocusHoldsThePumpAndClosingIsFinal) {
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
   SdlKit kit;
-  WindowSettings settings;
-  settings.width = 64;
-  settings.height = 48;
-  ASSERT_EQ(startKitForTest(kit, settings), 0);
+  ASSERT_EQ(startSmallKit(kit), 0);
 
   SDL_SetEventFilter(keepOnlyTestFocusEvents, nullptr);
   std::atomic<bool> focusGiven = false;
@@ -740,16 +745,10 @@ TEST(SdlKitLifetime, LostFocusHoldsThePumpAndClosingIsFinal) {
 
 }  // namespace
 
-// A window given another size than the game asked for after it opened (by a window manager) is
-// no longer drawn into straight: the kit goes on in a back buffer of the game's size.
 // A turn's drawing is kept until present; a kit shut down before it must let it go undrawn.
 TEST(SdlKitLifetime, DrawingKeptAtShutdownIsNeverDrawn) {
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
   SdlKit kit;
-  WindowSettings settings;
-  settings.width = 64;
-  settings.height = 48;
-  ASSERT_EQ(startKitForTest(kit, settings), 0);
+  ASSERT_EQ(startSmallKit(kit), 0);
   kit.clearDrawTarget();
   kit.drawBox(0, 0, 10, 10, makeColour(0, 255, 0), true);
   kit.shutdown();
@@ -758,13 +757,11 @@ TEST(SdlKitLifetime, DrawingKeptAtShutdownIsNeverDrawn) {
   EXPECT_EQ(kit.present(), -1);
 }
 
+// A window given another size than the game asked for after it opened (by a window manager) is
+// no longer drawn into straight: the kit goes on in a back buffer of the game's size.
 TEST(SdlKitLifetime, AWindowResizedAfterStartKeepsTheGamesBackBuffer) {
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
   SdlKit kit;
-  WindowSettings settings;
-  settings.width = 64;
-  settings.height = 48;
-  ASSERT_EQ(startKitForTest(kit, settings), 0);
+  ASSERT_EQ(startSmallKit(kit), 0);
   SDL_Window* window = SDL_GL_GetCurrentWindow();
   ASSERT_NE(window, nullptr);
   SDL_SetWindowSize(window, 96, 72);

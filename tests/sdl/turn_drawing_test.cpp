@@ -52,10 +52,10 @@ TEST(TurnDrawing, MoreTargetsThanCanBeFollowedAreNeverTakenForUnchanged) {
 }
 
 TEST(TurnDrawing, CommandsAreEqualOnlyWithTheSameBits) {
-  EXPECT_EQ(DrawCommand{DrawOp::Line}.put(1.5f), DrawCommand{DrawOp::Line}.put(1.5f));
-  EXPECT_NE(DrawCommand{DrawOp::Line}.put(0.0f), DrawCommand{DrawOp::Line}.put(-0.0f));
-  EXPECT_NE(DrawCommand{DrawOp::Box}.put(1), DrawCommand{DrawOp::Line}.put(1));
-  const DrawCommand wide = DrawCommand{DrawOp::RectRotated}.put(-2.25).put(makeColour(1, 2, 3));
+  EXPECT_EQ(DrawCommand{CommandOp::Line}.put(1.5f), DrawCommand{CommandOp::Line}.put(1.5f));
+  EXPECT_NE(DrawCommand{CommandOp::Line}.put(0.0f), DrawCommand{CommandOp::Line}.put(-0.0f));
+  EXPECT_NE(DrawCommand{CommandOp::Box}.put(1), DrawCommand{CommandOp::Line}.put(1));
+  const DrawCommand wide = DrawCommand{CommandOp::RectRotated}.put(-2.25).put(makeColour(1, 2, 3));
   DrawCommandReader read{wide};
   EXPECT_EQ(read.wide(), -2.25);
   EXPECT_EQ(read.colour(), makeColour(1, 2, 3));

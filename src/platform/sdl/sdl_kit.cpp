@@ -308,7 +308,7 @@ int SdlKit::targetHeight() const {
 void SdlKit::beginTurn() {
   startTurnDrawing(turn_);
   drawnCommands_ = 0;
-  keep(DrawCommand::of(DrawOp::Begin, keptTarget_, keptAreaSet_, keptArea_.x1, keptArea_.y1,
+  keep(DrawCommand::of(CommandOp::Begin, keptTarget_, keptAreaSet_, keptArea_.x1, keptArea_.y1,
                        keptArea_.x2, keptArea_.y2, static_cast<int32_t>(keptBlendMode_),
                        keptOpacity_));
 }
@@ -342,7 +342,7 @@ void SdlKit::drawKept() {
 void SdlKit::perform(const DrawCommand& command) {
   DrawCommandReader read{command};
   switch (command.op) {
-    case DrawOp::Begin: {
+    case CommandOp::Begin: {
       useTarget(ImageHandle{read.integer()});
       const bool areaSet = read.flag();
       const int x1 = read.integer(), y1 = read.integer(), x2 = read.integer(), y2 = read.integer();
@@ -351,28 +351,28 @@ void SdlKit::perform(const DrawCommand& command) {
       opacity_ = read.integer();
       break;
     }
-    case DrawOp::Target:
+    case CommandOp::Target:
       useTarget(ImageHandle{read.integer()});
       break;
-    case DrawOp::Clear:
+    case CommandOp::Clear:
       clearTarget();
       break;
-    case DrawOp::Area: {
+    case CommandOp::Area: {
       const int x1 = read.integer(), y1 = read.integer(), x2 = read.integer(), y2 = read.integer();
       limitDrawArea(x1, y1, x2, y2);
       break;
     }
-    case DrawOp::Blend:
+    case CommandOp::Blend:
       blendMode_ = static_cast<BlendMode>(read.integer());
       opacity_ = read.integer();
       break;
-    case DrawOp::Image: {
+    case CommandOp::Image: {
       const int x = read.integer(), y = read.integer();
       const ImageHandle image{read.integer()};
       drawImageNow(x, y, image, read.flag());
       break;
     }
-    case DrawOp::RectImage: {
+    case CommandOp::RectImage: {
       const int x = read.integer(), y = read.integer();
       const int sourceX = read.integer(), sourceY = read.integer();
       const int width = read.integer(), height = read.integer();
@@ -380,13 +380,13 @@ void SdlKit::perform(const DrawCommand& command) {
       drawRectImageNow(x, y, sourceX, sourceY, width, height, image, read.flag());
       break;
     }
-    case DrawOp::Stretched: {
+    case CommandOp::Stretched: {
       const int x1 = read.integer(), y1 = read.integer(), x2 = read.integer(), y2 = read.integer();
       const ImageHandle image{read.integer()};
       drawStretchedNow(x1, y1, x2, y2, image, read.flag());
       break;
     }
-    case DrawOp::RectRotated: {
+    case CommandOp::RectRotated: {
       const int x = read.integer(), y = read.integer();
       const int sourceX = read.integer(), sourceY = read.integer();
       const int width = read.integer(), height = read.integer();
@@ -397,26 +397,26 @@ void SdlKit::perform(const DrawCommand& command) {
                          read.flag());
       break;
     }
-    case DrawOp::Box: {
+    case CommandOp::Box: {
       const int x1 = read.integer(), y1 = read.integer(), x2 = read.integer(), y2 = read.integer();
       const Colour colour = read.colour();
       drawBoxNow(x1, y1, x2, y2, colour, read.flag());
       break;
     }
-    case DrawOp::Line: {
+    case CommandOp::Line: {
       const float x1 = read.real(), y1 = read.real(), x2 = read.real(), y2 = read.real();
       const Colour colour = read.colour();
       drawLineNow(x1, y1, x2, y2, colour, read.real());
       break;
     }
-    case DrawOp::Text: {
+    case CommandOp::Text: {
       const int x = read.integer(), y = read.integer();
       const Colour colour = read.colour();
       const int font = read.integer();
       drawTextNow(x, y, turn_.texts.c_str() + read.integer(), colour, font);
       break;
     }
-    case DrawOp::Model: {
+    case CommandOp::Model: {
       ModelRenderer::PlacedModel placed;
       placed.mesh = read.integer();
       for (float& value : placed.transform) value = read.real();
@@ -436,7 +436,7 @@ int SdlKit::setDrawTarget(ImageHandle target) {
   keptTarget_ = target;
   keptAreaSet_ = false;
   keptWholeArea_ = true;
-  keep(DrawCommand::of(DrawOp::Target, target));
+  keep(DrawCommand::of(CommandOp::Target, target));
   return 0;
 }
 
@@ -455,7 +455,7 @@ int SdlKit::setDrawArea(int x1, int y1, int x2, int y2) {
   keptTargetSize(&width, &height);
   keptWholeArea_ = std::min(x1, x2) <= 0 && std::min(y1, y2) <= 0 && std::max(x1, x2) >= width &&
                    std::max(y1, y2) >= height;
-  keep(DrawCommand::of(DrawOp::Area, x1, y1, x2, y2));
+  keep(DrawCommand::of(CommandOp::Area, x1, y1, x2, y2));
   return 0;
 }
 
@@ -473,7 +473,7 @@ void SdlKit::limitDrawArea(int x1, int y1, int x2, int y2) {
 int SdlKit::clearDrawTarget() {
   if (!started_) return -1;
   noteTargetUse(turn_, keptTarget_, TargetUse::Clear);
-  keep(DrawCommand{DrawOp::Clear});
+  keep(DrawCommand{CommandOp::Clear});
   return 0;
 }
 

@@ -35,7 +35,7 @@ int SdlKit::drawModel(ModelHandle model) {
   if (models_.place(model, width, height, &placed, &visible) != 0) return -1;
   if (!visible) return 0;
   noteTargetUse(turn_, keptTarget_, TargetUse::DrawModel);
-  DrawCommand command{DrawOp::Model};
+  DrawCommand command{CommandOp::Model};
   command.put(placed.mesh);
   for (float value : placed.transform) command.put(value);
   for (float value : placed.lightInModel) command.put(value);

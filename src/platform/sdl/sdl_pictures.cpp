@@ -196,7 +196,7 @@ void rectangleCorners(float x1, float y1, float x2, float y2, int sourceX, int s
 int SdlKit::setBlendMode(BlendMode mode, int opacity) {
   keptBlendMode_ = mode;
   keptOpacity_ = std::clamp(opacity, 0, 255);
-  keep(DrawCommand::of(DrawOp::Blend, static_cast<int32_t>(mode), keptOpacity_));
+  keep(DrawCommand::of(CommandOp::Blend, static_cast<int32_t>(mode), keptOpacity_));
   return 0;
 }
 
@@ -296,7 +296,7 @@ int SdlKit::drawImage(int x, int y, ImageHandle image, bool transparent) {
                 coversTarget(x, y, x + picture->width, y + picture->height, opaque)
                     ? TargetUse::Cover
                     : TargetUse::Draw);
-  keep(DrawCommand::of(DrawOp::Image, x, y, image, transparent));
+  keep(DrawCommand::of(CommandOp::Image, x, y, image, transparent));
   return 0;
 }
 
@@ -318,7 +318,7 @@ int SdlKit::drawRectImage(int x, int y, int sourceX, int sourceY, int width, int
   noteTargetUse(turn_, keptTarget_,
                 inside && coversTarget(x, y, x + width, y + height, opaque) ? TargetUse::Cover
                                                                             : TargetUse::Draw);
-  keep(DrawCommand::of(DrawOp::RectImage, x, y, sourceX, sourceY, width, height, image,
+  keep(DrawCommand::of(CommandOp::RectImage, x, y, sourceX, sourceY, width, height, image,
                        transparent));
   return 0;
 }
@@ -340,7 +340,7 @@ int SdlKit::drawStretched(int x1, int y1, int x2, int y2, ImageHandle image, boo
   noteTargetUse(turn_, keptTarget_,
                 coversTarget(x1, y1, x2, y2, !transparent || !picture->hasAlpha) ? TargetUse::Cover
                                                                                  : TargetUse::Draw);
-  keep(DrawCommand::of(DrawOp::Stretched, x1, y1, x2, y2, image, transparent));
+  keep(DrawCommand::of(CommandOp::Stretched, x1, y1, x2, y2, image, transparent));
   return 0;
 }
 
@@ -418,8 +418,8 @@ int SdlKit::drawRectRotated(int x, int y, int sourceX, int sourceY, int width, i
   if (picture == nullptr || !finishLoading(*picture)) return -1;
   noteSourceUse(image, *picture);
   noteTargetUse(turn_, keptTarget_, TargetUse::Draw);
-  keep(DrawCommand::of(DrawOp::RectRotated, x, y, sourceX, sourceY, width, height, pivotX, pivotY,
-                       scale, angle, image, transparent));
+  keep(DrawCommand::of(CommandOp::RectRotated, x, y, sourceX, sourceY, width, height, pivotX,
+                       pivotY, scale, angle, image, transparent));
   return 0;
 }
 
@@ -462,7 +462,7 @@ int SdlKit::drawBox(int x1, int y1, int x2, int y2, Colour colour, bool filled) 
   if (x1 == x2 || y1 == y2) return 0;
   noteTargetUse(turn_, keptTarget_,
                 filled && coversTarget(x1, y1, x2, y2, true) ? TargetUse::Cover : TargetUse::Draw);
-  keep(DrawCommand::of(DrawOp::Box, x1, y1, x2, y2, colour, filled));
+  keep(DrawCommand::of(CommandOp::Box, x1, y1, x2, y2, colour, filled));
   return 0;
 }
 
@@ -484,7 +484,7 @@ void SdlKit::drawBoxNow(int x1, int y1, int x2, int y2, Colour colour, bool fill
 int SdlKit::drawLineAA(float x1, float y1, float x2, float y2, Colour colour, float thickness) {
   if (!started_) return -1;
   noteTargetUse(turn_, keptTarget_, TargetUse::Draw);
-  keep(DrawCommand::of(DrawOp::Line, x1, y1, x2, y2, colour, thickness));
+  keep(DrawCommand::of(CommandOp::Line, x1, y1, x2, y2, colour, thickness));
   return 0;
 }
 

@@ -152,7 +152,7 @@ int SdlKit::drawText(int x, int y, const char* text, Colour colour) {
   const auto offset = static_cast<int32_t>(turn_.texts.size());
   turn_.texts.append(text);
   turn_.texts.push_back('\0');
-  keep(DrawCommand::of(DrawOp::Text, x, y, colour, currentFont_, offset));
+  keep(DrawCommand::of(CommandOp::Text, x, y, colour, currentFont_, offset));
   return 0;
 }
 

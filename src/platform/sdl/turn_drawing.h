@@ -11,8 +11,9 @@
 // What one turn draws, kept until present. On a software rasteriser drawing is nearly all a
 // turn costs, and a menu or a standing train draws the very same picture turn after turn; a turn
 // whose drawing matches the one the window shows, and could not come out differently, is left out.
+// The headless kit's DrawOp names what a test reads back; these are what the real kit keeps.
 
-enum class DrawOp : uint32_t {
+enum class CommandOp : uint32_t {
   Begin,  // the target, draw area and blending the turn starts from
   Target,
   Clear,
@@ -31,13 +32,13 @@ enum class DrawOp : uint32_t {
 // One drawing operation and its arguments, each kept as the bits it was given: two commands are
 // equal exactly when they draw the same, and no -0 or NaN is taken for another value.
 struct DrawCommand {
-  DrawOp op = DrawOp::Clear;
+  CommandOp op = CommandOp::Clear;
   uint32_t count = 0;  // words written
   std::array<uint32_t, 22> words{};
   bool operator==(const DrawCommand&) const = default;
 
   template <class... Arguments>
-  static DrawCommand of(DrawOp op, Arguments... arguments) {
+  static DrawCommand of(CommandOp op, Arguments... arguments) {
     DrawCommand command{op};
     (command.put(arguments), ...);
     return command;
