@@ -108,7 +108,8 @@ void makeFile(const char* path, const std::vector<unsigned char>& bytes, mode_t 
 // The test's own null device where it may make one, so that a fault cannot replace the machine's
 // /dev/null; a player who cannot make one cannot replace /dev/null either.
 void makeNullDevice() {
-  if (mknod("null", S_IFCHR | 0666, makedev(1, 3)) != 0) symlink("/dev/null", "null");
+  if (mknod("null", S_IFCHR | 0666, makedev(1, 3)) != 0)
+    std::filesystem::create_symlink("/dev/null", "null");
 }
 
 std::string kindOf(const struct stat& status) {
@@ -201,13 +202,13 @@ void closedFolder() {
 }
 
 void linkLoop() {
-  symlink("savedata", "savedata");
+  std::filesystem::create_symlink("savedata", "savedata");
 }
 
 void linkIntoALoop() {
-  symlink("a", "savedata");
-  symlink("b", "a");
-  symlink("a", "b");
+  std::filesystem::create_symlink("a", "savedata");
+  std::filesystem::create_symlink("b", "a");
+  std::filesystem::create_symlink("a", "b");
 }
 
 void readOnlySavedFile() {
@@ -216,39 +217,40 @@ void readOnlySavedFile() {
 
 void linkToSavedFileElsewhere() {
   makeFile("kept/settings", SavedBytes, 0644);
-  symlink("kept/settings", "savedata");
+  std::filesystem::create_symlink("kept/settings", "savedata");
 }
 
 // As root the file becomes nobody's; a player cannot give a file away, so it stays theirs.
 void anotherUsersFile() {
   ordinaryFile();
-  chown("savedata", 65534, 65534);
+  const bool givenAway = chown("savedata", 65534, 65534) == 0;
+  EXPECT_EQ(givenAway, geteuid() == 0);
 }
 
 void linkToFileElsewhere() {
   makeFile("kept/settings", DefaultBytes, 0644);
-  symlink("kept/settings", "savedata");
+  std::filesystem::create_symlink("kept/settings", "savedata");
 }
 
 void linkToMissingFile() {
   std::filesystem::create_directory("kept");
-  symlink("kept/settings", "savedata");
+  std::filesystem::create_symlink("kept/settings", "savedata");
 }
 
 void fileWithSecondName() {
   ordinaryFile();
-  link("savedata", "second");
+  std::filesystem::create_hard_link("savedata", "second");
 }
 
 void linkToDevice() {
   makeNullDevice();
-  symlink("null", "savedata");
+  std::filesystem::create_symlink("null", "savedata");
 }
 
 void temporaryNameTakenByALink() {
   ordinaryFile();
   makeFile("elsewhere", DefaultBytes, 0644);
-  symlink("elsewhere", "savedata.new");
+  std::filesystem::create_symlink("elsewhere", "savedata.new");
 }
 
 // A folder the player cannot write to, holding a file they can.

@@ -2,11 +2,13 @@
 #include <filesystem>
 
 #include "app/version.h"
+#include "platform/asset_path.h"
 #include "sim/sim_run.h"
 
 namespace {
 
-// Assets lies beside the executable, as it does beside the game.
+// Assets is looked for from the executable's folder, as the game looks for it: beside it in the
+// build tree, in share/games/velmarod when installed.
 std::string executableFolder() {
   std::error_code error;
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
@@ -52,7 +54,8 @@ int main(int argc, char** argv) {
     }
   }
 
-  const SimResult result = runSimulation(*options, script, trace, executableFolder());
+  const SimResult result =
+      runSimulation(*options, script, trace, programPlaceFor(executableFolder()).assetsParent);
 
   // The trace may be on standard output; the scores then go to standard error.
   std::FILE* scoreOutput = trace == stdout ? stderr : stdout;
