@@ -303,6 +303,59 @@ TEST(JournalledSession, ReplaysWithTheSameTraceScoresAndSettingsInTheSimAndTheGa
   fs::current_path("..");
 }
 
+// A window destroyed, or a display cut off, from outside the game ends the session with its
+// journal whole up to then: the window's closing and how it went, written at once, one line on
+// standard error, and the settings as they were. A cut display ends the program inside the kit's
+// call, so the journal must be whole when the handler returns.
+TEST(JournalledSession, AWindowTakenFromOutsideLeavesTheJournalWholeAndSaysHow) {
+  struct Case {
+    const char* how;
+    bool displayCut;
+  };
+  for (const Case& test :
+       {Case{"the window was destroyed", false}, Case{"the display connection was lost", true}}) {
+    SCOPED_TRACE(test.how);
+    WorkingDirectory folder;
+    const std::vector<unsigned char> settings = saveBytes({1, 7, 0, 0, 3, 3, 0, 0, 0, 0, 0, 42});
+    writeBytes("savedata", settings);
+    HeadlessKit kit(AssetsParent);
+    auto journalPath = [] {
+      for (const fs::directory_entry& entry : fs::directory_iterator(ReplaysFolder))
+        return entry.path().string();
+      return std::string();
+    };
+    auto journalText = [&] { return readText(journalPath()); };
+    std::string journalAtCut;
+    kit.beforeTurn = [&](HeadlessKit& k, int turn) {
+      k.keys[KeyCode::Space] = turn == 183;
+      if (turn != 300) return;
+      if (!test.displayCut) {
+        k.windowLost = test.how;
+        return;
+      }
+      k.displayLossHandler(k.displayLossContext, test.how);
+      journalAtCut = journalText();
+      k.windowClosed = true;  // the headless kit's call comes back; a real one would not
+    };
+    auto game = std::make_unique<GameState>();
+    testing::internal::CaptureStderr();
+    const int status = playJournalledSession(kit, *game, ReplaysFolder);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              std::string("Velmarod: ") + test.how + "; the session ends here\n");
+    const std::string tail =
+        std::string("\n183 down Space\n184 up Space\n300 close\n# ") + test.how + "\n";
+    const std::string text = test.displayCut ? journalAtCut : journalText();
+    ASSERT_GE(text.size(), tail.size()) << text;
+    EXPECT_EQ(text.substr(text.size() - tail.size()), tail) << text;
+    EXPECT_EQ(text, journalText()) << "nothing more is written";
+    EXPECT_EQ(readScriptFile(journalPath(), Version).error, "");
+    if (!test.displayCut) {
+      EXPECT_EQ(status, WindowLostStatus);
+    }
+    EXPECT_EQ(readBytes("savedata"), settings);
+  }
+}
+
 TEST(JournalFiles, NamesComeFromTheTimeAndOnlyJournalsArePruned) {
   std::tm time{};
   time.tm_year = 2026 - 1900;

@@ -32,6 +32,29 @@ int64_t loopPrintingScores(GameState& game, Kit& kit, JournalKit* journal) {
   return turns;
 }
 
+// The one line of a session whose window was taken from outside the game.
+void reportWindowLoss(const char* how) {
+  std::fprintf(stderr, "Velmarod: %s; the session ends here\n", how);
+}
+
+// A display cut off ends the program inside the kit's call: the journal is finished there.
+void finishJournalOnDisplayLoss(void* journal, const char* how) {
+  static_cast<JournalKit*>(journal)->finishOnWindowLoss(how);
+  reportWindowLoss(how);
+}
+
+void reportDisplayLoss(void*, const char* how) {
+  reportWindowLoss(how);
+}
+
+// runGame's status, or WindowLostStatus when the window was taken away.
+int endOfSession(Kit& kit) {
+  const char* how = kit.windowLoss();
+  if (how == nullptr) return 0;
+  reportWindowLoss(how);
+  return WindowLostStatus;
+}
+
 std::string journalDate(std::time_t now) {
   std::tm local{};
   localtime_r(&now, &local);
@@ -60,10 +83,12 @@ int playJournalledSession(Kit& kit, GameState& game, const std::string& replaysF
   } else if (!replaysFolder.empty()) {
     std::fprintf(stderr, "Velmarod: this session is not journalled: %s\n", created.why.c_str());
   }
+  journal.setDisplayLossHandler(finishJournalOnDisplayLoss, &journal);
   const int64_t turns = loopPrintingScores(game, journal, &journal);
   journal.finish(turns, game.scene.id == SceneId::Quit);
+  const int status = endOfSession(journal);
   journal.shutdown();
-  return 0;
+  return status;
 }
 
 int replaySession(Kit& kit, GameState& game, const ParsedScript& journal) {
@@ -71,7 +96,9 @@ int replaySession(Kit& kit, GameState& game, const ParsedScript& journal) {
   if (journal.header) game.settings.saveData = journal.header->saveData;
   ReplayKit replay(kit, journal, true);
   if (!startUp(game, replay)) return -1;
+  replay.setDisplayLossHandler(reportDisplayLoss, nullptr);
   loopPrintingScores(game, replay, nullptr);
+  const int status = endOfSession(replay);
   replay.shutdown();
-  return 0;
+  return status;
 }

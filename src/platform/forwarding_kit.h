@@ -18,6 +18,10 @@ class ForwardingKit : public Kit {
   }
   int present() override { return inner_.present(); }
   int pumpMessages() override { return inner_.pumpMessages(); }
+  const char* windowLoss() override { return inner_.windowLoss(); }
+  void setDisplayLossHandler(DisplayLossHandler handler, void* context) override {
+    inner_.setDisplayLossHandler(handler, context);
+  }
   int milliseconds() override { return inner_.milliseconds(); }
   void sleepMilliseconds(int milliseconds) override { inner_.sleepMilliseconds(milliseconds); }
 

@@ -113,6 +113,13 @@ class Kit {
   virtual int setDrawArea(int x1, int y1, int x2, int y2) = 0;
   virtual int present() = 0;       // non-zero on failure
   virtual int pumpMessages() = 0;  // non-zero once the window is closed
+  // What took the window away from outside the game ("the window was destroyed"), or null while
+  // it stands and after the player closed it. pumpMessages returns non-zero from then on.
+  virtual const char* windowLoss() = 0;
+  // Called when the connection to the display is cut: no call of the kit comes back from there,
+  // so the program ends as soon as handler returns, and handler keeps whatever must be kept.
+  using DisplayLossHandler = void (*)(void* context, const char* how);
+  virtual void setDisplayLossHandler(DisplayLossHandler handler, void* context) = 0;
   virtual int milliseconds() = 0;
   virtual void sleepMilliseconds(int milliseconds) = 0;
 

@@ -40,6 +40,24 @@ void JournalKit::finish(int64_t turnsRun, bool gameQuit) {
   file_ = -1;
 }
 
+void JournalKit::finishOnWindowLoss(std::string_view how) {
+  if (file_ < 0) return;
+  closeTurnAnswers();
+  writeClose();
+  flushWithNote(how);
+  close(file_);
+  file_ = -1;
+}
+
+void JournalKit::writeClose() {
+  if (closeWritten_) return;
+  ScriptEvent close;
+  close.turn = turn_ + 1;
+  close.action = ScriptAction::Close;
+  write(close);
+  closeWritten_ = true;
+}
+
 void JournalKit::append(std::string_view text) {
   if (file_ < 0) return;
   if (held_ + text.size() > buffer_.size()) flush();
@@ -86,13 +104,11 @@ int JournalKit::pumpMessages() {
   closeTurnAnswers();
   const int status = ForwardingKit::pumpMessages();
   if (status != 0) {
-    if (!closeWritten_) {
-      ScriptEvent close;
-      close.turn = turn_ + 1;
-      close.action = ScriptAction::Close;
-      write(close);
-      closeWritten_ = true;
-    }
+    const bool closedNow = !closeWritten_;
+    writeClose();
+    // A window taken from outside says so, and its journal is written out at once.
+    const char* how = ForwardingKit::windowLoss();
+    if (closedNow && how != nullptr) flushWithNote(how);
     return status;
   }
   ++turn_;

@@ -27,6 +27,10 @@ class JournalKit : public ForwardingKit {
   // The last turn's answers, the closing of a window the loop did not see close (a failing kit),
   // unless the game quit by itself; then everything is written and the file closed.
   void finish(int64_t turnsRun, bool gameQuit);
+  // The window was taken away in the middle of the turn running: its closing, how it went, and
+  // everything held goes to the file, which is closed. For a display cut off, when no call of the
+  // kit comes back.
+  void finishOnWindowLoss(std::string_view how);
 
   int pumpMessages() override;
   int keyDown(int code) override;
@@ -40,6 +44,8 @@ class JournalKit : public ForwardingKit {
   void flush();
   // Writes the running turn's sound answers when they differ from those standing.
   void closeTurnAnswers();
+  // The window's closing before the next turn, once.
+  void writeClose();
 
   int file_ = -1;
   std::array<char, 16384> buffer_;

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <set>
 #include <string>
 #include <thread>
@@ -714,8 +715,16 @@ TEST(SdlKitLifetime, LostFocusHoldsThePumpAndClosingIsFinal) {
   ASSERT_EQ(startSmallKit(kit), 0);
 
   SDL_SetEventFilter(keepOnlyTestFocusEvents, nullptr);
+  // The turn after the focus went still runs, and keeps its picture for the window to show while
+  // the game stands still.
+  auto loseFocusAndRunOneTurn = [&] {
+    pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    ASSERT_EQ(kit.pumpMessages(), 0);
+    kit.clearDrawTarget();
+    kit.present();
+  };
   std::atomic<bool> focusGiven = false;
-  pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+  loseFocusAndRunOneTurn();
   std::thread giver([&] {
     SDL_Delay(50);
     focusGiven = true;
@@ -725,7 +734,7 @@ TEST(SdlKitLifetime, LostFocusHoldsThePumpAndClosingIsFinal) {
   EXPECT_TRUE(focusGiven) << "the pump came back before focus returned";
   giver.join();
 
-  pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+  loseFocusAndRunOneTurn();
   std::thread closer([] {
     SDL_Delay(50);
     SDL_Event quit{};
@@ -741,6 +750,72 @@ TEST(SdlKitLifetime, LostFocusHoldsThePumpAndClosingIsFinal) {
   kit.shutdown();
   EXPECT_NE(kit.present(), 0);
   EXPECT_EQ(kit.makeScreen(8, 8, true), NoHandle);
+}
+
+// While the game stands still for a lost focus, its window, uncovered or mapped again, shows its
+// last picture again without a turn of the game. A thread of the test handles the window as
+// another program would, and a verdict counts only when no turn was drawn meanwhile.
+TEST(SdlKitLifetime, AnInactiveWindowShowsItsLastPictureAgainWhenUncovered) {
+  struct Case {
+    const char* what;
+    void (OutsideView::*disturb)();
+  };
+  for (const Case& test : {Case{"unmapped and mapped again", &OutsideView::unmapAndMap},
+                           Case{"covered and uncovered", &OutsideView::coverAndUncover}}) {
+    SCOPED_TRACE(test.what);
+    SdlKit kit;
+    ASSERT_EQ(startSmallKit(kit), 0);
+    SDL_SetEventFilter(keepOnlyTestFocusEvents, nullptr);
+    std::mutex turnRunning;
+    int turnsRun = 0;
+    auto runTurn = [&] {
+      std::lock_guard<std::mutex> lock(turnRunning);
+      ++turnsRun;
+      kit.clearDrawTarget();
+      kit.drawBox(0, 0, 32, 24, makeColour(255, 0, 0), true);
+      kit.drawBox(32, 24, 64, 48, makeColour(0, 0, 255), true);
+      kit.present();
+    };
+    runTurn();
+    int width = 0, height = 0;
+    const std::vector<uint8_t> picture = readWindowPixels(&width, &height);
+    ASSERT_FALSE(picture.empty());
+
+    std::atomic<bool> focusGiven = false;
+    std::string verdict = "no try was left untouched by a turn";
+    std::thread otherProgram([&, window = currentWindowId()] {
+      OutsideView view(window);
+      for (int attempt = 0; attempt < 3; ++attempt) {
+        int turnsBefore = 0;
+        {
+          std::lock_guard<std::mutex> lock(turnRunning);
+          turnsBefore = turnsRun;
+        }
+        (view.*test.disturb)();
+        bool shown = false;
+        for (int poll = 0; poll < 500 && !shown; ++poll) {
+          int seenWidth = 0, seenHeight = 0;
+          shown = view.pixels(&seenWidth, &seenHeight) == picture;
+          if (!shown) SDL_Delay(20);
+        }
+        std::lock_guard<std::mutex> lock(turnRunning);
+        if (turnsRun != turnsBefore) continue;  // not standing still yet
+        verdict = shown ? "" : "the window did not show its last picture again";
+        break;
+      }
+      focusGiven = true;
+      pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    });
+    pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    while (!focusGiven) {
+      ASSERT_EQ(kit.pumpMessages(), 0);
+      runTurn();
+    }
+    otherProgram.join();
+    EXPECT_EQ(verdict, "");
+    SDL_SetEventFilter(nullptr, nullptr);
+    kit.shutdown();
+  }
 }
 
 }  // namespace

@@ -20,15 +20,13 @@ XImage* readWindowImage(int* width, int* height) {
                    ZPixmap);
 }
 
-}  // namespace
-
-std::vector<uint8_t> readWindowPixels(int* width, int* height) {
-  XImage* image = readWindowImage(width, height);
+// The image's pixels as RGB, rows top first; the image is freed.
+std::vector<uint8_t> rgbPixels(XImage* image, int width, int height) {
   if (image == nullptr) return {};
   std::vector<uint8_t> pixels;
-  pixels.reserve(static_cast<size_t>(*width) * *height * 3);
-  for (int y = 0; y < *height; ++y) {
-    for (int x = 0; x < *width; ++x) {
+  pixels.reserve(static_cast<size_t>(width) * height * 3);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
       const unsigned long pixel = XGetPixel(image, x, y);
       pixels.push_back(static_cast<uint8_t>((pixel & image->red_mask) >> 16));
       pixels.push_back(static_cast<uint8_t>((pixel & image->green_mask) >> 8));
@@ -37,6 +35,13 @@ std::vector<uint8_t> readWindowPixels(int* width, int* height) {
   }
   XDestroyImage(image);
   return pixels;
+}
+
+}  // namespace
+
+std::vector<uint8_t> readWindowPixels(int* width, int* height) {
+  XImage* image = readWindowImage(width, height);
+  return rgbPixels(image, *width, *height);
 }
 
 uint64_t windowPixelsDigest(int* width, int* height) {
@@ -66,4 +71,62 @@ uint64_t windowPixelsDigest(int* width, int* height) {
   }
   XDestroyImage(image);
   return digest;
+}
+
+unsigned long currentWindowId() {
+  SDL_Window* window = SDL_GL_GetCurrentWindow();
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (window == nullptr || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+    return 0;
+  return info.info.x11.window;
+}
+
+OutsideView::OutsideView(unsigned long window) : display_(XOpenDisplay(nullptr)), window_(window) {}
+
+OutsideView::~OutsideView() {
+  if (display_ != nullptr) XCloseDisplay(static_cast<Display*>(display_));
+}
+
+std::vector<uint8_t> OutsideView::pixels(int* width, int* height) {
+  *width = *height = 0;
+  auto* display = static_cast<Display*>(display_);
+  XWindowAttributes attributes;
+  if (display == nullptr || !XGetWindowAttributes(display, window_, &attributes) ||
+      attributes.map_state != IsViewable)
+    return {};
+  *width = attributes.width;
+  *height = attributes.height;
+  return rgbPixels(XGetImage(display, window_, 0, 0, *width, *height, AllPlanes, ZPixmap), *width,
+                   *height);
+}
+
+void OutsideView::unmapAndMap() {
+  auto* display = static_cast<Display*>(display_);
+  if (display == nullptr) return;
+  XUnmapWindow(display, window_);
+  XSync(display, False);
+  XMapWindow(display, window_);
+  XSync(display, False);
+}
+
+void OutsideView::coverAndUncover() {
+  auto* display = static_cast<Display*>(display_);
+  if (display == nullptr) return;
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(display, window_, &attributes)) return;
+  const Window root = DefaultRootWindow(display);
+  int x = 0, y = 0;
+  Window child = 0;
+  XTranslateCoordinates(display, window_, root, 0, 0, &x, &y, &child);
+  XSetWindowAttributes cover;
+  cover.override_redirect = True;
+  cover.background_pixel = WhitePixel(display, DefaultScreen(display));
+  const Window over =
+      XCreateWindow(display, root, x, y, attributes.width, attributes.height, 0, CopyFromParent,
+                    InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &cover);
+  XMapRaised(display, over);
+  XSync(display, False);
+  XDestroyWindow(display, over);
+  XSync(display, False);
 }

@@ -303,10 +303,10 @@ int HeadlessKit::present() {
 }
 
 int HeadlessKit::pumpMessages() {
-  if (windowClosed) return -1;
+  if (windowClosed || windowLost != nullptr) return -1;
   clock += millisecondsPerTurn;
   if (beforeTurn) beforeTurn(*this, turnNumber() + 1);
-  if (windowClosed) return -1;
+  if (windowClosed || windowLost != nullptr) return -1;
   TurnRecord& next = keptTurns_[slotOfTurn(++turnNumber_)];
   next.number = turnNumber_;
   next.draws.clear();

@@ -155,6 +155,8 @@ class HeadlessKit final : public Kit {
   int stickXValue = 0;
   int stickYValue = 0;
   bool windowClosed = false;
+  // Set to what took the window away from outside: pumpMessages then returns -1 as when closed.
+  const char* windowLost = nullptr;
   int closeWindowAt = -1;  // virtual milliseconds at which a sound wait sees the window close
   bool startFails = false;
   bool presentFails = false;          // present returns -1 and presents nothing
@@ -167,6 +169,9 @@ class HeadlessKit final : public Kit {
   bool started = false;
   bool shutDown = false;
   double padDeadZone = 0.35;
+  // Given by setDisplayLossHandler; a test calls it as a real kit would when its display is cut.
+  DisplayLossHandler displayLossHandler = nullptr;
+  void* displayLossContext = nullptr;
   std::string fontFace;
   int fontSize = 0;
   int fontThickness = 0;
@@ -205,6 +210,11 @@ class HeadlessKit final : public Kit {
   int setDrawArea(int x1, int y1, int x2, int y2) override;
   int present() override;
   int pumpMessages() override;
+  const char* windowLoss() override { return windowLost; }
+  void setDisplayLossHandler(DisplayLossHandler handler, void* context) override {
+    displayLossHandler = handler;
+    displayLossContext = context;
+  }
   int milliseconds() override;
   void sleepMilliseconds(int milliseconds) override;
 

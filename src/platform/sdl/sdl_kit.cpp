@@ -13,6 +13,7 @@
 #include "platform/asset_path.h"
 #include "platform/sdl/picture_upload.h"
 #include "platform/sdl/sdl_kit_factory.h"
+#include "platform/sdl/x11_window_watch.h"
 
 namespace {
 
@@ -182,6 +183,8 @@ bool SdlKit::openWindow(const WindowSettings& settings) {
     return false;
   }
   SDL_GL_SetSwapInterval(0);
+  // After the context: SDL sets Xlib handlers of its own while it makes one.
+  watchX11Window(window_);
   return true;
 }
 
@@ -263,11 +266,15 @@ void SdlKit::shutdown() {
   IMG_Quit();
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   window_ = nullptr;
+  settleX11Errors();
   audio_.close();
   SDL_Quit();
+  setX11DisplayLossHandler(nullptr, nullptr);
 }
 
 void SdlKit::releaseBackBuffer() {
+  backBufferHoldsShown_ = false;
+  backBufferForStandStill_ = false;
   if (backFramebuffer_ != 0) glDeleteFramebuffers(1, &backFramebuffer_);
   if (backColourBuffer_ != 0) glDeleteTextures(1, &backColourBuffer_);
   if (backDepthBuffer_ != 0) glDeleteRenderbuffers(1, &backDepthBuffer_);
@@ -334,6 +341,7 @@ void SdlKit::noteSourceUse(ImageHandle image, const Picture& picture) {
 
 void SdlKit::drawKept() {
   if (!started_) return;  // nothing can be drawn without the window's context
+  if (drawnCommands_ < turn_.commands.size()) backBufferHoldsShown_ = false;
   for (; drawnCommands_ < turn_.commands.size(); ++drawnCommands_)
     perform(turn_.commands[drawnCommands_]);
   models_.drawQueued();
@@ -523,7 +531,9 @@ int SdlKit::present() {
     drawKept();
     // A turn drawn in parts is not all in its commands: the next turn must draw again.
     redrawNeeded_ = drawnInParts;
+    const bool intoOwnBackBuffer = backFramebuffer_ != 0;
     showBackBuffer();
+    backBufferHoldsShown_ = intoOwnBackBuffer;
     std::swap(turn_, shown_);
     ++turnsShown_;
   }
@@ -631,10 +641,56 @@ int SdlKit::pumpMessages() {
   while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
     handleEvent(event);
   // Only an explicit loss of focus stops the game; a window that never had focus keeps running.
-  while (focusLost_ && !closed_) {
-    if (SDL_WaitEventTimeout(&event, 100)) handleEvent(event);
+  // No turn runs while it stands still, but an uncovered window is given its picture again.
+  if (focusLost_ && !closed_ && !x11WindowLost() && readyToStandStill()) {
+    while (focusLost_ && !closed_ && !x11WindowLost()) {
+      if (redrawNeeded_ && backBufferHoldsShown_) {
+        showBackBuffer();
+        redrawNeeded_ = false;
+      }
+      if (SDL_WaitEventTimeout(&event, 100)) handleEvent(event);
+    }
   }
-  return closed_ ? 1 : 0;
+  if (!focusLost_) leaveStandStill();
+  return closed_ || x11WindowLost() ? 1 : 0;
+}
+
+// After a swap the window's own back buffer holds nothing that can be shown again, so the picture
+// is kept in one of the kit's own. Drawing the game's picture again needs a turn of the game: the
+// turn after the focus went runs, into that back buffer, and the game stands still after it.
+bool SdlKit::readyToStandStill() {
+  if (backBufferHoldsShown_) return true;
+  if (backFramebuffer_ == 0 && drawnCommands_ == 0) {
+    if (!makeBackBuffer(backWidth_, backHeight_, &backFramebuffer_, &backColourBuffer_,
+                        &backDepthBuffer_)) {
+      releaseBackBuffer();
+      bindDrawTarget();
+      return true;  // standing still without a picture to show again, as ever
+    }
+    backBufferForStandStill_ = true;
+    bindDrawTarget();
+  }
+  redrawNeeded_ = true;
+  return false;
+}
+
+void SdlKit::leaveStandStill() {
+  if (!backBufferForStandStill_ || drawnCommands_ > 0) return;
+  int windowWidth = 0, windowHeight = 0;
+  SDL_GL_GetDrawableSize(window_, &windowWidth, &windowHeight);
+  if (windowWidth != backWidth_ || windowHeight != backHeight_) return;
+  releaseBackBuffer();
+  bindDrawTarget();
+  backBufferClear_ = false;
+  redrawNeeded_ = true;
+}
+
+const char* SdlKit::windowLoss() {
+  return x11WindowLost() ? "the window was destroyed" : nullptr;
+}
+
+void SdlKit::setDisplayLossHandler(DisplayLossHandler handler, void* context) {
+  setX11DisplayLossHandler(handler, context);
 }
 
 int SdlKit::milliseconds() {

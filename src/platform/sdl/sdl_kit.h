@@ -41,6 +41,9 @@ class SdlKit final : public Kit {
   // How many turns present has drawn and shown since start; the others were left out.
   int turnsShown() const { return turnsShown_; }
   int pumpMessages() override;
+  const char* windowLoss() override;
+  // The handler holds until shutdown.
+  void setDisplayLossHandler(DisplayLossHandler handler, void* context) override;
   int milliseconds() override;
   void sleepMilliseconds(int milliseconds) override;
 
@@ -199,6 +202,11 @@ class SdlKit final : public Kit {
   void readStick(int* x, int* y);
   // Draws the back buffer over the window and swaps: present's work when something was drawn.
   void showBackBuffer();
+  // Whether the game may stand still now that it is inactive: its last picture is kept for an
+  // expose. If not, a back buffer of the kit's own is made for the next turn to keep it in.
+  bool readyToStandStill();
+  // Draws into the window itself again, once the game is active, if it did before it stood still.
+  void leaveStandStill();
   void releaseBackBuffer();
   // The steps of start, in their order; a step that fails has said why.
   bool openDisplay();
@@ -218,6 +226,12 @@ class SdlKit final : public Kit {
   bool started_ = false;
   bool closed_ = false;
   bool focusLost_ = false;
+  // Set when the back buffer is the kit's own and holds the picture the window shows, with
+  // nothing drawn into it since.
+  bool backBufferHoldsShown_ = false;
+  // Set when the kit's own back buffer was made only to keep the picture while the game stood
+  // still, and the game drew into the window before.
+  bool backBufferForStandStill_ = false;
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
   SpriteRenderer sprites_;
