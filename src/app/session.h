@@ -9,9 +9,9 @@
 // The real program's sessions: the game's loop with one line on standard output for each scored
 // stop, played either by the player, with the session journalled, or from a journal.
 
-// Plays the game on the kit and journals the session into replaysFolder (made if missing; empty
-// for no journal); a folder or file that cannot be made costs the journal, not the game. Returns
-// runGame's status.
+// Plays the game on the kit and journals the session into replaysFolder (made if missing, never
+// through a link; empty for no journal); a folder or file that cannot be made or written costs the
+// journal, not the game. Returns runGame's status.
 int playJournalledSession(Kit& kit, GameState& game, const std::string& replaysFolder);
 
 // Plays a journal read by readScriptFile, header and all, from the journal's settings: the
