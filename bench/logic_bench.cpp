@@ -42,7 +42,12 @@ void RunningFrame(benchmark::State& state, int32_t course, bool journalled) {
   JournalKit journal(headless);
   Kit& kit = journalled ? static_cast<Kit&>(journal) : headless;
   std::unique_ptr<GameState> game = startGame(kit);
-  if (journalled) journal.begin(open("bench.journal", O_WRONLY | O_CREAT | O_TRUNC, 0600), {});
+  std::string why;
+  if (journalled &&
+      !journal.begin(open("bench.journal", O_WRONLY | O_CREAT | O_TRUNC, 0600), {}, why)) {
+    state.SkipWithError(("the journal could not be begun: " + why).c_str());
+    return;
+  }
   if (!game) {
     state.SkipWithError("the game did not start");
     return;

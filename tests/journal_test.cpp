@@ -4,9 +4,13 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -156,7 +160,8 @@ TEST(JournalKit, EveryAnswerTheGameReadsComesBackTurnByTurn) {
   WorkingDirectory folder;
   const ParsedScript player = parse(
       "2 down 0x1E\n2 down Escape\n3 pad 0x1041\n3 stick 400 -1000\n3 playing 101\n"
-      "5 up 0x1E\n6 playing 1\n7 pad 0\n7 stick 0 0\n8 up Escape\n8 playing 110\n");
+      "5 up 0x1E\n5 stick 400 250\n6 playing 1\n7 pad 0\n7 stick 0 0\n8 up Escape\n"
+      "8 playing 110\n");
   ASSERT_EQ(player.error, "");
   constexpr int Turns = 10;
   // A different number of sound questions each turn, none in some.
@@ -168,7 +173,10 @@ TEST(JournalKit, EveryAnswerTheGameReadsComesBackTurnByTurn) {
   std::vector<std::string> asked;
   {
     JournalKit journal(playerKit);
-    journal.begin(::open("session.journal", O_WRONLY | O_CREAT | O_EXCL, 0600), exampleHeader());
+    std::string why;
+    ASSERT_TRUE(journal.begin(::open("session.journal", O_WRONLY | O_CREAT | O_EXCL, 0600),
+                              exampleHeader(), why))
+        << why;
     for (int turn = 1; turn <= Turns; ++turn) {
       ASSERT_EQ(journal.pumpMessages(), 0);
       asked.push_back(readAnswers(journal, questions(turn)));
@@ -236,9 +244,13 @@ TEST(JournalledSession, ReplaysWithTheSameTraceScoresAndSettingsInTheSimAndTheGa
   auto game = std::make_unique<GameState>();
   Trace trace;
   trace.file = std::fopen("session.jsonl", "w");
+  std::string journalBeforeTheEnd;
   kit.beforeTurn = [&](HeadlessKit& k, int turn) {
     if (turn > 1) writeTurnLine(trace, turn - 1, *game, k);
     noteTurnStart(trace, *game, k);
+    if (turn == SessionTurns)
+      for (const fs::directory_entry& entry : fs::directory_iterator(ReplaysFolder))
+        journalBeforeTheEnd = readText(entry.path());
   };
   testing::internal::CaptureStdout();
   EXPECT_EQ(playJournalledSession(playerKit, *game, ReplaysFolder), 0);
@@ -265,6 +277,11 @@ TEST(JournalledSession, ReplaysWithTheSameTraceScoresAndSettingsInTheSimAndTheGa
   EXPECT_NE(text.find("\n# course 1: position 0, time 0, handling 2, rules 0, total 2\n"),
             std::string::npos);
   EXPECT_NE(text.find("\n2500 close\n"), std::string::npos);
+  // What a crash after the scored stop would leave.
+  EXPECT_NE(
+      journalBeforeTheEnd.find("\n# course 1: position 0, time 0, handling 2, rules 0, total 2\n"),
+      std::string::npos)
+      << journalBeforeTheEnd;
   // Only changes are written: a key's down and up, a rail-joint click's start and end, not the
   // state of each turn.
   EXPECT_LT(text.size(), 3000u) << text;
@@ -356,6 +373,110 @@ TEST(JournalledSession, AWindowTakenFromOutsideLeavesTheJournalWholeAndSaysHow) 
   }
 }
 
+// A session whose window closes at once, journalled into replaysFolder.
+int playShortSession(const std::string& replaysFolder) {
+  const ParsedScript player = parse("20 close\n");
+  HeadlessKit kit(AssetsParent);
+  ReplayKit playerKit(kit, player, false);
+  auto game = std::make_unique<GameState>();
+  return playJournalledSession(playerKit, *game, replaysFolder);
+}
+
+std::vector<std::string> journalsIn(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The i-th of many journals in a folder, named in 2030 a second apart.
+std::string numberedJournal(const std::string& folder, int i) {
+  char name[64];
+  std::snprintf(name, sizeof name, "/2030-01-01_00-%02d-%02d.journal", i / 60, i % 60);
+  return folder + name;
+}
+
+// Journals of a clock once set ahead, written in 2030 and named so, all later than the session.
+TEST(JournalledSession, KeepsItsOwnJournalAndTheNewestOthers) {
+  WorkingDirectory folder;
+  fs::create_directory(ReplaysFolder);
+  constexpr int Others = 102;
+  constexpr std::time_t Year2030 = 1'893'456'000;
+  auto name = [](int i) { return numberedJournal(ReplaysFolder, i); };
+  for (int i = 0; i < Others; ++i) {
+    // The 70th is left empty by a full disk; the 50th was written first, in another time zone.
+    std::ofstream(name(i)) << (i == 70 ? "" : "# velmarod journal\n");
+    const timespec written = {i == 50 ? Year2030 - 3600 : Year2030 + i, 0};
+    const timespec times[2] = {written, written};
+    ASSERT_EQ(utimensat(AT_FDCWD, name(i).c_str(), times, 0), 0);
+  }
+
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(playShortSession(ReplaysFolder), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  const std::vector<std::string> kept = journalsIn(ReplaysFolder);
+  EXPECT_EQ(kept.size(), KeptJournals);
+  std::vector<std::string> own;
+  for (const std::string& journal : kept)
+    if (!journal.starts_with("2030-")) own.push_back(journal);
+  ASSERT_EQ(own.size(), 1u);
+  const ParsedScript read = readScriptFile(std::string(ReplaysFolder) + "/" + own[0], Version);
+  EXPECT_EQ(read.error, "");
+  EXPECT_TRUE(read.header);
+  for (int gone : {70, 50, 0}) EXPECT_FALSE(fs::exists(name(gone))) << name(gone);
+  EXPECT_TRUE(fs::exists(name(1)));
+}
+
+// The session played in a child process that may write files of at most bytes, as on a disk that
+// fills; returns what it said on standard error, or why it could not be played.
+std::string playWithFilesLimitedTo(rlim_t bytes) {
+  int errors[2];
+  if (pipe(errors) != 0) return "no pipe";
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(errors[1], STDERR_FILENO);
+    // A write past the limit then fails with EFBIG instead of ending the process.
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit = {bytes, bytes};
+    _exit(setrlimit(RLIMIT_FSIZE, &limit) == 0 && playShortSession(ReplaysFolder) == 0 ? 0 : 1);
+  }
+  ::close(errors[1]);
+  std::string said;
+  char text[4096];
+  for (ssize_t count; (count = ::read(errors[0], text, sizeof text)) > 0;) said.append(text, count);
+  ::close(errors[0]);
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+      WEXITSTATUS(status) != 0)
+    return "the session did not play on: " + said;
+  return said;
+}
+
+TEST(JournalledSession, ALinkedFolderOrAFullDiskCostsTheJournalNotTheGameAndIsSaidOnce) {
+  WorkingDirectory folder;
+  // A replays folder that is a link, here to a folder of journals, is neither written nor pruned.
+  fs::create_directory("elsewhere");
+  for (int i = 0; i < 101; ++i)
+    std::ofstream(numberedJournal("elsewhere", i)) << "# velmarod journal\n";
+  const std::vector<std::string> before = journalsIn("elsewhere");
+  fs::create_directory_symlink("elsewhere", ReplaysFolder);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(playShortSession(ReplaysFolder), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Velmarod: this session is not journalled: replays is a link; journals are kept only "
+            "in a folder of their own\n");
+  EXPECT_EQ(journalsIn("elsewhere"), before);
+
+  // A header cut short leaves no file to count among those kept.
+  fs::remove(ReplaysFolder);
+  const std::string said = playWithFilesLimitedTo(20);
+  EXPECT_EQ(said.rfind("Velmarod: this session is not journalled: replays/", 0), 0u) << said;
+  EXPECT_NE(said.find(": File too large\n"), std::string::npos) << said;
+  EXPECT_EQ(lines(said).size(), 1u) << said;
+  EXPECT_TRUE(journalsIn(ReplaysFolder).empty());
+}
+
 TEST(JournalFiles, NamesComeFromTheTimeAndOnlyJournalsArePruned) {
   std::tm time{};
   time.tm_year = 2026 - 1900;
@@ -376,20 +497,22 @@ TEST(JournalFiles, NamesComeFromTheTimeAndOnlyJournalsArePruned) {
   WorkingDirectory folder;
   // Two sessions in one second get two files, each the player's alone.
   const std::time_t now = 1'800'000'000;
-  const CreatedJournal first = createJournalFile("replays", now);
-  const CreatedJournal second = createJournalFile("replays", now);
+  const JournalFolder replays = openJournalFolder("replays");
+  ASSERT_GE(replays.descriptor, 0) << replays.why;
+  const CreatedJournal first = createJournalFile(replays, now);
+  const CreatedJournal second = createJournalFile(replays, now);
   ASSERT_GE(first.file, 0) << first.why;
   ASSERT_GE(second.file, 0) << second.why;
   ::close(first.file);
   ::close(second.file);
-  EXPECT_NE(first.path, second.path);
+  EXPECT_NE(first.name, second.name);
   EXPECT_EQ(fs::status("replays").permissions() & fs::perms::all, fs::perms::owner_all);
-  EXPECT_EQ(fs::status(second.path).permissions() & fs::perms::all,
+  EXPECT_EQ(fs::status("replays/" + second.name).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write);
 
   // 103 journals by name, and things that only look like them.
-  fs::remove(first.path);
-  fs::remove(second.path);
+  fs::remove("replays/" + first.name);
+  fs::remove("replays/" + second.name);
   for (int day = 1; day <= 103; ++day) {
     time.tm_mday = 1 + day % 28;
     time.tm_mon = day / 28;
@@ -399,7 +522,7 @@ TEST(JournalFiles, NamesComeFromTheTimeAndOnlyJournalsArePruned) {
   std::ofstream("replays/2000-01-01_00-00-01.journal.txt");
   std::ofstream("kept");
   fs::create_symlink("../kept", "replays/2000-01-01_00-00-02.journal");
-  pruneJournals("replays", KeptJournals);
+  pruneJournals(replays, KeptJournals, "");
   int journalsLeft = 0;
   for (const fs::directory_entry& entry : fs::directory_iterator("replays"))
     if (entry.is_regular_file() && !entry.is_symlink()) ++journalsLeft;
@@ -411,13 +534,15 @@ TEST(JournalFiles, NamesComeFromTheTimeAndOnlyJournalsArePruned) {
   EXPECT_TRUE(fs::is_symlink("replays/2000-01-01_00-00-02.journal"));
 
   // Three sessions in one second: the first of them is the oldest.
-  fs::create_directory("second");
+  const JournalFolder oneSecond = openJournalFolder("second");
   for (int count = 1; count <= 3; ++count)
     std::ofstream(fs::path("second") / journalFileName(time, count));
-  pruneJournals("second", 2);
+  pruneJournals(oneSecond, 2, "");
   EXPECT_FALSE(fs::exists(fs::path("second") / journalFileName(time, 1)));
   EXPECT_TRUE(fs::exists(fs::path("second") / journalFileName(time, 2)));
   EXPECT_TRUE(fs::exists(fs::path("second") / journalFileName(time, 3)));
+  ::close(replays.descriptor);
+  ::close(oneSecond.descriptor);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 
@@ -88,6 +89,30 @@ TEST(PlayerDataFolder, MadeWithItsMissingParentsPrivateToThePlayer) {
   EXPECT_FALSE(preparePlayerDataFolder((blocked / "velmarod").string(), why));
   EXPECT_NE(why.find("blocked"), std::string::npos) << why;
   EXPECT_FALSE(preparePlayerDataFolder("", why));
+}
+
+// access as it answers a player who is not root, by the owner's bits: R_OK, W_OK and X_OK are the
+// owner's r, w and x shifted down.
+int ownersAccess(const char* path, int mode) {
+  struct stat status {};
+  if (stat(path, &status) != 0) return -1;
+  if ((mode & ~static_cast<int>((status.st_mode >> 6) & 7)) == 0) return 0;
+  errno = EACCES;
+  return -1;
+}
+
+TEST(PlayerDataFolder, AFolderThePlayerCannotWriteIntoIsReported) {
+  WorkingDirectory folder;
+  const std::string data = (folder.path() / "velmarod").string();
+  fs::create_directory(data);
+  const std::pair<mode_t, bool> cases[] = {
+      {0700, true}, {0500, false}, {0600, false}, {0300, true}};
+  for (const auto& [mode, kept] : cases) {
+    chmod(data.c_str(), mode);
+    std::string why;
+    EXPECT_EQ(preparePlayerDataFolder(data, why, ownersAccess), kept) << std::oct << mode;
+    EXPECT_EQ(why, kept ? "" : data + ": Permission denied");
+  }
 }
 
 TEST(ProgramPlace, AssetsBesideTheProgramOrWhereAnInstallPutsThem) {

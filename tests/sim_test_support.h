@@ -2,6 +2,7 @@
 
 // The built velmarod-sim run as a process in the working directory, and reading its trace.
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -30,8 +31,17 @@ inline std::string readText(const std::string& path) {
   return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
+// Every run has a time limit, so that a sim that never ends fails its test in a minute instead of
+// holding the suite until ctest gives up; the sanitised build on a loaded machine is several times
+// slower than a plain one, and the longest run takes a few seconds in a plain build.
+constexpr int SimSecondsAllowed = 60;
+// What timeout(1) gives when the limit passes, and when the program then had to be killed.
+constexpr int TimedOutStatus = 124;
+constexpr int KilledStatus = 137;
+
 inline SimRun runSim(const std::vector<std::string>& arguments) {
-  std::string command = quoted(VELMAROD_SIM);
+  std::string command =
+      "timeout --kill-after=5 " + std::to_string(SimSecondsAllowed) + " " + quoted(VELMAROD_SIM);
   for (const std::string& argument : arguments) {
     command += ' ';
     command += quoted(argument);
@@ -40,6 +50,8 @@ inline SimRun runSim(const std::vector<std::string>& arguments) {
   const int waited = std::system(command.c_str());
   SimRun run;
   run.status = WIFEXITED(waited) ? WEXITSTATUS(waited) : -1;
+  if (run.status == TimedOutStatus || run.status == KilledStatus)
+    ADD_FAILURE() << "velmarod-sim did not end within " << SimSecondsAllowed << " s: " << command;
   run.output = readText("sim.out");
   run.errors = readText("sim.err");
   std::filesystem::remove("sim.out");

@@ -23,7 +23,7 @@ std::string playerDataFolder(const char* xdgDataHome, const char* home) {
   return "";
 }
 
-bool preparePlayerDataFolder(const std::string& folder, std::string& why) {
+bool preparePlayerDataFolder(const std::string& folder, std::string& why, AccessCheck mayAccess) {
   if (folder.empty()) {
     why = "neither XDG_DATA_HOME nor HOME names a folder";
     return false;
@@ -42,7 +42,7 @@ bool preparePlayerDataFolder(const std::string& folder, std::string& why) {
     why = folder + ": not a folder";
     return false;
   }
-  if (access(folder.c_str(), W_OK | X_OK) != 0) {
+  if (mayAccess(folder.c_str(), W_OK | X_OK) != 0) {
     why = folder + ": " + std::strerror(errno);
     return false;
   }

@@ -1,5 +1,7 @@
 #include "app/session.h"
 
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
@@ -63,26 +65,40 @@ std::string journalDate(std::time_t now) {
   return date;
 }
 
-}  // namespace
-
-int playJournalledSession(Kit& kit, GameState& game, const std::string& replaysFolder) {
-  JournalKit journal(kit);
-  if (!startUp(game, journal)) return -1;
+// Starts the session's journal in replaysFolder with its header and keeps the newest journals
+// there; a journal that cannot be made or begun costs the journal, not the game, and is said once.
+void beginJournal(JournalKit& journal, const GameState& game, const std::string& replaysFolder) {
   const std::time_t now = std::time(nullptr);
-  // Without a data folder nothing is kept, as start-up has said.
+  const JournalFolder folder = openJournalFolder(replaysFolder);
   const CreatedJournal created =
-      replaysFolder.empty() ? CreatedJournal{} : createJournalFile(replaysFolder, now);
+      folder.descriptor >= 0 ? createJournalFile(folder, now) : CreatedJournal{};
+  std::string why = folder.descriptor >= 0 ? created.why : folder.why;
   if (created.file >= 0) {
     JournalHeader header;
     header.version = GameVersion;
     header.date = journalDate(now);
     header.pad = game.input.padPresent;
     header.saveData = game.settings.startUpSaveData;
-    journal.begin(created.file, header);
-    pruneJournals(replaysFolder, KeptJournals);
-  } else if (!replaysFolder.empty()) {
-    std::fprintf(stderr, "Velmarod: this session is not journalled: %s\n", created.why.c_str());
+    if (journal.begin(created.file, header, why)) {
+      pruneJournals(folder, KeptJournals, created.name);
+    } else {
+      // A header cut short is no journal, and would count as one of those kept.
+      unlinkat(folder.descriptor, created.name.c_str(), 0);
+      why = folder.path + "/" + created.name + ": " + why;
+    }
   }
+  if (!why.empty())
+    std::fprintf(stderr, "Velmarod: this session is not journalled: %s\n", why.c_str());
+  if (folder.descriptor >= 0) close(folder.descriptor);
+}
+
+}  // namespace
+
+int playJournalledSession(Kit& kit, GameState& game, const std::string& replaysFolder) {
+  JournalKit journal(kit);
+  if (!startUp(game, journal)) return -1;
+  // Without a data folder nothing is kept, as start-up has said.
+  if (!replaysFolder.empty()) beginJournal(journal, game, replaysFolder);
   journal.setDisplayLossHandler(finishJournalOnDisplayLoss, &journal);
   const int64_t turns = loopPrintingScores(game, journal, &journal);
   journal.finish(turns, game.scene.id == SceneId::Quit);

@@ -12,9 +12,10 @@
 // A session's status when its window was destroyed or its display cut off from outside.
 constexpr int WindowLostStatus = 1;
 
-// Plays the game on the kit and journals the session into replaysFolder (made if missing; empty
-// for no journal); a folder or file that cannot be made costs the journal, not the game. Returns
-// runGame's status, or WindowLostStatus after one line on standard error.
+// Plays the game on the kit and journals the session into replaysFolder (made if missing, never
+// through a link; empty for no journal); a folder or file that cannot be made or written costs the
+// journal, not the game. Returns runGame's status, or WindowLostStatus after one line on standard
+// error.
 int playJournalledSession(Kit& kit, GameState& game, const std::string& replaysFolder);
 
 // Plays a journal read by readScriptFile, header and all, from the journal's settings: the

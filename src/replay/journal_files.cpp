@@ -53,52 +53,91 @@ bool isJournalFileName(std::string_view name) {
   return stampShaped(name);
 }
 
-CreatedJournal createJournalFile(const std::string& folder, std::time_t now) {
-  CreatedJournal created;
-  if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-    created.why = folder + ": " + std::strerror(errno);
-    return created;
+JournalFolder openJournalFolder(const std::string& path) {
+  JournalFolder folder;
+  folder.path = path;
+  const size_t slash = path.rfind('/');
+  const std::string parent = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  const std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
+  const int above = open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (above < 0) {
+    folder.why = parent + ": " + std::strerror(errno);
+    return folder;
   }
+  if (mkdirat(above, name.c_str(), 0700) == 0 || errno == EEXIST)
+    folder.descriptor =
+        openat(above, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (folder.descriptor < 0) {
+    folder.why = path + ": " + std::strerror(errno);
+    struct stat status {};
+    if (fstatat(above, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(status.st_mode))
+      folder.why = path + " is a link; journals are kept only in a folder of their own";
+  }
+  close(above);
+  return folder;
+}
+
+CreatedJournal createJournalFile(const JournalFolder& folder, std::time_t now) {
+  CreatedJournal created;
   std::tm local{};
   localtime_r(&now, &local);
   for (int sameSecond = 1; sameSecond <= MaxSameSecond; ++sameSecond) {
-    created.path = folder + "/" + journalFileName(local, sameSecond);
-    created.file =
-        open(created.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    created.name = journalFileName(local, sameSecond);
+    created.file = openat(folder.descriptor, created.name.c_str(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (created.file >= 0) return created;
     if (errno != EEXIST) break;
   }
-  created.why = created.path + ": " + std::strerror(errno);
-  created.path.clear();
+  created.why = folder.path + "/" + created.name + ": " + std::strerror(errno);
+  created.name.clear();
   return created;
 }
 
-void pruneJournals(const std::string& folder, size_t keep) {
-  DIR* listing = opendir(folder.c_str());
-  if (listing == nullptr) return;
-  std::vector<std::string> journals;
+void pruneJournals(const JournalFolder& folder, size_t keep, std::string_view writing) {
+  // A descriptor of its own, which closedir closes, read from the start.
+  const int listed = openat(folder.descriptor, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  DIR* listing = listed < 0 ? nullptr : fdopendir(listed);
+  if (listing == nullptr) {
+    if (listed >= 0) close(listed);
+    return;
+  }
+  struct Journal {
+    std::string name;
+    bool empty = false;
+    timespec modified{};
+  };
+  std::vector<Journal> journals;
+  size_t count = 0;
   while (const dirent* entry = readdir(listing)) {
     const std::string_view name = entry->d_name;
     struct stat status {};
-    if (isJournalFileName(name) &&
-        fstatat(dirfd(listing), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
-        S_ISREG(status.st_mode))
-      journals.emplace_back(name);
+    if (!isJournalFileName(name) ||
+        fstatat(dirfd(listing), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(status.st_mode))
+      continue;
+    ++count;
+    if (name != writing)
+      journals.push_back({std::string(name), status.st_size == 0, status.st_mtim});
   }
-  if (journals.size() > keep) {
-    // By the time in the name, then by the count of the session in its second: a plain sort
-    // would put "…-2.journal" before the second's first session.
+  if (count > keep) {
+    // Empty leftovers of a full disk go first. Then by modification time, which a time-zone change
+    // or the hour repeated when clocks go back leaves in order, unlike the local time of the names.
+    // Within one moment, by the time in the name and then the session's count in its second: a
+    // plain sort would put "…-2.journal" before the second's first session.
     auto sameSecondCount = [](std::string_view name) {
       const bool counted = name.size() > StampShape.size() + JournalEnding.size();
       return counted ? name[StampShape.size() + 1] - '0' : 1;
     };
-    std::sort(journals.begin(), journals.end(), [&](const std::string& a, const std::string& b) {
-      const int order = a.compare(0, StampShape.size(), b, 0, StampShape.size());
+    std::sort(journals.begin(), journals.end(), [&](const Journal& a, const Journal& b) {
+      if (a.empty != b.empty) return a.empty;
+      if (a.modified.tv_sec != b.modified.tv_sec) return a.modified.tv_sec < b.modified.tv_sec;
+      if (a.modified.tv_nsec != b.modified.tv_nsec) return a.modified.tv_nsec < b.modified.tv_nsec;
+      const int order = a.name.compare(0, StampShape.size(), b.name, 0, StampShape.size());
       if (order != 0) return order < 0;
-      return sameSecondCount(a) < sameSecondCount(b);
+      return sameSecondCount(a.name) < sameSecondCount(b.name);
     });
-    for (size_t i = 0; i + keep < journals.size(); ++i)
-      unlinkat(dirfd(listing), journals[i].c_str(), 0);
+    for (size_t i = 0; i < count - keep && i < journals.size(); ++i)
+      unlinkat(dirfd(listing), journals[i].name.c_str(), 0);
   }
   closedir(listing);
 }

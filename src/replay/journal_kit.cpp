@@ -11,10 +11,10 @@ JournalKit::~JournalKit() {
   if (file_ >= 0) close(file_);
 }
 
-void JournalKit::begin(int file, const JournalHeader& header) {
+bool JournalKit::begin(int file, const JournalHeader& header, std::string& why) {
   file_ = file;
   append(journalHeaderText(header));
-  flush();
+  return writeHeld(why);
 }
 
 void JournalKit::flushWithNote(std::string_view note) {
@@ -66,14 +66,19 @@ void JournalKit::append(std::string_view text) {
 }
 
 void JournalKit::flush() {
+  // A full disk ends the journal, not the session.
+  std::string why;
+  if (!writeHeld(why))
+    std::fprintf(stderr, "Velmarod: the session's journal stops here: %s\n", why.c_str());
+}
+
+bool JournalKit::writeHeld(std::string& why) {
   size_t written = 0;
   while (file_ >= 0 && written < held_) {
     const ssize_t count = ::write(file_, buffer_.data() + written, held_ - written);
     if (count < 0 && errno == EINTR) continue;
     if (count <= 0) {
-      // A full disk ends the journal, not the session.
-      std::fprintf(stderr, "Velmarod: the session's journal stops here: %s\n",
-                   count < 0 ? std::strerror(errno) : "nothing was written");
+      why = count < 0 ? std::strerror(errno) : "nothing was written";
       close(file_);
       file_ = -1;
     } else {
@@ -81,6 +86,7 @@ void JournalKit::flush() {
     }
   }
   held_ = 0;
+  return why.empty();
 }
 
 void JournalKit::write(const ScriptEvent& event) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "platform/forwarding_kit.h"
@@ -20,8 +21,9 @@ class JournalKit : public ForwardingKit {
   JournalKit(const JournalKit&) = delete;
   JournalKit& operator=(const JournalKit&) = delete;
 
-  // Starts writing into file, an open descriptor the kit then owns, with the header.
-  void begin(int file, const JournalHeader& header);
+  // Starts writing into file, an open descriptor the kit then owns, with the header. False, with
+  // the file closed and why saying what failed, when the header cannot be written whole.
+  bool begin(int file, const JournalHeader& header, std::string& why);
   // A comment line, "# " and the text, then everything held goes to the file.
   void flushWithNote(std::string_view note);
   // The last turn's answers, the closing of a window the loop did not see close (a failing kit),
@@ -42,6 +44,8 @@ class JournalKit : public ForwardingKit {
   void write(const ScriptEvent& event);
   void append(std::string_view text);
   void flush();
+  // Writes out everything held; otherwise closes the file and says why.
+  bool writeHeld(std::string& why);
   // Writes the running turn's sound answers when they differ from those standing.
   void closeTurnAnswers();
   // The window's closing before the next turn, once.

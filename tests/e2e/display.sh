@@ -5,6 +5,16 @@ fail() {
   exit 1
 }
 
+# Runs a program that must end by itself and returns its status, failing when it has not ended
+# within a minute: no start-up, refusal or sim run takes that long even on a loaded machine, and
+# a hang then fails here with its command instead of holding the test until ctest gives up on it.
+bounded() {
+  local status=0
+  timeout --kill-after=5 60 "$@" || status=$?
+  ((status != 124 && status != 137)) || fail "$* did not end within a minute"
+  return "$status"
+}
+
 # Starts a private virtual X display and exports DISPLAY for it. The server picks a free display
 # number itself and writes it once it takes connections (-displayfd), so tests of two checkouts
 # never race for a number and no client has to poll it. -noreset keeps the server from resetting

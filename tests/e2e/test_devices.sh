@@ -17,8 +17,8 @@ cd "$folder"
 mkdir -m 700 runtime
 for driver in "" x11 wayland; do
   status=0
-  env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$folder/runtime" SDL_VIDEODRIVER="$driver" \
-    SDL_AUDIODRIVER=dummy "$game" 2>no_display.log || status=$?
+  bounded env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$folder/runtime" \
+    SDL_VIDEODRIVER="$driver" SDL_AUDIODRIVER=dummy "$game" 2>no_display.log || status=$?
   [[ "$status" == 255 ]] ||
     fail "without a display (video driver '$driver') the game ended with status $status, not -1"
   [[ $(wc -l <no_display.log) == 1 && $(grep -c '^Velmarod: ' no_display.log) == 1 ]] ||
@@ -26,8 +26,8 @@ for driver in "" x11 wayland; do
 done
 # Without a session's runtime folder either, Wayland is not tried, so its library adds nothing.
 status=0
-env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy \
-  "$game" 2>no_display.log || status=$?
+bounded env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER \
+  SDL_AUDIODRIVER=dummy "$game" 2>no_display.log || status=$?
 [[ "$status" == 255 && $(wc -l <no_display.log) == 1 && $(grep -c '^Velmarod: ' no_display.log) == 1 ]] ||
   fail "without a display or runtime folder the game ended with $status and said: $(cat no_display.log)"
 [[ $(stat -c %s savedata) == 48 ]] || fail "a start without a display left no whole settings file"

@@ -13,8 +13,8 @@ trap 'stop_game; stop_display; rm -rf "$folder"' EXIT
 cd "$folder"
 
 status=0
-env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "$game" 2>no_display.log ||
-  status=$?
+bounded env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "$game" \
+  2>no_display.log || status=$?
 [[ "$status" == 255 ]] || fail "without a display the game ended with status $status, not -1"
 [[ $(grep -c '^Velmarod: ' no_display.log) == 1 ]] ||
   fail "without a display the game said: $(cat no_display.log)"

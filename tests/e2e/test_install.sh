@@ -98,7 +98,7 @@ run_sim() {
   local sim=$1 name=$2
   shift 2
   mkdir "$scratch/$name"
-  (cd "$scratch/$name" && exec "$sim" "$@" --trace trace.jsonl >scores.out 2>errors.out) ||
+  (cd "$scratch/$name" && bounded "$sim" "$@" --trace trace.jsonl >scores.out 2>errors.out) ||
     fail "$sim $* ended with status $?: $(cat "$scratch/$name/errors.out")"
   [[ ! -s "$scratch/$name/errors.out" ]] || fail "$sim $* said: $(head -n 3 "$scratch/$name/errors.out")"
 }

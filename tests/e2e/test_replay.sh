@@ -103,7 +103,8 @@ session_settings=$(od -An -tx1 -v savedata | tr -d ' \n')
 echo "journal: $(wc -c <"$journal") bytes, $(grep -c '^[0-9]' "$journal") lines"
 
 # The sim replays it from the journal's settings.
-"$sim" --script "$journal" --savedata sim-savedata >sim.out 2>sim.log || fail "the sim: $(cat sim.log)"
+bounded "$sim" --script "$journal" --savedata sim-savedata >sim.out 2>sim.log ||
+  fail "the sim: $(cat sim.log)"
 cmp -s session.out sim.out || fail "the sim scored $(cat sim.out), the session $(cat session.out)"
 cmp -s savedata sim-savedata || fail "the sim's settings differ from the session's"
 
@@ -124,7 +125,7 @@ cmp -s session.out replay.out || fail "the replay scored $(cat replay.out), the 
 # Bad journals are refused before anything runs.
 refused() {
   local status=0
-  "$game" --replay "$1" >/dev/null 2>refusal.log || status=$?
+  bounded "$game" --replay "$1" >/dev/null 2>refusal.log || status=$?
   [[ "$status" == 2 ]] || fail "$1 gave status $status"
   grep -q -- "$2" refusal.log || fail "$1 was refused with: $(cat refusal.log)"
 }
