@@ -36,9 +36,7 @@ int main(int argc, char** argv) {
   // A journal is outside input: it is read whole and checked before anything starts.
   ParsedScript journal;
   if (line.action == CommandAction::Replay) {
-    journal = readScriptFile(line.replayPath, GameVersion);
-    if (journal.error.empty() && !journal.header)
-      journal.error = line.replayPath + ":1: not a journal of velmarod (no '# velmarod journal')";
+    journal = readScriptFile(line.replayPath, GameVersion, ScriptFileKind::Journal);
     if (!journal.error.empty()) {
       std::fprintf(stderr, "velmarod: %s\n", journal.error.c_str());
       return RefusedStatus;

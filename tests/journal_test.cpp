@@ -15,7 +15,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -38,8 +37,7 @@ constexpr const char* Version = "2.0.0";
 const std::string AssetsParent = fs::path(VELMAROD_ASSETS_DIR).parent_path().string();
 
 ParsedScript parse(const std::string& text, const char* version = Version) {
-  std::istringstream stream(text);
-  return parseScript(stream, "run.journal", version);
+  return parseScript(text, "run.journal", version);
 }
 
 // Screen mode 4, volume 5, the lever, and marks in the words the game does not read.
@@ -108,10 +106,13 @@ TEST(JournalFormat, BadJournalsAreRefusedByFileAndLine) {
   };
   const Case cases[] = {
       {replaced("# version 2.0.0", "# version 1.9.0"),
-       "run.journal:2: a journal of velmarod 1.9.0; this is velmarod 2.0.0, which cannot replay "
-       "it"},
+       "run.journal:2: a journal of velmarod '1.9.0'; this is velmarod '2.0.0', which cannot "
+       "replay it"},
+      // A control byte is shown, not sent to the terminal, and a NUL cannot end the message.
+      {replaced("# version 2.0.0", std::string("# version 2.0.0\v\0", 17)),
+       "run.journal:2: a journal of velmarod '2.0.0\\x0B\\x00'; this is velmarod '2.0.0'"},
       {replaced("# version 2.0.0", "# versio 2.0.0"), "run.journal:2: the journal's header wants"},
-      {replaced("T14:03:22", "T14:03"), "run.journal:3: bad date"},
+      {replaced("T14:03:22", "T14:03"), "run.journal:3: bad date '2026-12-16T14:03+0100'"},
       {replaced("# pad 1", "# pad 2"), "run.journal:4: bad pad '2'"},
       {replaced("# savedata 01", "# savedata 1"), "run.journal:5: bad savedata"},
       {replaced("# savedata 01", "# savedata zz"), "run.journal:5: bad savedata"},
@@ -127,10 +128,47 @@ TEST(JournalFormat, BadJournalsAreRefusedByFileAndLine) {
     EXPECT_TRUE(read.events.empty());
     EXPECT_FALSE(read.header);
   }
+  // A date is a time there was or will be, not only its shape.
+  for (const char* date :
+       {"9999-99-99T99:99:99+9999", "2026-00-16T14:03:22+0100", "2026-13-16T14:03:22+0100",
+        "2026-12-00T14:03:22+0100", "2026-04-31T14:03:22+0100", "2026-02-29T14:03:22+0100",
+        "1900-02-29T14:03:22+0100", "2026-12-16T24:00:00+0100", "2026-12-16T14:60:22+0100",
+        "2026-12-16T14:03:61+0100", "2026-12-16T14:03:22+1500", "2026-12-16T14:03:22-0160"}) {
+    const ParsedScript read = parse(replaced("2026-12-16T14:03:22+0100", date));
+    EXPECT_EQ(read.error, std::string("run.journal:3: bad date '") + date +
+                              "' (a time such as 2026-12-16T14:03:22+0100)");
+  }
+  for (const char* date :
+       {"2028-02-29T23:59:60-1200", "2000-02-29T00:00:00+1400", "2026-01-31T14:03:22+0545"})
+    EXPECT_EQ(parse(replaced("2026-12-16T14:03:22+0100", date)).error, "") << date;
   // Without the journal's first line the same text is a plain script, comments and all.
   const ParsedScript plain = parse("# velmarod\n# version 1.0.0\n5 down Space");
   EXPECT_EQ(plain.error, "");
   EXPECT_FALSE(plain.header);
+}
+
+// Lines ended as Windows ends them, or with blanks before their ends, read as the journal that
+// was written, in the game and in the sim alike; a journal cut after the CR is still cut short.
+TEST(JournalFormat, WindowsLineEndsAndBlanksAtTheEndOfALineAreNoPartOfIt) {
+  const std::string text =
+      journalHeaderText(exampleHeader()) + "5 down Space\n7 up Space\n9 close\n";
+  const ParsedScript written = parse(text);
+  ASSERT_EQ(written.error, "");
+  std::string windows, blanks;
+  for (char c : text) {
+    windows += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    blanks += c == '\n' ? std::string(" \t\n") : std::string(1, c);
+  }
+  for (const std::string& changed : {windows, blanks}) {
+    const ParsedScript read = parse(changed);
+    ASSERT_EQ(read.error, "");
+    ASSERT_TRUE(read.header);
+    EXPECT_EQ(read.header->version, Version);
+    EXPECT_EQ(read.header->date, written.header->date);
+    EXPECT_EQ(read.events, written.events);
+  }
+  EXPECT_EQ(parse(windows.substr(0, windows.size() - 1)).error,
+            "run.journal:8: the journal is cut short: its last line has no end");
 }
 
 TEST(JournalFormat, AHugeFileIsRefusedWithoutReadingItWhole) {
@@ -138,7 +176,7 @@ TEST(JournalFormat, AHugeFileIsRefusedWithoutReadingItWhole) {
   const std::string line = "1 stick 1000 1000 # " + std::string(200, 'x') + "\n";
   while (text.size() <= MaxScriptBytes) text += line;
   const ParsedScript read = parse(text);
-  EXPECT_NE(read.error.find("the script is longer than 8 MiB"), std::string::npos) << read.error;
+  EXPECT_EQ(read.error, "run.journal: the file is longer than 8 MiB");
 }
 
 // Each turn's answers to everything the game reads of the kit, as one text.
@@ -184,7 +222,7 @@ TEST(JournalKit, EveryAnswerTheGameReadsComesBackTurnByTurn) {
     journal.finish(Turns, false);
   }
 
-  const ParsedScript journal = readScriptFile("session.journal", Version);
+  const ParsedScript journal = readScriptFile("session.journal", Version, ScriptFileKind::Journal);
   ASSERT_EQ(journal.error, "");
   HeadlessKit replayed;
   ReplayKit replay(replayed, journal, false);
@@ -302,7 +340,7 @@ TEST(JournalledSession, ReplaysWithTheSameTraceScoresAndSettingsInTheSimAndTheGa
   EXPECT_EQ(readBytes("sim-savedata"), sessionSettings);
 
   // The game's own replay, in a folder whose settings file must not change.
-  const ParsedScript journal = readScriptFile(journalPath, Version);
+  const ParsedScript journal = readScriptFile(journalPath, Version, ScriptFileKind::Journal);
   ASSERT_EQ(journal.error, "");
   fs::create_directory("elsewhere");
   fs::current_path("elsewhere");
@@ -365,7 +403,7 @@ TEST(JournalledSession, AWindowTakenFromOutsideLeavesTheJournalWholeAndSaysHow) 
     ASSERT_GE(text.size(), tail.size()) << text;
     EXPECT_EQ(text.substr(text.size() - tail.size()), tail) << text;
     EXPECT_EQ(text, journalText()) << "nothing more is written";
-    EXPECT_EQ(readScriptFile(journalPath(), Version).error, "");
+    EXPECT_EQ(readScriptFile(journalPath(), Version, ScriptFileKind::Journal).error, "");
     if (!test.displayCut) {
       EXPECT_EQ(status, WindowLostStatus);
     }
@@ -421,7 +459,8 @@ TEST(JournalledSession, KeepsItsOwnJournalAndTheNewestOthers) {
   for (const std::string& journal : kept)
     if (!journal.starts_with("2030-")) own.push_back(journal);
   ASSERT_EQ(own.size(), 1u);
-  const ParsedScript read = readScriptFile(std::string(ReplaysFolder) + "/" + own[0], Version);
+  const ParsedScript read =
+      readScriptFile(std::string(ReplaysFolder) + "/" + own[0], Version, ScriptFileKind::Journal);
   EXPECT_EQ(read.error, "");
   EXPECT_TRUE(read.header);
   for (int gone : {70, 50, 0}) EXPECT_FALSE(fs::exists(name(gone))) << name(gone);

@@ -42,6 +42,19 @@ TEST(CommandLine, OnlyHelpAndVersionAreTakenAndAnythingElseIsRefusedInOneLine) {
     EXPECT_EQ(line.refusal.find('\n'), std::string::npos);
     EXPECT_EQ(line.replayPath, c.action == CommandAction::Replay ? c.args.back() : "");
   }
+  // The refusal names what is wrong with what was typed.
+  const struct {
+    std::vector<const char*> args;
+    const char* refusal;
+  } refusals[] = {
+      {{"velmarod", "--replay", "a", "b"}, "--replay takes one journal FILE"},
+      {{"velmarod", "--replay"}, "--replay takes one journal FILE"},
+      {{"velmarod", "--help", "--version"}, "--help takes no argument"},
+      {{"velmarod", "--fullscreen"}, "unknown option --fullscreen"},
+  };
+  for (const auto& c : refusals)
+    EXPECT_EQ(readCommandLine(static_cast<int>(c.args.size()), c.args.data()).refusal,
+              std::string("velmarod: ") + c.refusal + " (try velmarod --help)");
   EXPECT_EQ(versionLine(), "velmarod 2.0.0\n");
   EXPECT_NE(usageText().find("Usage: velmarod [--replay FILE | --help | --version]"),
             std::string::npos);

@@ -2,13 +2,13 @@
 // folder, checked by its trace, its exit status and the settings file it leaves.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -29,8 +29,7 @@ ScriptEvent keyEvent(int64_t turn, ScriptAction action, int key) {
 }
 
 ParsedScript parse(const std::string& text) {
-  std::istringstream stream(text);
-  return parseScript(stream, "road.txt", "2.0.0");
+  return parseScript(text, "road.txt", "2.0.0");
 }
 
 TEST(SimScript, GoodLinesGiveTheirEvents) {
@@ -124,6 +123,12 @@ TEST(SimScript, BadLinesAreNamedByFileAndLine) {
         << c.line << " gave: " << script.error;
     EXPECT_TRUE(script.events.empty()) << c.line;
   }
+}
+
+TEST(SimScript, ControlBytesInAMessageAreShownAsCodes) {
+  EXPECT_EQ(parseScript(std::string("5 down Sp\0ce\n", 13), "road\n.txt", "2.0.0").error,
+            "road\\x0A.txt:1: unknown key 'Sp\\x00ce'");
+  EXPECT_EQ(parse("5 \x1B[2Jdown Space\n").error, "road.txt:1: unknown command '\\x1B[2Jdown'");
 }
 
 TEST(SimScript, TurnsMayRepeatButNeverGoBack) {
@@ -318,7 +323,14 @@ TEST(Sim, ErrorsEndWithStatusTwoBeforeAnythingRuns) {
   };
   const Case cases[] = {
       {"malformed script", {"--script", "bad.txt", "--trace", "trace.jsonl"}, "bad.txt:2: "},
-      {"missing script", {"--script", "none.txt"}, "none.txt: cannot read the script"},
+      {"missing script",
+       {"--script", "none.txt"},
+       "none.txt: cannot read the script: No such file or directory"},
+      {"folder", {"--script", "folder.journal"}, "folder.journal: is a folder, not a script"},
+      {"pipe", {"--script", "pipe.journal"}, "pipe.journal: is a pipe, not a script"},
+      {"unreadable file",
+       {"--script", "/proc/self/mem"},
+       "/proc/self/mem: cannot read the script: Input/output error"},
       {"unwritable trace", {"--trace", "no/such/folder/trace.jsonl"}, "no/such/folder/trace.jsonl"},
       {"unknown option", {"--fast"}, "usage: velmarod-sim"},
       {"stray argument", {"road.txt"}, "usage: velmarod-sim"},
@@ -331,6 +343,8 @@ TEST(Sim, ErrorsEndWithStatusTwoBeforeAnythingRuns) {
   for (const Case& c : cases) {
     WorkingDirectory folder;
     std::ofstream("bad.txt") << "183 press Space\n185 press Enter\n";
+    std::filesystem::create_directory("folder.journal");
+    ASSERT_EQ(mkfifo("pipe.journal", 0600), 0);
     const SimRun run = runSim(c.arguments);
     EXPECT_EQ(run.status, 2) << c.name;
     EXPECT_TRUE(has(run.errors, c.message)) << c.name << ": " << run.errors;

@@ -85,6 +85,16 @@ TEST(StopScoring, PartsOfTheScoreAndTheirClamps) {
             71);
 }
 
+// Four different parts, so that no two of them can trade places unseen.
+TEST(StopScoring, TheScoreLineNamesEachPartInItsPlace) {
+  RunScore score;
+  score.positionScore = 23;
+  score.timeScore = 22;
+  score.handlingScore = 5;
+  score.ruleScore = 21;
+  EXPECT_EQ(scoreLine(3, score), "course 3: position 23, time 22, handling 5, rules 21, total 71");
+}
+
 TEST(StopScoring, TheCreditOfTheCourseIsWhatThePenaltiesAreTakenFrom) {
   RunScore credit;
   credit.handlingScore = 10;

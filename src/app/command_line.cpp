@@ -9,10 +9,12 @@ CommandLine readCommandLine(int argc, const char* const* argv) {
   if (argc == 2 && first == "--version") return {CommandAction::Version, "", ""};
   if (first == "--replay" && argc == 3 && argv[2][0] != '\0')
     return {CommandAction::Replay, "", argv[2]};
-  const std::string refused = first == "--replay" && argc <= 3 ? "--replay takes a journal FILE"
-                              : first.starts_with("-")         ? "unknown option " + first
-                              : argc == 2                      ? "unexpected argument " + first
-                                                               : "too many arguments";
+  const bool known = first == "--help" || first == "--version";
+  const std::string refused = first == "--replay"      ? "--replay takes one journal FILE"
+                              : known                  ? first + " takes no argument"
+                              : first.starts_with("-") ? "unknown option " + first
+                              : argc == 2              ? "unexpected argument " + first
+                                                       : "too many arguments";
   return {CommandAction::Refuse, "velmarod: " + refused + " (try velmarod --help)", ""};
 }
 

@@ -1,10 +1,15 @@
 #include "replay/input_script.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
-#include <fstream>
+#include <cstring>
 #include <initializer_list>
 #include <limits>
 
@@ -77,6 +82,28 @@ std::string joined(std::initializer_list<std::string_view> parts) {
   return text;
 }
 
+// Outside text as a message shows it: a control byte as \xNN, so that a NUL cannot end the
+// message early nor a line end split it.
+std::string shown(std::string_view text) {
+  static constexpr char Digits[] = "0123456789ABCDEF";
+  std::string result;
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte != 0x7F) {
+      result += c;
+      continue;
+    }
+    result += "\\x";
+    result += Digits[byte >> 4];
+    result += Digits[byte & 0xF];
+  }
+  return result;
+}
+
+std::string quoted(std::string_view text) {
+  return joined({"'", shown(text), "'"});
+}
+
 struct LineResult {
   std::vector<ScriptEvent> events;
   std::string error;
@@ -87,7 +114,7 @@ LineResult parseCommand(int64_t turn, const std::vector<std::string_view>& word)
   const size_t arguments = word.size() - 2;
   auto wrongCount = [&](size_t wanted) {
     return LineResult{{},
-                      joined({"'", command, "' takes ", std::to_string(wanted),
+                      joined({quoted(command), " takes ", std::to_string(wanted),
                               wanted == 1 ? " argument" : " arguments"})};
   };
   ScriptEvent event;
@@ -95,7 +122,7 @@ LineResult parseCommand(int64_t turn, const std::vector<std::string_view>& word)
   if (command == "down" || command == "up" || command == "press") {
     if (arguments != 1) return wrongCount(1);
     const std::optional<int> key = keyCode(word[2]);
-    if (!key) return {{}, joined({"unknown key '", word[2], "'"})};
+    if (!key) return {{}, joined({"unknown key ", quoted(word[2])})};
     event.key = *key;
     event.action = command == "up" ? ScriptAction::KeyUp : ScriptAction::KeyDown;
     if (command != "press") return {{event}, ""};
@@ -109,7 +136,7 @@ LineResult parseCommand(int64_t turn, const std::vector<std::string_view>& word)
     const std::string_view digits = withoutHexPrefix(word[2]);
     const std::optional<uint32_t> mask =
         hexDigitsOnly(digits) ? wholeNumber<uint32_t>(digits, 16) : std::optional<uint32_t>();
-    if (!mask) return {{}, joined({"bad pad mask '", word[2], "' (hexadecimal)"})};
+    if (!mask) return {{}, joined({"bad pad mask ", quoted(word[2]), " (hexadecimal)"})};
     event.action = ScriptAction::PadMask;
     event.padMask = *mask;
     return {{event}, ""};
@@ -137,7 +164,7 @@ LineResult parseCommand(int64_t turn, const std::vector<std::string_view>& word)
     if (answers.size() > MaxSoundAnswers ||
         answers.find_first_not_of("01") != std::string_view::npos)
       return {{},
-              joined({"bad answers '", answers, "' (1 to ", std::to_string(MaxSoundAnswers),
+              joined({"bad answers ", quoted(answers), " (1 to ", std::to_string(MaxSoundAnswers),
                       " digits 0 or 1)"})};
     event.action = ScriptAction::SoundAnswers;
     event.soundAnswerCount = static_cast<int>(answers.size());
@@ -145,7 +172,7 @@ LineResult parseCommand(int64_t turn, const std::vector<std::string_view>& word)
       if (answers[i] == '1') event.soundAnswers |= 1u << i;
     return {{event}, ""};
   }
-  return {{}, joined({"unknown command '", command, "'"})};
+  return {{}, joined({"unknown command ", quoted(command)})};
 }
 
 constexpr std::string_view JournalMark = "# velmarod journal";
@@ -153,19 +180,23 @@ constexpr int SaveDataDigits = SaveDataSize * 2;
 
 enum class LineRead { Whole, Unended, TooLong, End };
 
-// One line without its end; reads no more than MaxScriptLineLength characters of it, so that a
-// hostile file cannot make the reader hold a line of any length.
-LineRead readLine(std::istream& text, std::string& line, size_t& bytesRead) {
-  line.clear();
-  std::streambuf* buffer = text.rdbuf();
-  while (true) {
-    const int c = buffer->sbumpc();
-    if (c == std::char_traits<char>::eof()) return line.empty() ? LineRead::End : LineRead::Unended;
-    ++bytesRead;
-    if (c == '\n') return LineRead::Whole;
-    if (line.size() == MaxScriptLineLength) return LineRead::TooLong;
-    line += static_cast<char>(c);
-  }
+// The line that starts at `at`, moving `at` past it. Blanks at its end are not part of it, nor a
+// CR before its LF, so that a journal with Windows line ends reads as it was written.
+LineRead readLine(std::string_view text, size_t& at, std::string_view& line) {
+  line = {};
+  if (at == text.size()) return LineRead::End;
+  const size_t lineEnd = text.find('\n', at);
+  const bool ended = lineEnd != std::string_view::npos;
+  std::string_view whole = text.substr(at, (ended ? lineEnd : text.size()) - at);
+  at += whole.size() + (ended ? 1 : 0);
+  if (whole.ends_with('\r')) whole.remove_suffix(1);
+  if (whole.size() > MaxScriptLineLength) return LineRead::TooLong;
+  line = whole.substr(0, whole.find_last_not_of(" \t\r") + 1);
+  return ended ? LineRead::Whole : LineRead::Unended;
+}
+
+int digitsValue(std::string_view text, size_t at, size_t count) {
+  return *wholeNumber<int>(text.substr(at, count));
 }
 
 bool digitsAt(std::string_view text, std::initializer_list<size_t> places) {
@@ -174,12 +205,25 @@ bool digitsAt(std::string_view text, std::initializer_list<size_t> places) {
   return true;
 }
 
-// 2026-12-16T14:03:22+0100, as strftime's "%Y-%m-%dT%H:%M:%S%z" writes it.
-bool dateShaped(std::string_view date) {
-  return date.size() == 24 && digitsAt(date, {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18}) &&
-         date[4] == '-' && date[7] == '-' && date[10] == 'T' && date[13] == ':' &&
-         date[16] == ':' && (date[19] == '+' || date[19] == '-') &&
-         digitsAt(date, {20, 21, 22, 23});
+// 2026-12-16T14:03:22+0100, as strftime's "%Y-%m-%dT%H:%M:%S%z" writes it: a day of the
+// calendar, a time of the day (a leap second included) and an offset of a time zone there is.
+bool realDate(std::string_view date) {
+  const bool shaped =
+      date.size() == 24 && digitsAt(date, {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18}) &&
+      date[4] == '-' && date[7] == '-' && date[10] == 'T' && date[13] == ':' && date[16] == ':' &&
+      (date[19] == '+' || date[19] == '-') && digitsAt(date, {20, 21, 22, 23});
+  if (!shaped) return false;
+  static constexpr int DaysInMonth[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  constexpr int MaxOffsetHours = 14;
+  const int year = digitsValue(date, 0, 4);
+  const int month = digitsValue(date, 5, 2);
+  if (month < 1 || month > 12) return false;
+  const bool leapYear = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+  const int days = DaysInMonth[month - 1] + (month == 2 && leapYear ? 1 : 0);
+  const int day = digitsValue(date, 8, 2);
+  return day >= 1 && day <= days && digitsValue(date, 11, 2) < 24 &&
+         digitsValue(date, 14, 2) < 60 && digitsValue(date, 17, 2) <= 60 &&
+         digitsValue(date, 20, 2) <= MaxOffsetHours && digitsValue(date, 22, 2) < 60;
 }
 
 std::optional<SaveData> saveDataFromHex(std::string_view digits) {
@@ -210,17 +254,18 @@ std::string readHeaderLine(int lineNumber, std::string_view line, JournalHeader&
       if (std::string error = headerField(line, "version", value); !error.empty()) return error;
       header.version = value;
       if (value != gameVersion)
-        return joined({"a journal of velmarod ", value, "; this is velmarod ", gameVersion,
-                       ", which cannot replay it"});
+        return joined({"a journal of velmarod ", quoted(value), "; this is velmarod ",
+                       quoted(gameVersion), ", which cannot replay it"});
       return "";
     case 3:
       if (std::string error = headerField(line, "date", value); !error.empty()) return error;
-      if (!dateShaped(value)) return joined({"bad date '", value, "'"});
+      if (!realDate(value))
+        return joined({"bad date ", quoted(value), " (a time such as 2026-12-16T14:03:22+0100)"});
       header.date = value;
       return "";
     case 4:
       if (std::string error = headerField(line, "pad", value); !error.empty()) return error;
-      if (value != "0" && value != "1") return joined({"bad pad '", value, "' (0 or 1)"});
+      if (value != "0" && value != "1") return joined({"bad pad ", quoted(value), " (0 or 1)"});
       header.pad = value == "1";
       return "";
     default: {
@@ -260,25 +305,67 @@ size_t putNumber(char* out, size_t length, Number value, int base = 10) {
   return error == std::errc() ? static_cast<size_t>(end - out) : length;
 }
 
+// What kind of thing other than a file the mode is, as a message names it.
+const char* notAFile(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a pipe";
+  if (S_ISSOCK(mode)) return "a socket";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  return "something other than a file";
+}
+
+// Reads the file into text, no more than one byte past MaxScriptBytes, or says why it cannot. It
+// is opened without waiting, so that a pipe with no writer is refused rather than waited on, and
+// only a plain file is read.
+std::string readWholeFile(const std::string& path, std::string_view noun, std::string& text) {
+  const int file = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (file < 0) return joined({"cannot read the ", noun, ": ", std::strerror(errno)});
+  std::string refusal;
+  struct stat status {};
+  if (::fstat(file, &status) != 0) {
+    refusal = joined({"cannot read the ", noun, ": ", std::strerror(errno)});
+  } else if (!S_ISREG(status.st_mode)) {
+    refusal = joined({"is ", notAFile(status.st_mode), ", not a ", noun});
+  } else {
+    char chunk[1 << 16];
+    while (text.size() <= MaxScriptBytes) {
+      const ssize_t got =
+          ::read(file, chunk, std::min(sizeof chunk, MaxScriptBytes + 1 - text.size()));
+      if (got == 0) break;
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) {
+        refusal = joined({"cannot read the ", noun, ": ", std::strerror(errno)});
+        text.clear();
+        break;
+      }
+      text.append(chunk, static_cast<size_t>(got));
+    }
+  }
+  ::close(file);
+  return refusal;
+}
+
 }  // namespace
 
-ParsedScript parseScript(std::istream& text, const std::string& fileName,
+ParsedScript parseScript(std::string_view text, const std::string& fileName,
                          std::string_view gameVersion) {
   ParsedScript script;
-  std::string line;
+  if (text.size() > MaxScriptBytes) {
+    script.error = joined({shown(fileName), ": the file is longer than ",
+                           std::to_string(MaxScriptBytes >> 20), " MiB"});
+    return script;
+  }
+  std::string_view line;
   int64_t previousTurn = 1;
-  size_t bytesRead = 0;
+  size_t at = 0;
   for (int lineNumber = 1;; ++lineNumber) {
-    const LineRead read = readLine(text, line, bytesRead);
+    const LineRead read = readLine(text, at, line);
     auto fail = [&](const std::string& what) {
       script.events.clear();
       script.header.reset();
-      script.error = joined({fileName, ":", std::to_string(lineNumber), ": ", what});
+      script.error = joined({shown(fileName), ":", std::to_string(lineNumber), ": ", what});
       return script;
     };
-    if (bytesRead > MaxScriptBytes)
-      return fail(
-          joined({"the script is longer than ", std::to_string(MaxScriptBytes >> 20), " MiB"}));
     if (read == LineRead::TooLong)
       return fail(
           joined({"a line longer than ", std::to_string(MaxScriptLineLength), " characters"}));
@@ -298,7 +385,7 @@ ParsedScript parseScript(std::istream& text, const std::string& fileName,
     if (word.empty()) continue;
     const std::optional<int64_t> turn = wholeNumber<int64_t>(word[0]);
     if (!turn || *turn < 1 || *turn > LastTurn)
-      return fail(joined({"bad turn '", word[0], "' (1 to ", std::to_string(LastTurn), ")"}));
+      return fail(joined({"bad turn ", quoted(word[0]), " (1 to ", std::to_string(LastTurn), ")"}));
     if (*turn < previousTurn)
       return fail(
           joined({"turn ", std::to_string(*turn), " is before the turn of an earlier line, ",
@@ -316,12 +403,18 @@ ParsedScript parseScript(std::istream& text, const std::string& fileName,
   return script;
 }
 
-ParsedScript readScriptFile(const std::string& path, std::string_view gameVersion) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file.is_open()) return {{}, {}, path + ": cannot read the script"};
-  ParsedScript script = parseScript(file, path, gameVersion);
-  // A folder opens but cannot be read.
-  if (script.error.empty() && file.bad()) return {{}, {}, path + ": cannot read the script"};
+ParsedScript readScriptFile(const std::string& path, std::string_view gameVersion,
+                            ScriptFileKind kind) {
+  const std::string_view noun = kind == ScriptFileKind::Journal ? "journal" : "script";
+  std::string text;
+  const std::string refusal = readWholeFile(path, noun, text);
+  if (!refusal.empty()) return {{}, {}, joined({shown(path), ": ", refusal})};
+  ParsedScript script = parseScript(text, path, gameVersion);
+  if (kind == ScriptFileKind::Journal && script.error.empty() && !script.header)
+    return {{},
+            {},
+            joined({shown(path), ":1: not a journal of velmarod (its first line is not '",
+                    JournalMark, "')"})};
   return script;
 }
 

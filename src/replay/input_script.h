@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <istream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,7 +17,8 @@
 // KEY is Space, Escape, Up, Down, Left, Right or a scan code 0xNN; MASK is hexadecimal; X and Y
 // are -1000..1000. ANSWERS are the kit's answers, 1 or 0, to the turn's questions whether a sound
 // is playing, in the order they were asked, from that turn on. Blank lines and everything after
-// a # are ignored, except a journal's header. Turns never go back.
+// a # are ignored, except a journal's header. Turns never go back. A line ends with LF or CR LF;
+// blanks at its end are no part of it.
 //
 // A journal starts with a header of comment lines, in this order:
 //   # velmarod journal
@@ -69,7 +69,8 @@ struct ParsedScript {
   // press's line.
   std::vector<ScriptEvent> events;
   std::optional<JournalHeader> header;  // a journal's; nothing for a plain script
-  std::string error;                    // "FILE:LINE: what is wrong", empty when the script is good
+  // "FILE:LINE: what is wrong", or "FILE: what" of the file as a whole; empty when it is good.
+  std::string error;
 };
 
 // Bounds on outside input: a line, and the whole text.
@@ -78,9 +79,17 @@ constexpr size_t MaxScriptBytes = 8 << 20;
 
 // fileName only names the script in the error. A journal written by another version than
 // gameVersion is refused.
-ParsedScript parseScript(std::istream& text, const std::string& fileName,
+ParsedScript parseScript(std::string_view text, const std::string& fileName,
                          std::string_view gameVersion);
-ParsedScript readScriptFile(const std::string& path, std::string_view gameVersion);
+
+// The game replays journals only; the sim plays a plain script too, and tells a journal by the
+// same first line.
+enum class ScriptFileKind { Journal, JournalOrScript };
+
+// Reads a plain file only: anything else, a file that cannot be read, or one of more than
+// MaxScriptBytes is refused with "PATH: what is wrong", naming it as the kind asked for.
+ParsedScript readScriptFile(const std::string& path, std::string_view gameVersion,
+                            ScriptFileKind kind);
 
 // The journal's header, every line ended.
 std::string journalHeaderText(const JournalHeader& header);

@@ -107,6 +107,12 @@ bounded "$sim" --script "$journal" --savedata sim-savedata >sim.out 2>sim.log ||
   fail "the sim: $(cat sim.log)"
 cmp -s session.out sim.out || fail "the sim scored $(cat sim.out), the session $(cat session.out)"
 cmp -s savedata sim-savedata || fail "the sim's settings differ from the session's"
+# Windows line ends make no other journal.
+sed 's/$/\r/' "$journal" >windows.journal
+bounded "$sim" --script windows.journal >windows.out 2>windows.log || fail "the sim: $(cat windows.log)"
+cmp -s session.out windows.out || fail "with Windows line ends the sim scored $(cat windows.out)"
+[[ "$(od -An -tx1 -v savedata | tr -d ' \n')" == "$session_settings" ]] ||
+  fail "the sim changed the player's settings"
 
 # The game replays it in the window, whatever keys are pressed meanwhile; closing the window
 # would still count.
@@ -123,17 +129,24 @@ cmp -s session.out replay.out || fail "the replay scored $(cat replay.out), the 
 [[ "$(ls replays)" == "$(basename "$journal")" ]] || fail "the replay made a journal: $(ls replays)"
 
 # Bad journals are refused before anything runs.
+# refused JOURNAL... MESSAGE
 refused() {
-  local status=0
-  bounded "$game" --replay "$1" >/dev/null 2>refusal.log || status=$?
+  local message=${*: -1} status=0
+  # A pipe must be refused, not waited on.
+  bounded "$game" --replay "${@:1:$#-1}" >/dev/null 2>refusal.log || status=$?
   [[ "$status" == 2 ]] || fail "$1 gave status $status"
-  grep -q -- "$2" refusal.log || fail "$1 was refused with: $(cat refusal.log)"
+  grep -q -- "$message" refusal.log || fail "$1 was refused with: $(cat refusal.log)"
 }
 sed 's/^# version .*/# version 0.9.0/' "$journal" >other-version.journal
 head -c -3 "$journal" >cut.journal
 printf '1 press Space\n' >plain.txt
-refused other-version.journal "other-version.journal:2: a journal of velmarod 0.9.0"
+mkdir folder.journal
+mkfifo pipe.journal
+refused other-version.journal "other-version.journal:2: a journal of velmarod '0.9.0'"
 refused cut.journal "cut.journal:[0-9]*: "
 refused plain.txt "plain.txt:1: not a journal of velmarod"
-refused missing.journal "missing.journal: cannot read"
+refused missing.journal "missing.journal: cannot read the journal: No such file or directory"
+refused folder.journal "folder.journal: is a folder, not a journal"
+refused pipe.journal "pipe.journal: is a pipe, not a journal"
+refused "$journal" "$journal" "--replay takes one journal FILE"
 echo "replay: the session, the sim and the replay scored $(cat session.out)"

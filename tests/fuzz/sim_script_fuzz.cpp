@@ -1,7 +1,7 @@
 #include <cstddef>
 #include <cstdint>
-#include <sstream>
 #include <string>
+#include <string_view>
 
 #include "platform/headless/headless_kit.h"
 #include "replay/input_script.h"
@@ -12,7 +12,7 @@
 // readings and sound answers the kit can take, and playing them all must stay inside the replay's
 // tables. A good journal must write back to the same events.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  std::istringstream text(std::string(reinterpret_cast<const char*>(data), size));
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
   const ParsedScript script = parseScript(text, "fuzz.txt", "2.0.0");
   if (!script.error.empty()) {
     if (!script.events.empty() || script.header || script.error.find('\n') != std::string::npos ||
@@ -33,8 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     char line[MaxScriptLineLength];
     written.append(line, formatScriptLine(event, line));
   }
-  std::istringstream again(written);
-  if (parseScript(again, "again.txt", "2.0.0").events != script.events) __builtin_trap();
+  if (parseScript(written, "again.txt", "2.0.0").events != script.events) __builtin_trap();
   // Played a few turns, and then to the end in one step.
   HeadlessKit kit;
   ReplayKit replay(kit, script, false);

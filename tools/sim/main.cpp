@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
 
   ParsedScript script;
   if (!options->scriptPath.empty()) {
-    script = readScriptFile(options->scriptPath, GameVersion);
+    script = readScriptFile(options->scriptPath, GameVersion, ScriptFileKind::JournalOrScript);
     if (!script.error.empty()) {
       std::fprintf(stderr, "velmarod-sim: %s\n", script.error.c_str());
       return UsageStatus;
