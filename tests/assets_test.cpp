@@ -567,6 +567,52 @@ TEST(Assets, SceneryModelsHaveTheirSizes) {
   EXPECT_NEAR(s.max[1] - s.min[1], 2.5, 0.3);
 }
 
+// Where each model stands and how big it is are the world's placement: its look may change, its
+// bounds about its origin may not.
+TEST(Assets, EveryModelKeepsItsBoundsAboutItsOrigin) {
+  struct Bounds {
+    const char* model;
+    Extent extent;
+  };
+  const Bounds expected[] = {
+      {"Model/Background.mqo", {{-480, -2, -170.378}, {480, 92.9489, 70}}},
+      {"Model/Floor_01.mqo", {{-1500, 0, -1000}, {1500, 0, 2000}}},
+      {"Model/Object/0_2.mqo", {{-6.2, -3, -17.2}, {6.2, 14, 17.2}}},
+      {"Model/Object/0_3.mqo", {{-10.35, -3, -3.75}, {10.35, 8.5, 3.75}}},
+      {"Model/Object/0_4.mqo", {{-4.2, -0.5, -4.2}, {4.2, 4.8, 4.2}}},
+      {"Model/Object/0_5.mqo", {{-15.2, -3, -25.2}, {15.2, 72, 25.2}}},
+      {"Model/Object/1_0.mqo", {{-7.2, -3, -18.2}, {10, 13, 18.2}}},
+      {"Model/Object/1_1.mqo", {{-5.2, -3, -12.2}, {5, 10.8, 12.2}}},
+      {"Model/Object/CommonBldg1.mqo", {{-3.7, -3, -6.7}, {3.7, 16.5, 6.7}}},
+      {"Model/Object/CommonBldg2.mqo", {{-4.7, -3, -5.7}, {4.7, 25.7, 5.7}}},
+      {"Model/Object/CommonBldg3.mqo", {{-4.35, -3, -4.35}, {4.35, 8.2, 4.35}}},
+      {"Model/Object/CommonBldg4.mqo", {{-4.35, -3, -10.35}, {4.35, 9.6, 10.35}}},
+      {"Model/Object/Tree.mqo", {{-2.8651, 0, -3.0384}, {2.6947, 7.8317, 2.6146}}},
+      {"Model/Platform_01.mqo", {{-3.05, -8, 0}, {3.05, 3.55, 1.05}}},
+      {"Model/Platform_02_High.mqo", {{-3.45, -8, 0}, {1.65, 3.55, 1.05}}},
+      {"Model/Platform_02_Low.mqo", {{-3.35, -8, 0}, {1.65, 1.8, 1.05}}},
+      {"Model/Platform_03_High.mqo", {{-4.925, -8, 0}, {0.675, 3.55, 1.05}}},
+      {"Model/Platform_03_Low.mqo", {{-4.825, -8, 0}, {0.675, 1.8, 1.05}}},
+      {"Model/Pole.mqo", {{-2.19, -2.5, 0.42}, {0.45, 5.6, 0.58}}},
+      {"Model/Rail.mqo", {{-1.75, -8, 0}, {1.75, 4.965, 1}}},
+      {"Model/Rail_WallL.mqo", {{-1.75, -8, 0}, {1.75, 4.965, 1}}},
+      {"Model/Rail_WallLR.mqo", {{-1.75, -8, 0}, {1.75, 4.965, 1}}},
+      {"Model/Rail_WallR.mqo", {{-1.75, -8, 0}, {1.75, 4.965, 1}}},
+      {"Model/Stop.mqo", {{-0.36, 0.2, -0.05}, {0.36, 2.7, 0.06}}},
+  };
+  std::string error;
+  for (const Bounds& row : expected) {
+    SCOPED_TRACE(row.model);
+    std::optional<Mesh> mesh = readModel(row.model, &error);
+    ASSERT_TRUE(mesh) << error;
+    const Extent e = extentOf(*mesh);
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_NEAR(e.min[k], row.extent.min[k], 0.01) << "axis " << k;
+      EXPECT_NEAR(e.max[k], row.extent.max[k], 0.01) << "axis " << k;
+    }
+  }
+}
+
 TEST(Assets, TreeFoliageIsShadedRoundAndStaysLowPoly) {
   std::string error;
   std::optional<Mesh> tree = readModel("Model/Object/Tree.mqo", &error);
