@@ -233,6 +233,9 @@ std::vector<Region> digitPieces(const DigitRow& row) {
   return pieces;
 }
 
+constexpr Sprite PilotLamps[] = {LeftAtsLamp,  PantographLamp, EmergencyBrakeLamp,
+                                 RightAtsLamp, BrakeLamp,      PowerLamp};
+
 TEST(Assets, EverySpriteRectangleHoldsVisiblePixels) {
   expectRegionsVisible("Image/TitleMap.png", sheetPieces({TitlePromptStrips}));
   expectRegionsVisible("Image/MenuMap.png", sheetPieces({MenuHighlights}));
@@ -248,7 +251,7 @@ TEST(Assets, EverySpriteRectangleHoldsVisiblePixels) {
   std::vector<Region> cab = sheetPieces(
       {std::span(&DistanceMinus, 1), std::span(&SpeedometerHub, 1), std::span(&PressureHub, 1),
        std::span(&DoorClosedLamp, 1), std::span(&PausePanel, 1), PauseCursors, PauseHints,
-       BrakeNotchPlates, PowerNotchPlates});
+       BrakeNotchPlates, PowerNotchPlates, PilotLamps});
   for (const DigitRow& row : {ClockDigits, ArrivalDigits, ArrivalSecondsDigits, DistanceDigits}) {
     std::vector<Region> digits = digitPieces(row);
     cab.insert(cab.end(), digits.begin(), digits.end());
@@ -347,6 +350,35 @@ TEST(Assets, CabIsSolidEverywhereOutsideTheWindscreen) {
       if (!inOpening && cab->alpha(x, y) != 255 && seeThrough++ < 5) ADD_FAILURE() << x << "," << y;
     }
   EXPECT_EQ(seeThrough, 0);
+}
+
+// Each lit pilot lamp lands centred on its unlit lamp: its lens fills the lamp, and its glow fades
+// out inside the piece.
+TEST(Assets, LitPilotLampsLieOverTheirLampsOnTheDesk) {
+  std::optional<Pixels> cab = readPicture("Image/Cab.png");
+  std::optional<Pixels> sheet = readPicture("Image/GameMap.png");
+  ASSERT_TRUE(cab && sheet);
+  auto red = [&](const Pixels& p, int x, int y) { return p.argb[y * p.width + x] >> 16 & 255; };
+  for (const Sprite& lit : PilotLamps) {
+    SCOPED_TRACE("the lamp at " + std::to_string(lit.x) + "," + std::to_string(lit.y));
+    const int g = PilotLampGlow, midY = g + PilotLampHeight / 2;
+    // On the desk: the lamp's dark bezel inside its edges, the lighter console just outside.
+    EXPECT_LT(red(*cab, lit.x + g, lit.y + midY), 22);
+    EXPECT_LT(red(*cab, lit.x + g + PilotLampWidth - 1, lit.y + midY), 22);
+    EXPECT_GT(red(*cab, lit.x + g - 3, lit.y + midY), 22);
+    EXPECT_GT(red(*cab, lit.x + g + PilotLampWidth + 2, lit.y + midY), 22);
+    // On the sheet: solid over the whole lamp but its rounded corners, clear at the piece's edge.
+    const Region lamp = {lit.sourceX + g, lit.sourceY + g + 8, PilotLampWidth,
+                         PilotLampHeight - 16};
+    EXPECT_DOUBLE_EQ(coverage(*sheet, lamp), 1.0);
+    EXPECT_GT(sheet->alpha(lit.sourceX + g - 2, lit.sourceY + midY), 0) << "no glow";
+    for (int x = 0; x < lit.width; ++x)
+      for (int y : {0, lit.height - 1})
+        EXPECT_EQ(sheet->alpha(lit.sourceX + x, lit.sourceY + y), 0) << x << "," << y;
+    for (int y = 0; y < lit.height; ++y)
+      for (int x : {0, lit.width - 1})
+        EXPECT_EQ(sheet->alpha(lit.sourceX + x, lit.sourceY + y), 0) << x << "," << y;
+  }
 }
 
 struct SegmentModel {
