@@ -240,13 +240,12 @@ TEST(Assets, EverySpriteRectangleHoldsVisiblePixels) {
   expectRegionsVisible("Image/TitleMap.png", sheetPieces({TitlePromptStrips}));
   expectRegionsVisible("Image/MenuMap.png", sheetPieces({MenuHighlights}));
 
-  std::vector<Region> settings = sheetPieces(
-      {std::span(&SettingsHeader, 1), SettingsRowFrames, SettingsCursorFrames, SettingsRowInsides,
-       SettingsLabels, ScreenModeValues, ControlTypeValues, SettingsHelpLines});
-  for (const VolumeValue& volume : VolumeValues)
-    for (int i = 0; i < volume.wordCount; ++i)
-      settings.push_back(sheetPiece(volumeWordSprite(volume.words[i])));
-  expectRegionsVisible("Image/SettingsMap.png", settings);
+  // The volume's short words leave most of their wide pieces clear: the values' own test finds
+  // their letters.
+  expectRegionsVisible("Image/SettingsMap.png",
+                       sheetPieces({std::span(&SettingsHeader, 1), SettingsRowFrames,
+                                    SettingsCursorFrames, SettingsRowInsides, SettingsLabels,
+                                    ScreenModeValues, ControlTypeValues, SettingsHelpLines}));
 
   std::vector<Region> cab = sheetPieces(
       {std::span(&DistanceMinus, 1), std::span(&SpeedometerHub, 1), std::span(&PressureHub, 1),
@@ -350,6 +349,43 @@ TEST(Assets, CabIsSolidEverywhereOutsideTheWindscreen) {
       if (!inOpening && cab->alpha(x, y) != 255 && seeThrough++ < 5) ADD_FAILURE() << x << "," << y;
     }
   EXPECT_EQ(seeThrough, 0);
+}
+
+// The box round the pixels of a region that pass a test, relative to the region; right < left
+// when none do.
+struct Ink {
+  int left = 1 << 20, top = 1 << 20, right = -1, bottom = -1;
+};
+template <typename Test>
+Ink inkIn(const Pixels& p, Region r, Test inked) {
+  Ink ink;
+  for (int y = 0; y < r.h; ++y)
+    for (int x = 0; x < r.w; ++x)
+      if (inked(r.x + x, r.y + y)) {
+        ink.left = std::min(ink.left, x);
+        ink.top = std::min(ink.top, y);
+        ink.right = std::max(ink.right, x);
+        ink.bottom = std::max(ink.bottom, y);
+      }
+  return ink;
+}
+
+// The three rows' values are one type at one size: their letters' tops line up within their
+// pieces, whatever the value.
+TEST(Assets, SettingsValuesShareOneTypeAndSize) {
+  std::optional<Pixels> p = readPicture("Image/SettingsMap.png");
+  ASSERT_TRUE(p);
+  auto opaque = [&](int x, int y) { return p->alpha(x, y) >= 128; };
+  const int capitalTop = inkIn(*p, sheetPiece(ScreenModeValues[0]), opaque).top;
+  for (const std::span<const Sprite> values :
+       {std::span<const Sprite>(ScreenModeValues), std::span<const Sprite>(VolumeValues),
+        std::span<const Sprite>(ControlTypeValues)})
+    for (const Sprite& value : values) {
+      const Ink ink = inkIn(*p, sheetPiece(value), opaque);
+      EXPECT_NEAR(ink.top, capitalTop, 1) << "the value at sheet y " << value.sourceY;
+      EXPECT_GT(ink.left, 0) << "the value at sheet y " << value.sourceY;
+      EXPECT_LT(ink.right, value.width - 1) << "the value at sheet y " << value.sourceY;
+    }
 }
 
 // Each lit pilot lamp lands centred on its unlit lamp: its lens fills the lamp, and its glow fades
