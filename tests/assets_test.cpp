@@ -388,6 +388,51 @@ TEST(Assets, SettingsValuesShareOneTypeAndSize) {
     }
 }
 
+// The pause menu's captions lie on the panel where the highlight lands; the highlight's frame and
+// pointer keep clear of every letter.
+TEST(Assets, PauseHighlightFramesItsCaptionWithAClearMargin) {
+  std::optional<Pixels> p = readPicture("Image/GameMap.png");
+  ASSERT_TRUE(p);
+  constexpr int Margin = 12;
+  auto white = [&](int x, int y) {
+    const uint32_t c = p->argb[y * p->width + x];
+    return (c >> 16 & 255) > 200 && (c >> 8 & 255) > 200 && (c & 255) > 200;
+  };
+  for (const Sprite& cursor : PauseCursors) {
+    SCOPED_TRACE("the entry at y " + std::to_string(cursor.y));
+    const Ink caption =
+        inkIn(*p,
+              {PausePanel.sourceX + cursor.x - PausePanel.x,
+               PausePanel.sourceY + cursor.y - PausePanel.y, cursor.width, cursor.height},
+              white);
+    ASSERT_GE(caption.right, caption.left) << "no caption";
+    int nearest = cursor.width;
+    for (int y = 0; y < cursor.height; ++y)
+      for (int x = 0; x < cursor.width; ++x) {
+        if (p->alpha(cursor.sourceX + x, cursor.sourceY + y) < 128) continue;
+        const int across = std::max({0, caption.left - x, x - caption.right});
+        const int down = std::max({0, caption.top - y, y - caption.bottom});
+        nearest = std::min(nearest, std::max(across, down));
+      }
+    EXPECT_GE(nearest, Margin);
+  }
+}
+
+// Only the score card's top rows come on the screen: it stands as far from the screen's bottom
+// edge as from its top.
+TEST(Assets, ScoreCardHasEvenMarginsAboveAndBelow) {
+  std::optional<Pixels> p = readPicture("Image/ResultMap.png");
+  ASSERT_TRUE(p);
+  const int seenRows = 1080 - ScorePanel.y;
+  const Ink card =
+      inkIn(*p, {ScorePanel.sourceX + ScorePanel.width / 2, ScorePanel.sourceY, 1, seenRows},
+            [&](int x, int y) { return p->alpha(x, y) >= 250; });
+  ASSERT_GE(card.bottom, card.top) << "no card";
+  const int above = ScorePanel.y + card.top, below = seenRows - 1 - card.bottom;
+  EXPECT_NEAR(above, below, 1);
+  EXPECT_GE(below, 30);
+}
+
 // Each lit pilot lamp lands centred on its unlit lamp: its lens fills the lamp, and its glow fades
 // out inside the piece.
 TEST(Assets, LitPilotLampsLieOverTheirLampsOnTheDesk) {

@@ -522,10 +522,12 @@ bool writeGameMap(const std::string& dir) {
   drawText(cr, "Paused", style(54, 700, palette::White), pp.x + 40, pp.y + 30, pp.w - 80, 66,
            Align::Centre);
   const char* captions[] = {"Resume", "Quit the run"};
+  // Sized and set a little above the middle so that the highlight's pointer and frame, the Q's
+  // tail included, keep clear of every letter.
   for (int i = 0; i < 2; ++i) {
     const Sprite& cursor = PauseCursors[i];
-    drawText(cr, captions[i], style(38, 700, palette::White), pp.x + cursor.x - PausePanel.x,
-             pp.y + cursor.y - PausePanel.y, cursor.width, cursor.height, Align::Centre);
+    drawText(cr, captions[i], style(32, 700, palette::White), pp.x + cursor.x - PausePanel.x,
+             pp.y + cursor.y - PausePanel.y, cursor.width, cursor.height - 4, Align::Centre);
   }
   for (const Sprite& cursor : PauseCursors) {
     Rect c = sheetRect(cursor);
