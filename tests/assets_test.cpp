@@ -233,22 +233,24 @@ std::vector<Region> digitPieces(const DigitRow& row) {
   return pieces;
 }
 
+constexpr Sprite PilotLamps[] = {LeftAtsLamp,  PantographLamp, EmergencyBrakeLamp,
+                                 RightAtsLamp, BrakeLamp,      PowerLamp};
+
 TEST(Assets, EverySpriteRectangleHoldsVisiblePixels) {
   expectRegionsVisible("Image/TitleMap.png", sheetPieces({TitlePromptStrips}));
   expectRegionsVisible("Image/MenuMap.png", sheetPieces({MenuHighlights}));
 
-  std::vector<Region> settings = sheetPieces(
-      {std::span(&SettingsHeader, 1), SettingsRowFrames, SettingsCursorFrames, SettingsRowInsides,
-       SettingsLabels, ScreenModeValues, ControlTypeValues, SettingsHelpLines});
-  for (const VolumeValue& volume : VolumeValues)
-    for (int i = 0; i < volume.wordCount; ++i)
-      settings.push_back(sheetPiece(volumeWordSprite(volume.words[i])));
-  expectRegionsVisible("Image/SettingsMap.png", settings);
+  // The volume's short words leave most of their wide pieces clear: the values' own test finds
+  // their letters.
+  expectRegionsVisible("Image/SettingsMap.png",
+                       sheetPieces({std::span(&SettingsHeader, 1), SettingsRowFrames,
+                                    SettingsCursorFrames, SettingsRowInsides, SettingsLabels,
+                                    ScreenModeValues, ControlTypeValues, SettingsHelpLines}));
 
   std::vector<Region> cab = sheetPieces(
       {std::span(&DistanceMinus, 1), std::span(&SpeedometerHub, 1), std::span(&PressureHub, 1),
        std::span(&DoorClosedLamp, 1), std::span(&PausePanel, 1), PauseCursors, PauseHints,
-       BrakeNotchPlates, PowerNotchPlates});
+       BrakeNotchPlates, PowerNotchPlates, PilotLamps});
   for (const DigitRow& row : {ClockDigits, ArrivalDigits, ArrivalSecondsDigits, DistanceDigits}) {
     std::vector<Region> digits = digitPieces(row);
     cab.insert(cab.end(), digits.begin(), digits.end());
@@ -347,6 +349,117 @@ TEST(Assets, CabIsSolidEverywhereOutsideTheWindscreen) {
       if (!inOpening && cab->alpha(x, y) != 255 && seeThrough++ < 5) ADD_FAILURE() << x << "," << y;
     }
   EXPECT_EQ(seeThrough, 0);
+}
+
+// The box round the pixels of a region that pass a test, relative to the region; right < left
+// when none do.
+struct Ink {
+  int left = 1 << 20, top = 1 << 20, right = -1, bottom = -1;
+};
+template <typename Test>
+Ink inkIn(const Pixels& p, Region r, Test inked) {
+  Ink ink;
+  for (int y = 0; y < r.h; ++y)
+    for (int x = 0; x < r.w; ++x)
+      if (inked(r.x + x, r.y + y)) {
+        ink.left = std::min(ink.left, x);
+        ink.top = std::min(ink.top, y);
+        ink.right = std::max(ink.right, x);
+        ink.bottom = std::max(ink.bottom, y);
+      }
+  return ink;
+}
+
+// The three rows' values are one type at one size: their letters' tops line up within their
+// pieces, whatever the value.
+TEST(Assets, SettingsValuesShareOneTypeAndSize) {
+  std::optional<Pixels> p = readPicture("Image/SettingsMap.png");
+  ASSERT_TRUE(p);
+  auto opaque = [&](int x, int y) { return p->alpha(x, y) >= 128; };
+  const int capitalTop = inkIn(*p, sheetPiece(ScreenModeValues[0]), opaque).top;
+  for (const std::span<const Sprite> values :
+       {std::span<const Sprite>(ScreenModeValues), std::span<const Sprite>(VolumeValues),
+        std::span<const Sprite>(ControlTypeValues)})
+    for (const Sprite& value : values) {
+      const Ink ink = inkIn(*p, sheetPiece(value), opaque);
+      EXPECT_NEAR(ink.top, capitalTop, 1) << "the value at sheet y " << value.sourceY;
+      EXPECT_GT(ink.left, 0) << "the value at sheet y " << value.sourceY;
+      EXPECT_LT(ink.right, value.width - 1) << "the value at sheet y " << value.sourceY;
+    }
+}
+
+// The pause menu's captions lie on the panel where the highlight lands; the highlight's frame and
+// pointer keep clear of every letter.
+TEST(Assets, PauseHighlightFramesItsCaptionWithAClearMargin) {
+  std::optional<Pixels> p = readPicture("Image/GameMap.png");
+  ASSERT_TRUE(p);
+  constexpr int Margin = 12;
+  auto white = [&](int x, int y) {
+    const uint32_t c = p->argb[y * p->width + x];
+    return (c >> 16 & 255) > 200 && (c >> 8 & 255) > 200 && (c & 255) > 200;
+  };
+  for (const Sprite& cursor : PauseCursors) {
+    SCOPED_TRACE("the entry at y " + std::to_string(cursor.y));
+    const Ink caption =
+        inkIn(*p,
+              {PausePanel.sourceX + cursor.x - PausePanel.x,
+               PausePanel.sourceY + cursor.y - PausePanel.y, cursor.width, cursor.height},
+              white);
+    ASSERT_GE(caption.right, caption.left) << "no caption";
+    int nearest = cursor.width;
+    for (int y = 0; y < cursor.height; ++y)
+      for (int x = 0; x < cursor.width; ++x) {
+        if (p->alpha(cursor.sourceX + x, cursor.sourceY + y) < 128) continue;
+        const int across = std::max({0, caption.left - x, x - caption.right});
+        const int down = std::max({0, caption.top - y, y - caption.bottom});
+        nearest = std::min(nearest, std::max(across, down));
+      }
+    EXPECT_GE(nearest, Margin);
+  }
+}
+
+// Only the score card's top rows come on the screen: it stands as far from the screen's bottom
+// edge as from its top.
+TEST(Assets, ScoreCardHasEvenMarginsAboveAndBelow) {
+  std::optional<Pixels> p = readPicture("Image/ResultMap.png");
+  ASSERT_TRUE(p);
+  const int seenRows = 1080 - ScorePanel.y;
+  const Ink card =
+      inkIn(*p, {ScorePanel.sourceX + ScorePanel.width / 2, ScorePanel.sourceY, 1, seenRows},
+            [&](int x, int y) { return p->alpha(x, y) >= 250; });
+  ASSERT_GE(card.bottom, card.top) << "no card";
+  const int above = ScorePanel.y + card.top, below = seenRows - 1 - card.bottom;
+  EXPECT_NEAR(above, below, 1);
+  EXPECT_GE(below, 30);
+}
+
+// Each lit pilot lamp lands centred on its unlit lamp: its lens fills the lamp, and its glow fades
+// out inside the piece.
+TEST(Assets, LitPilotLampsLieOverTheirLampsOnTheDesk) {
+  std::optional<Pixels> cab = readPicture("Image/Cab.png");
+  std::optional<Pixels> sheet = readPicture("Image/GameMap.png");
+  ASSERT_TRUE(cab && sheet);
+  auto red = [&](const Pixels& p, int x, int y) { return p.argb[y * p.width + x] >> 16 & 255; };
+  for (const Sprite& lit : PilotLamps) {
+    SCOPED_TRACE("the lamp at " + std::to_string(lit.x) + "," + std::to_string(lit.y));
+    const int g = PilotLampGlow, midY = g + PilotLampHeight / 2;
+    // On the desk: the lamp's dark bezel inside its edges, the lighter console just outside.
+    EXPECT_LT(red(*cab, lit.x + g, lit.y + midY), 22);
+    EXPECT_LT(red(*cab, lit.x + g + PilotLampWidth - 1, lit.y + midY), 22);
+    EXPECT_GT(red(*cab, lit.x + g - 3, lit.y + midY), 22);
+    EXPECT_GT(red(*cab, lit.x + g + PilotLampWidth + 2, lit.y + midY), 22);
+    // On the sheet: solid over the whole lamp but its rounded corners, clear at the piece's edge.
+    const Region lamp = {lit.sourceX + g, lit.sourceY + g + 8, PilotLampWidth,
+                         PilotLampHeight - 16};
+    EXPECT_DOUBLE_EQ(coverage(*sheet, lamp), 1.0);
+    EXPECT_GT(sheet->alpha(lit.sourceX + g - 2, lit.sourceY + midY), 0) << "no glow";
+    for (int x = 0; x < lit.width; ++x)
+      for (int y : {0, lit.height - 1})
+        EXPECT_EQ(sheet->alpha(lit.sourceX + x, lit.sourceY + y), 0) << x << "," << y;
+    for (int y = 0; y < lit.height; ++y)
+      for (int x : {0, lit.width - 1})
+        EXPECT_EQ(sheet->alpha(lit.sourceX + x, lit.sourceY + y), 0) << x << "," << y;
+  }
 }
 
 struct SegmentModel {

@@ -102,6 +102,11 @@ class CabDisplay : public ::testing::Test {
     return {DrawOp::RectImage, pictures.sheet, x, y, sourceX, sourceY, width, height};
   }
 
+  Piece spritePiece(const Sprite& sprite) {
+    return sheetPiece(sprite.x, sprite.y, sprite.sourceX, sprite.sourceY, sprite.width,
+                      sprite.height);
+  }
+
   WorkingDirectory folder;
   HeadlessKit kit;
   CabPictures pictures;
@@ -179,6 +184,10 @@ TEST_F(CabDisplay, DrawsTheInstrumentsInOrderIntoTheCompositionAndEndsOnTheBackB
       sheetPiece(1058, 828, 0, 146, 130, 115),
       {DrawOp::RectRotated, pictures.sheet, 832, 878, 134, 150, 32, 134},
       sheetPiece(814, 864, 0, 265, 36, 36),
+      // the pilot lamps of a train standing in the emergency notch
+      spritePiece(PantographLamp),
+      spritePiece(EmergencyBrakeLamp),
+      spritePiece(BrakeLamp),
   };
   EXPECT_EQ(pieces, std::vector<Piece>(std::begin(expected), std::end(expected)));
   // The needle lies between the notch plate and the hub that covers its root.
@@ -310,6 +319,42 @@ TEST_F(CabDisplay, DoorLampLightsTwoSecondsBeforeEachDeparture) {
     EXPECT_EQ(lamps.size(), c.lamps)
         << c.course << " " << c.hour << ":" << c.minute << ":" << c.second;
     for (const Piece& lamp : lamps) EXPECT_EQ(lamp, sheetPiece(428, 783, 3, 306, 104, 42));
+  }
+}
+
+TEST_F(CabDisplay, PilotLampsShowTheNotchesLinePowerAndTheOverrunBrake) {
+  struct Case {
+    const char* state;
+    int32_t brake, power, distance;
+    std::vector<Sprite> lamps;  // left to right across the desk
+  };
+  const Case cases[] = {
+      {"released, power off", 0, 0, 455, {PantographLamp}},
+      {"B1", 1, 0, 455, {PantographLamp, BrakeLamp}},
+      {"B8", 8, 0, 455, {PantographLamp, BrakeLamp}},
+      {"emergency", 9, 0, 455, {PantographLamp, EmergencyBrakeLamp, BrakeLamp}},
+      {"P1", 0, 1, 455, {PantographLamp, PowerLamp}},
+      {"P5", 0, 5, 455, {PantographLamp, PowerLamp}},
+      {"brake and power both in", 3, 2, 455, {PantographLamp, BrakeLamp, PowerLamp}},
+      {"10 m past the marker", 9, 0, -10, {PantographLamp, EmergencyBrakeLamp, BrakeLamp}},
+      {"11 m past: the overrun brake holds",
+       9,
+       0,
+       -11,
+       {LeftAtsLamp, PantographLamp, EmergencyBrakeLamp, RightAtsLamp, BrakeLamp}},
+  };
+  const Sprite allLamps[] = {LeftAtsLamp,  PantographLamp, EmergencyBrakeLamp,
+                             RightAtsLamp, BrakeLamp,      PowerLamp};
+  for (const Case& c : cases) {
+    train.brakeNotch = c.brake;
+    train.powerNotch = c.power;
+    train.distanceToStop = c.distance;
+    std::vector<Piece> drawn, expected;
+    for (const DrawRecord& draw : drawDesk())
+      for (const Sprite& lamp : allLamps)
+        if (pieceOf(draw) == spritePiece(lamp)) drawn.push_back(pieceOf(draw));
+    for (const Sprite& lamp : c.lamps) expected.push_back(spritePiece(lamp));
+    EXPECT_EQ(drawn, expected) << c.state;
   }
 }
 

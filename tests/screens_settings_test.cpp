@@ -97,13 +97,13 @@ TEST_F(Settings, SettledScreenDrawsEveryPieceInOrder) {
   runUntilFrame(25);
   turn();
   const std::vector<Piece> expected = {
-      {0, 50, 0, 0, 925, 165},        {105, 265, 15, 165, 1710, 130},
-      {105, 415, 15, 165, 1710, 130}, {105, 565, 15, 165, 1710, 130},
-      {102, 562, 12, 302, 1716, 136}, {120, 280, 30, 450, 1680, 100},
-      {120, 430, 30, 450, 1680, 100}, {120, 580, 30, 450, 1680, 100},
-      {150, 295, 20, 565, 600, 70},   {150, 445, 20, 635, 600, 70},
-      {150, 595, 20, 705, 600, 70},   {1077, 293, 675, 703, 495, 70},
-      {1290, 443, 816, 925, 70, 70},  {1045, 593, 1195, 703, 560, 70},
+      {0, 50, 0, 0, 925, 165},         {105, 265, 15, 165, 1710, 130},
+      {105, 415, 15, 165, 1710, 130},  {105, 565, 15, 165, 1710, 130},
+      {102, 562, 12, 302, 1716, 136},  {120, 280, 30, 450, 1680, 100},
+      {120, 430, 30, 450, 1680, 100},  {120, 580, 30, 450, 1680, 100},
+      {150, 295, 20, 565, 600, 70},    {150, 445, 20, 635, 600, 70},
+      {150, 595, 20, 705, 600, 70},    {1077, 293, 675, 703, 495, 70},
+      {1077, 443, 1200, 775, 495, 70}, {1045, 593, 1195, 703, 560, 70},
       {20, 1015, 0, 1050, 1200, 45},
   };
   EXPECT_EQ(piecesOfLastTurn(), expected);
@@ -113,14 +113,12 @@ TEST_F(Settings, SettledScreenDrawsEveryPieceInOrder) {
   for (const DrawRecord& draw : draws) EXPECT_EQ(draw.blend, BlendMode::None);
 }
 
-TEST_F(Settings, VolumeShowsItsPieces) {
-  const std::vector<Piece> expected[] = {
-      {{1255, 443, 956, 925, 140, 70}},
-      {{1255, 443, 676, 925, 70, 70}, {1325, 443, 746, 925, 70, 70}},
-      {{1290, 443, 746, 925, 70, 70}},
-      {{1290, 443, 816, 925, 70, 70}},
-      {{1290, 443, 886, 925, 70, 70}},
-      {{1255, 443, 676, 925, 70, 70}, {1325, 443, 886, 925, 70, 70}},
+// Each step is one value as wide as the screen mode's, in its place on the row below.
+TEST_F(Settings, VolumeShowsOnePiecePerStepWhereTheScreenModeShowsItsValue) {
+  const Piece expected[] = {
+      {1077, 443, 20, 780, 495, 70},   {1077, 443, 20, 850, 495, 70},
+      {1077, 443, 20, 920, 495, 70},   {1077, 443, 1200, 775, 495, 70},
+      {1077, 443, 1200, 845, 495, 70}, {1077, 443, 1200, 915, 495, 70},
   };
   runUntilFrame(25);
   for (int step = 0; step <= 5; ++step) {
@@ -128,8 +126,10 @@ TEST_F(Settings, VolumeShowsItsPieces) {
     turn();
     const std::vector<Piece> pieces = piecesOfLastTurn();
     // Twelve pieces come before the volume and two after it.
-    ASSERT_EQ(pieces.size(), 14 + expected[step].size());
-    EXPECT_EQ(std::vector<Piece>(pieces.begin() + 12, pieces.end() - 2), expected[step]) << step;
+    ASSERT_EQ(pieces.size(), 15u);
+    EXPECT_EQ(pieces[12], expected[step]) << step;
+    EXPECT_EQ(pieces[12].x, pieces[11].x) << "the screen mode's value";
+    EXPECT_EQ(pieces[12].width, pieces[11].width) << "the screen mode's value";
   }
 }
 

@@ -8,7 +8,6 @@ namespace {
 
 constexpr int32_t LeverNeutralEnd = 100;  // stickY within ±100 is the lever's neutral
 constexpr int32_t LongApplicationFrames = 45;
-constexpr int32_t OverrunDistance = -10;  // metres past the stop marker
 
 // The lever's notch positions, by the exact stickY the lever reports there.
 struct LeverPosition {
@@ -102,7 +101,7 @@ void readNotchInput(Kit& kit, const SceneResources& resources, ControlType contr
 }
 
 void applyOverrunBrake(TrainState& train) {
-  if (train.distanceToStop < OverrunDistance) {
+  if (overrunBrakeHolds(train)) {
     train.powerNotch = 0;
     train.brakeNotch = Train.serviceBrakeNotches + 1;
   }

@@ -83,6 +83,17 @@ void drawDoorLamp(Kit& kit, ImageHandle sheet, const TrainState& train) {
     drawSprite(kit, sheet, DoorClosedLamp);
 }
 
+// The pilot lamps, left to right across the desk. The train has line power all run long.
+void drawPilotLamps(Kit& kit, ImageHandle sheet, const TrainState& train) {
+  const bool overrun = overrunBrakeHolds(train);
+  if (overrun) drawSprite(kit, sheet, LeftAtsLamp);
+  drawSprite(kit, sheet, PantographLamp);
+  if (train.brakeNotch >= EmergencyNotch) drawSprite(kit, sheet, EmergencyBrakeLamp);
+  if (overrun) drawSprite(kit, sheet, RightAtsLamp);
+  if (train.brakeNotch > 0) drawSprite(kit, sheet, BrakeLamp);
+  if (train.powerNotch > 0) drawSprite(kit, sheet, PowerLamp);
+}
+
 void drawPauseMenu(Kit& kit, ImageHandle sheet, int32_t pauseSelection, ControlType controlType) {
   drawSprite(kit, sheet, PausePanel);
   drawSprite(kit, sheet, PauseCursors[pauseSelection == 0 ? 0 : 1]);
@@ -124,6 +135,7 @@ void drawCabDisplay(Kit& kit, ImageHandle compositionScreen, const CabPictures& 
   drawSpeedometer(kit, sheet, train.speed);
   drawPressureGauge(kit, sheet, shownPressure);
   drawDoorLamp(kit, sheet, train);
+  drawPilotLamps(kit, sheet, train);
   if (train.pauseSelection >= 0)
     drawPauseMenu(kit, sheet, train.pauseSelection, settings.controlType);
   kit.setDrawTarget(BackBuffer);

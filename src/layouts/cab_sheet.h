@@ -102,6 +102,24 @@ constexpr Sprite PressureHub = {814, 864, 0, 265, 36, 36};
 
 constexpr Sprite DoorClosedLamp = {428, 783, 3, 306, 104, 42};
 
+// The pilot lamps, 64 x 30 on the cab picture. Each lit piece lands centred on its unlit lamp
+// with room round it for the glow; the two ATS lamps light from one piece.
+constexpr int PilotLampWidth = 64, PilotLampHeight = 30, PilotLampGlow = 6;
+constexpr Sprite litPilotLamp(int lampX, int lampY, int sourceX, int sourceY) {
+  return {lampX - PilotLampGlow,
+          lampY - PilotLampGlow,
+          sourceX,
+          sourceY,
+          PilotLampWidth + 2 * PilotLampGlow,
+          PilotLampHeight + 2 * PilotLampGlow};
+}
+constexpr Sprite LeftAtsLamp = litPilotLamp(226, 789, 510, 144);
+constexpr Sprite PantographLamp = litPilotLamp(300, 789, 588, 144);
+constexpr Sprite EmergencyBrakeLamp = litPilotLamp(564, 789, 666, 144);
+constexpr Sprite RightAtsLamp = litPilotLamp(1560, 986, 510, 144);
+constexpr Sprite BrakeLamp = litPilotLamp(1636, 986, 510, 188);
+constexpr Sprite PowerLamp = litPilotLamp(1712, 986, 588, 188);
+
 // The station plates are whole pictures of their own; the desk has room for this size.
 constexpr int DeparturePlateX = 1346, DeparturePlateY = 850;
 constexpr int ArrivalPlateX = 1534, ArrivalPlateY = 840;

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstddef>
-
 #include "layouts/sprite.h"
 
 // SettingsMap.png, the settings screen's sheet, in the order the screen draws its pieces. Rows
@@ -42,45 +40,16 @@ constexpr Sprite ScreenModeValues[] = {
     {1077, 293, 675, 843, 495, 70},  // window 1280 × 720
 };
 
-// The volume words lie side by side in one strip of the sheet; a step shows one word or two.
-enum class VolumeWord { Very, Low, Medium, High, Off };
-struct VolumeWordPiece {
-  int sourceX, width;
+// One piece per volume step, indexed by volumeStep, as wide as the screen-mode values, so that
+// its words are set in the type and size of the other rows' values.
+constexpr Sprite VolumeValues[] = {
+    {1077, 443, 20, 780, 495, 70},    // off
+    {1077, 443, 20, 850, 495, 70},    // very low
+    {1077, 443, 20, 920, 495, 70},    // low
+    {1077, 443, 1200, 775, 495, 70},  // medium
+    {1077, 443, 1200, 845, 495, 70},  // high
+    {1077, 443, 1200, 915, 495, 70},  // very high
 };
-constexpr int VolumeStripY = 925;
-constexpr int VolumeStripHeight = 70;
-constexpr VolumeWordPiece VolumeWordPieces[] = {
-    {676, 70},   // very
-    {746, 70},   // low
-    {816, 70},   // medium
-    {886, 70},   // high
-    {956, 140},  // off
-};
-
-// Each volume step as its words on the volume row, each with the x it begins at.
-struct PlacedVolumeWord {
-  VolumeWord word;
-  int x;
-};
-struct VolumeValue {
-  int wordCount;
-  PlacedVolumeWord words[2];
-};
-constexpr int VolumeValueY = 443;
-constexpr VolumeValue VolumeValues[] = {
-    {1, {{VolumeWord::Off, 1255}}},                             // 0: off
-    {2, {{VolumeWord::Very, 1255}, {VolumeWord::Low, 1325}}},   // 1: very low
-    {1, {{VolumeWord::Low, 1290}}},                             // 2: low
-    {1, {{VolumeWord::Medium, 1290}}},                          // 3: medium
-    {1, {{VolumeWord::High, 1290}}},                            // 4: high
-    {2, {{VolumeWord::Very, 1255}, {VolumeWord::High, 1325}}},  // 5: very high
-};
-
-// The piece that shows a placed word.
-constexpr Sprite volumeWordSprite(PlacedVolumeWord placed) {
-  const VolumeWordPiece& piece = VolumeWordPieces[static_cast<std::size_t>(placed.word)];
-  return {placed.x, VolumeValueY, piece.sourceX, VolumeStripY, piece.width, VolumeStripHeight};
-}
 
 // One piece per control type, indexed by controlType.
 constexpr Sprite ControlTypeValues[] = {

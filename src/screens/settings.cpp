@@ -48,9 +48,7 @@ void drawScreenMode(Kit& kit, ImageHandle sheet, int32_t mode) {
   drawSprite(kit, sheet, ScreenModeValues[mode]);
 }
 void drawVolume(Kit& kit, ImageHandle sheet, int32_t step) {
-  const VolumeValue& volume = VolumeValues[step];
-  for (int i = 0; i < volume.wordCount; ++i)
-    drawSprite(kit, sheet, volumeWordSprite(volume.words[i]));
+  drawSprite(kit, sheet, VolumeValues[step]);
 }
 void drawControlType(Kit& kit, ImageHandle sheet, int32_t type) {
   drawSprite(kit, sheet, ControlTypeValues[type]);

@@ -24,6 +24,12 @@ struct TrainState {
   int32_t pauseSelection = NotPaused;  // 0 or 1 is the pause menu's cursor
 };
 
+// More than 10 m past the stop marker the overrun brake holds the train in the emergency notch.
+constexpr int32_t OverrunDistance = -10;  // metres past the stop marker
+constexpr bool overrunBrakeHolds(const TrainState& train) {
+  return train.distanceToStop < OverrunDistance;
+}
+
 struct BrakeGauge {
   int32_t brakingFrames = 0;   // 0..60 frames with a service notch in; 0 whenever released
   int32_t targetPressure = 0;  // kPa the needle moves toward

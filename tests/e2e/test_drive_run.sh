@@ -58,7 +58,7 @@ wait_for_pixel "$window" $(at 960 267) highlight_amber "the settings screen did 
 
 # Down to the volume row, one step down, and leaving saves.
 press_until_changed Down "$window" "$(region 100 260 40 300)" "the settings cursor did not move"
-press_until_changed Left "$window" "$(region 1255 443 140 70)" "the volume did not change"
+press_until_changed Left "$window" "$(region 1077 443 495 70)" "the volume did not change"
 press_until_changed space "$window" "$whole_window" "the settings screen did not take Space"
 expected="01000000070000000000000000000000040000000400000000000000$(printf '%032d' 0)2a000000"
 saved=

@@ -68,7 +68,7 @@ wait_for_pixel "$window" $(at 267 787) highlight_amber "the menu cursor did not 
 press_until_changed space "$window" "$whole_window" "the menu did not take Space"
 wait_for_pixel "$window" $(at 960 267) highlight_amber "the settings screen did not settle"
 press_until_changed Down "$window" "$(region 100 260 40 300)" "the settings cursor did not move"
-press_until_changed Right "$window" "$(region 1255 443 140 70)" "the volume did not change"
+press_until_changed Right "$window" "$(region 1077 443 495 70)" "the volume did not change"
 press_until_changed space "$window" "$whole_window" "the settings screen did not take Space"
 wait_for_pixel "$window" $(at 267 630) dark_navy "the menu did not come back after the settings"
 press_until_changed Down "$window" "$(region 260 535 40 190)" "the menu cursor did not reach Drive"

@@ -174,14 +174,79 @@ void drawPressureGauge(cairo_t* cr) {
   drawText(cr, "kPa", style(18, 700, rgb(90, 100, 116)), cx + 18, cy - 20, 70, 24, Align::Left);
 }
 
-void drawPilotLamp(cairo_t* cr, double x, double y, const char* label) {
-  roundedRect(cr, x, y, 64, 30, 8);
+// A pilot lamp's look: its caption, and the lens lit from its bright middle to its edge.
+struct PilotLampLook {
+  const Sprite& lit;
+  const char* label;
+  Rgba middle, edge, caption;
+};
+constexpr PilotLampLook PilotLamps[] = {
+    {LeftAtsLamp, "ATS", rgb(255, 226, 190), rgb(255, 96, 24), rgb(104, 28, 0)},
+    {PantographLamp, "PANTO", rgb(246, 250, 255), rgb(112, 168, 255), rgb(16, 40, 92)},
+    {EmergencyBrakeLamp, "EB", rgb(255, 212, 204), rgb(228, 36, 28), rgb(96, 8, 4)},
+    {RightAtsLamp, "ATS", rgb(255, 226, 190), rgb(255, 96, 24), rgb(104, 28, 0)},
+    {BrakeLamp, "BRAKE", rgb(255, 242, 196), rgb(255, 172, 20), rgb(92, 52, 0)},
+    {PowerLamp, "POWER", rgb(218, 255, 220), rgb(36, 196, 84), rgb(4, 72, 28)},
+};
+
+// The lamp under a lit piece, on the desk and on the sheet.
+constexpr Rect lampOnDesk(const Sprite& lit) {
+  return {lit.x + PilotLampGlow, lit.y + PilotLampGlow, PilotLampWidth, PilotLampHeight};
+}
+constexpr Rect lampOnSheet(const Sprite& lit) {
+  return {lit.sourceX + PilotLampGlow, lit.sourceY + PilotLampGlow, PilotLampWidth,
+          PilotLampHeight};
+}
+
+void drawPilotLamp(cairo_t* cr, const Rect& lamp, const char* label) {
+  const double x = lamp.x, y = lamp.y;
+  roundedRect(cr, x, y, lamp.w, lamp.h, 8);
   setColour(cr, rgb(14, 16, 20));
   cairo_fill(cr);
-  roundedRect(cr, x + 3, y + 3, 58, 24, 6);
-  verticalGradient(cr, y, y + 30, rgb(62, 54, 40), rgb(38, 32, 24));
+  roundedRect(cr, x + 3, y + 3, lamp.w - 6, lamp.h - 6, 6);
+  verticalGradient(cr, y, y + lamp.h, rgb(62, 54, 40), rgb(38, 32, 24));
   cairo_fill(cr);
-  drawText(cr, label, style(14, 700, rgb(150, 132, 100)), x, y, 64, 30, Align::Centre);
+  drawText(cr, label, style(14, 700, rgb(150, 132, 100)), x, y, lamp.w, lamp.h, Align::Centre);
+}
+
+// The lit lens fills the unlit one exactly; its light spills onto the bezel and a little beyond,
+// fading out before the piece's edge.
+void drawLitPilotLamp(cairo_t* cr, const PilotLampLook& look) {
+  const Rect piece = sheetRect(look.lit), lamp = lampOnSheet(look.lit);
+  cairo_save(cr);
+  cairo_rectangle(cr, piece.x, piece.y, piece.w, piece.h);
+  cairo_clip(cr);
+  // Both ATS lamps share the piece: drawing it again must not thicken the glow.
+  cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+  cairo_paint(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+  for (int grow = PilotLampGlow - 1; grow >= 1; --grow) {
+    roundedRect(cr, lamp.x - grow, lamp.y - grow, lamp.w + 2 * grow, lamp.h + 2 * grow, 8 + grow);
+    setColour(cr, withAlpha(look.edge, 0.16));
+    cairo_fill(cr);
+  }
+  roundedRect(cr, lamp.x, lamp.y, lamp.w, lamp.h, 8);
+  setColour(cr, rgb(14, 16, 20));
+  cairo_fill(cr);
+  roundedRect(cr, lamp.x, lamp.y, lamp.w, lamp.h, 8);
+  setColour(cr, withAlpha(look.edge, 0.35));
+  cairo_fill(cr);
+  const double lx = lamp.x + 3, ly = lamp.y + 3, lw = lamp.w - 6, lh = lamp.h - 6;
+  const double cx = lx + lw / 2, cy = ly + lh / 2;
+  roundedRect(cr, lx, ly, lw, lh, 6);
+  cairo_pattern_t* lens = cairo_pattern_create_radial(cx, cy, 3, cx, cy, lw / 2);
+  cairo_pattern_add_color_stop_rgb(lens, 0, look.middle.r, look.middle.g, look.middle.b);
+  cairo_pattern_add_color_stop_rgb(lens, 1, look.edge.r, look.edge.g, look.edge.b);
+  cairo_set_source(cr, lens);
+  cairo_fill(cr);
+  cairo_pattern_destroy(lens);
+  // The sheen of the glass over the upper half.
+  roundedRect(cr, lx + 2, ly + 1.5, lw - 4, lh * 0.42, 5);
+  setColour(cr, rgb(255, 255, 255, 0.22));
+  cairo_fill(cr);
+  drawText(cr, look.label, style(14, 700, look.caption), lamp.x, lamp.y, lamp.w, lamp.h,
+           Align::Centre);
+  cairo_restore(cr);
 }
 
 void drawPushButton(cairo_t* cr, double cx, double cy, Rgba colour, const char* label) {
@@ -255,7 +320,7 @@ bool writeCab(const std::string& dir) {
   setColour(cr, rgb(10, 12, 16, 0.8));
   cairo_fill(cr);
 
-  // Left console: door lamp, pilot lamps and push buttons.
+  // Left console: door lamp and push buttons; the pilot lamps come last.
   drawConsolePanel(cr, 190, 726, 470, 316);
   Rect doorSocket = screenRect(DoorClosedLamp);
   drawPanelLabel(cr, "DOORS", doorSocket.x, doorSocket.y - 30, doorSocket.w, 24, Align::Centre);
@@ -267,9 +332,6 @@ bool writeCab(const std::string& dir) {
   cairo_fill(cr);
   drawText(cr, "CLOSED", style(17, 700, rgb(120, 100, 64)), doorSocket.x, doorSocket.y,
            doorSocket.w, doorSocket.h, Align::Centre);
-  drawPilotLamp(cr, 226, 789, "ATS");
-  drawPilotLamp(cr, 300, 789, "PANTO");
-  drawPilotLamp(cr, 564, 789, "EB");
   drawPushButton(cr, 270, 910, rgb(200, 60, 50), "HORN");
   drawPushButton(cr, 380, 910, rgb(200, 150, 40), "BUZZER");
   drawPushButton(cr, 490, 910, rgb(60, 140, 200), "LIGHTS");
@@ -326,9 +388,8 @@ bool writeCab(const std::string& dir) {
   roundedRect(cr, notchSocket.x - 2, notchSocket.y - 2, notchSocket.w + 4, notchSocket.h + 4, 6);
   setColour(cr, palette::LcdGlass);
   cairo_fill(cr);
-  drawPilotLamp(cr, 1560, 986, "ATS");
-  drawPilotLamp(cr, 1636, 986, "BRAKE");
-  drawPilotLamp(cr, 1712, 986, "POWER");
+  // The pilot lamps of both consoles.
+  for (const PilotLampLook& look : PilotLamps) drawPilotLamp(cr, lampOnDesk(look.lit), look.label);
   return savePicture(p, dir + "/Image/Cab.png");
 }
 
@@ -448,6 +509,8 @@ bool writeGameMap(const std::string& dir) {
   cairo_pattern_destroy(lens);
   drawText(cr, "CLOSED", style(17, 700, rgb(90, 50, 0)), l.x, l.y, l.w, l.h, Align::Centre);
 
+  for (const PilotLampLook& look : PilotLamps) drawLitPilotLamp(cr, look);
+
   // Pause menu. The entries' captions lie where the cursors land on the panel.
   Rect pp = sheetRect(PausePanel);
   // Solid, so that the guide's message in the frozen picture does not show through the entries.
@@ -459,10 +522,12 @@ bool writeGameMap(const std::string& dir) {
   drawText(cr, "Paused", style(54, 700, palette::White), pp.x + 40, pp.y + 30, pp.w - 80, 66,
            Align::Centre);
   const char* captions[] = {"Resume", "Quit the run"};
+  // Sized and set a little above the middle so that the highlight's pointer and frame, the Q's
+  // tail included, keep clear of every letter.
   for (int i = 0; i < 2; ++i) {
     const Sprite& cursor = PauseCursors[i];
-    drawText(cr, captions[i], style(38, 700, palette::White), pp.x + cursor.x - PausePanel.x,
-             pp.y + cursor.y - PausePanel.y, cursor.width, cursor.height, Align::Centre);
+    drawText(cr, captions[i], style(32, 700, palette::White), pp.x + cursor.x - PausePanel.x,
+             pp.y + cursor.y - PausePanel.y, cursor.width, cursor.height - 4, Align::Centre);
   }
   for (const Sprite& cursor : PauseCursors) {
     Rect c = sheetRect(cursor);

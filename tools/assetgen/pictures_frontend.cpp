@@ -45,16 +45,8 @@ constexpr const char* ScreenModeTexts[] = {"Full screen", "Window 1920 \u00d7 10
                                            "Window 1600 \u00d7 900", "Window 1366 \u00d7 768",
                                            "Window 1280 \u00d7 720"};
 static_assert(std::size(ScreenModeTexts) == std::size(ScreenModeValues));
-// The volume words in the order of their pieces; "Very" leans on the word after it.
-struct VolumeWordText {
-  const char* word;
-  Align align;
-};
-constexpr VolumeWordText VolumeWordTexts[] = {
-    {"Very", Align::Right},  {"Low", Align::Centre}, {"Medium", Align::Centre},
-    {"High", Align::Centre}, {"Off", Align::Centre},
-};
-static_assert(std::size(VolumeWordTexts) == std::size(VolumeWordPieces));
+constexpr const char* VolumeTexts[] = {"Off", "Very low", "Low", "Medium", "High", "Very high"};
+static_assert(std::size(VolumeTexts) == std::size(VolumeValues));
 constexpr const char* ControlTexts[] = {"Keyboard", "Game pad", "Master controller"};
 static_assert(std::size(ControlTexts) == std::size(ControlTypeValues));
 
@@ -521,6 +513,12 @@ bool writeSettings(const std::string& dir) {
   return savePicture(p, dir + "/Image/Settings.png");
 }
 
+// Every row's value in one type, centred in its piece.
+void drawSettingValue(cairo_t* cr, const Sprite& value, const char* text) {
+  Rect v = sheetRect(value);
+  drawText(cr, text, style(40, 400, palette::White), v.x + 10, v.y, v.w - 20, v.h, Align::Centre);
+}
+
 bool writeSettingsMap(const std::string& dir) {
   Picture p = makePicture(1760, 1100);
   cairo_t* cr = p.cr;
@@ -573,26 +571,12 @@ bool writeSettingsMap(const std::string& dir) {
     drawText(cr, SettingsLabelTexts[r], style(42, 700, palette::White), l.x + 30, l.y, l.w - 40,
              l.h, Align::Left);
   }
-  for (size_t m = 0; m < std::size(ScreenModeValues); ++m) {
-    Rect v = sheetRect(ScreenModeValues[m]);
-    drawText(cr, ScreenModeTexts[m], style(40, 400, palette::White), v.x + 10, v.y, v.w - 20, v.h,
-             Align::Centre);
-  }
-  // Narrow type so that the words fit their 70-pixel pieces; a longer word shrinks to fit.
-  TextStyle volume = style(36, 700, palette::White);
-  volume.family = "Liberation Sans Narrow";
-  for (size_t w = 0; w < std::size(VolumeWordPieces); ++w) {
-    const VolumeWordPiece& piece = VolumeWordPieces[w];
-    const VolumeWordText& text = VolumeWordTexts[w];
-    double pad = text.align == Align::Right ? 3 : 2;
-    drawText(cr, text.word, volume, piece.sourceX + 2, VolumeStripY, piece.width - pad - 2,
-             VolumeStripHeight, text.align, true);
-  }
-  for (size_t t = 0; t < std::size(ControlTypeValues); ++t) {
-    Rect v = sheetRect(ControlTypeValues[t]);
-    drawText(cr, ControlTexts[t], style(40, 400, palette::White), v.x + 10, v.y, v.w - 20, v.h,
-             Align::Centre);
-  }
+  for (size_t m = 0; m < std::size(ScreenModeValues); ++m)
+    drawSettingValue(cr, ScreenModeValues[m], ScreenModeTexts[m]);
+  for (size_t v = 0; v < std::size(VolumeValues); ++v)
+    drawSettingValue(cr, VolumeValues[v], VolumeTexts[v]);
+  for (size_t t = 0; t < std::size(ControlTypeValues); ++t)
+    drawSettingValue(cr, ControlTypeValues[t], ControlTexts[t]);
 
   Rect hk = sheetRect(SettingsHelpLines[0]);
   drawHintLine(cr,

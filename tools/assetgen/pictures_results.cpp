@@ -149,19 +149,27 @@ void drawLabel(cairo_t* cr, const Sprite& piece, const LabelWords& words) {
            Align::Centre);
 }
 
+// The card stands as far from the screen's bottom edge as from its top, level with the banner.
+constexpr int ScoreCardMargin = 50;
+
 void drawScorePanel(cairo_t* cr) {
   const Sprite& panel = ScorePanel;
   const int x = panel.sourceX, w = panel.width;
-  double top = panel.sourceY + 10, bottom = panel.sourceY + 1020;
+  // The rows are placed on the screen; the panel lands with its corner at (panel.x, panel.y).
+  auto sheetY = [&](int screenY) { return screenY - panel.y + panel.sourceY; };
+  double top = sheetY(ScoreCardMargin), bottom = sheetY(1080 - ScoreCardMargin);
+  // The card's shadow must not reach the banner above it on the sheet.
+  cairo_save(cr);
+  cairo_rectangle(cr, x, panel.sourceY, w, panel.height);
+  cairo_clip(cr);
   softShadow(cr, x + 10, top, w - 20, bottom - top, 24, 10, 0.5);
+  cairo_restore(cr);
   roundedRect(cr, x + 10, top, w - 20, bottom - top, 24);
   verticalGradient(cr, top, bottom, palette::Paper, rgb(226, 232, 240));
   cairo_fill(cr);
   roundedRect(cr, x + 10, top, w - 20, 16, 8);
   setColour(cr, palette::Line);
   cairo_fill(cr);
-  // The rows are placed on the screen; the panel lands with its corner at (panel.x, panel.y).
-  auto sheetY = [&](int screenY) { return screenY - panel.y + panel.sourceY; };
   double numbersEnd = NumbersEndX - panel.x;
   for (size_t i = 0; i < std::size(ResultTextRows); ++i) {
     const ResultTextRow& row = ResultTextRows[i];
