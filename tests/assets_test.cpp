@@ -562,6 +562,28 @@ TEST(Assets, PlatformSlicesHaveNothingStandingAtOnePlaceAlongThem) {
   }
 }
 
+TEST(Assets, PlatformPicturesRunAlongTheTrackMetreForMetre) {
+  // The picture's rows are a metre along the track on every face, so that a screen's posts, the
+  // canopy's beams and the paving's joints line up with each other and across every slice's end.
+  for (const char* file :
+       {"Model/Platform_01.mqo", "Model/Platform_02_High.mqo", "Model/Platform_02_Low.mqo",
+        "Model/Platform_03_High.mqo", "Model/Platform_03_Low.mqo"}) {
+    std::string error;
+    std::optional<Mesh> mesh = readModel(file, &error);
+    ASSERT_TRUE(mesh) << file << ": " << error;
+    int textured = 0;
+    for (const MeshBatch& batch : mesh->batches) {
+      if (batch.material < 0 || mesh->materials[batch.material].texturePath.empty()) continue;
+      for (const MeshVertex& v : batch.vertices) {
+        ++textured;
+        ASSERT_NEAR(v.uv[1], v.position[2], 0.001)
+            << file << " at x " << v.position[0] << ", y " << v.position[1];
+      }
+    }
+    EXPECT_GT(textured, 0) << file;
+  }
+}
+
 TEST(Assets, CanopyCeilingsAreLightWithoutTheSun) {
   // The renderer's even ambient light; a face seen from below gets nothing from the sun.
   constexpr float AmbientLight = 0.6f;

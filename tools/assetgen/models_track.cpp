@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "assetgen.h"
 #include "drawing.h"
@@ -75,31 +77,17 @@ ModelMaterial colour(const char* name, Rgba c, const char* texture = "") {
   return m;
 }
 
-ModelMaterial glowing(const char* name, Rgba c) {
-  ModelMaterial m = colour(name, c);
-  m.emissive = 1.0;
-  return m;
-}
-
-// A horizontal strip of the slice from x0 to x1 at height y, reaching from z 0 to end.
-void addFloorStrip(Model& model, int material, double x0, double x1, double y, double tileU = 0,
-                   double end = 1) {
-  double u = tileU > 0 ? std::fabs(x1 - x0) / tileU : 1;
-  addQuad(model, material, {x0, y, 0}, {x1, y, 0}, {x1, y, end}, {x0, y, end}, {0, 1, 0}, {0, 1},
-          {u, 1}, {u, 1 - end}, {0, 1 - end});
-}
-
-// The same strip facing down, to be seen from below.
-void addCeilingStrip(Model& model, int material, double x0, double x1, double y, double end) {
-  addQuad(model, material, {x0, y, 0}, {x1, y, 0}, {x1, y, end}, {x0, y, end}, {0, -1, 0});
+// A horizontal strip of the slice from x0 to x1 at height y, facing up.
+void addFloorStrip(Model& model, int material, double x0, double x1, double y) {
+  addQuad(model, material, {x0, y, 0}, {x1, y, 0}, {x1, y, 1}, {x0, y, 1}, {0, 1, 0});
 }
 
 // A vertical strip of the slice at x from y0 to y1 facing along side (-1 or +1).
 void addWallStrip(Model& model, int material, double x, double y0, double y1, double side,
-                  double tileV = 0, double end = 1) {
+                  double tileV = 0) {
   double v = tileV > 0 ? (y1 - y0) / tileV : 1;
-  addQuad(model, material, {x, y0, 0}, {x, y0, end}, {x, y1, end}, {x, y1, 0}, {side, 0, 0}, {0, v},
-          {end, v}, {end, 0}, {0, 0});
+  addQuad(model, material, {x, y0, 0}, {x, y0, 1}, {x, y1, 1}, {x, y1, 0}, {side, 0, 0}, {0, v},
+          {1, v}, {1, 0}, {0, 0});
 }
 
 // A wire seen from below and from the side: a flat strip and an upright one, crossed.
@@ -187,9 +175,80 @@ Model pole() {
   return model;
 }
 
+// Every face of a platform runs the slice's whole length, so one picture dresses them all: its
+// rows run along the track, one metre from top to bottom, and each band of columns holds the
+// cross-section of one kind of surface. A slice is then a single draw.
+constexpr const char* PlatformTexture = "Texture/platform.png";
+constexpr int PlatformTextureWidth = 2048;
+// One metre along the track. Few rows keep the picture's finer copies in use where the deck is
+// seen at a glancing angle, so that its strips stay sharp across.
+constexpr int PlatformTextureHeight = 128;
+
+// A band of the platform picture: its first column, its width in columns, and how many metres
+// across the surface those columns cover.
+struct PlatformBand {
+  int x;
+  int width;
+  double metres;
+};
+// The deck's outer 1.1 m from the platform's edge inward: coping, white line, a paving strip and
+// the tactile strip.
+constexpr PlatformBand EdgeBand = {0, 288, 1.1};
+// Paving slabs from the tactile strip to the back, the widest platform's worth.
+constexpr PlatformBand PavingBand = {304, 416, 5.0};
+// The upright face under the coping, from the deck down to the track's deck.
+constexpr PlatformBand EdgeFaceBand = {736, 160, 1.5};
+// The concrete walls down to the ground, from deck height.
+constexpr PlatformBand ShellBand = {912, 192, 8.2};
+// The back screen from the deck up: kick plate, panels, the line's stripe, frosted glass.
+constexpr PlatformBand ScreenBand = {1120, 320, 3.1};
+// The canopy's underside from its front edge back.
+constexpr PlatformBand CeilingBand = {1456, 448, 6.0};
+// The canopy's fascia from its top down.
+constexpr PlatformBand FasciaBand = {1920, 80, 0.45};
+// Plain colours for faces that carry no pattern.
+constexpr PlatformBand RoofBand = {2008, 16, 1};
+constexpr PlatformBand LampBand = {2032, 16, 1};
+
+constexpr double CopingWidth = 0.25;
+constexpr double WhiteLineWidth = 0.11;
+constexpr double TactileFromEdge = 0.8;
+constexpr double EdgeBandWidth = 1.1;
+constexpr double ScreenPanelTop = 1.0;
+constexpr double ScreenStripeTop = 1.15;
+constexpr double FasciaDepth = 0.45;
+constexpr double FasciaDrop = 0.2;  // how far the fascia reaches below the ceiling
+constexpr double FasciaThickness = 0.1;
+// The screen's steel posts stand at every slice's start and carry the canopy's beams; slices
+// repeat every metre, which is a screen's usual glazing module.
+constexpr double PostWidth = 0.1;
+
+// The picture's u for a place across a band, in metres from the band's start.
+double bandU(const PlatformBand& band, double across) {
+  return (band.x + across / band.metres * band.width) / PlatformTextureWidth;
+}
+
+// A face of the slice between two points of its cross-section (at z 0), run along the track to
+// end, dressed with the band from across0 to across1 metres.
+void addSection(Model& model, int material, Vec from, Vec to, Vec outward, const PlatformBand& band,
+                double across0, double across1, double end) {
+  double u0 = bandU(band, across0), u1 = bandU(band, across1);
+  Vec along = {0, 0, end};
+  addQuad(model, material, from, to, to + along, from + along, outward, {u0, 0}, {u1, 0}, {u1, end},
+          {u0, end});
+}
+
+// A face in one plain colour of the picture.
+void addPlainSection(Model& model, int material, Vec from, Vec to, Vec outward,
+                     const PlatformBand& band, double end) {
+  double middle = band.metres / 2;
+  addSection(model, material, from, to, outward, band, middle, middle, end);
+}
+
 // A platform is a run of identical slices, so nothing in a slice may stand at one place along
 // it: posts, columns or benches repeated every metre read as a fence. Everything here runs the
-// whole length instead, and the canopy hangs from the back screen.
+// whole length instead; the canopy is carried by the back screen, whose posts are drawn into its
+// picture.
 Model platformSlice(const PlatformKind& kind) {
   Model model;
   // A platform's slices are open at both ends, so its walls and roof show their insides at the
@@ -198,69 +257,301 @@ Model platformSlice(const PlatformKind& kind) {
     material.bothSides = true;
     return material;
   };
-  int concrete =
-      addMaterial(model, shell(colour("concrete", rgb(214, 212, 206), "Texture/concrete.png")));
-  int paving = addMaterial(model, colour("paving", rgb(178, 180, 184)));
-  int coping = addMaterial(model, colour("coping", rgb(226, 226, 222)));
-  int whiteLine = addMaterial(model, colour("edge line", rgb(250, 250, 250)));
-  int tactile = addMaterial(model, colour("tactile", rgb(242, 196, 40)));
-  int facing = addMaterial(model, shell(colour("edge face", rgb(110, 114, 122))));
-  int line = addMaterial(model, shell(colour("line", palette::Line)));
+  // Each material's colour is its part of the picture on average, what is shown should the
+  // picture be missing.
+  int deck = addMaterial(model, colour("deck", rgb(190, 190, 188), PlatformTexture));
+  int walls = addMaterial(model, shell(colour("walls", rgb(176, 178, 180), PlatformTexture)));
   // Upright faces of the screen turn away from the light on one of the two platforms of a
   // station, so they carry some light of their own.
-  ModelMaterial panelColour = colour("screen", rgb(120, 132, 150));
-  panelColour.emissive = 0.25;
-  int panel = addMaterial(model, shell(panelColour));
-  ModelMaterial glassColour = colour("screen glass", rgb(196, 212, 222));
-  glassColour.emissive = 0.3;
-  int glass = addMaterial(model, glassColour);
-  int navy = addMaterial(model, shell(colour("canopy", palette::Navy)));
+  ModelMaterial screenColour = colour("screen", rgb(176, 190, 204), PlatformTexture);
+  screenColour.emissive = 0.28;
+  int screen = addMaterial(model, shell(screenColour));
+  int canopy = addMaterial(model, shell(colour("canopy", rgb(52, 62, 78), PlatformTexture)));
+  // The fascia faces the track, away from the sun on one of the two platforms, so it keeps the
+  // line's colour with some light of its own.
+  ModelMaterial fasciaColour = colour("fascia", rgb(34, 160, 150), PlatformTexture);
+  fasciaColour.emissive = 0.25;
+  int fascia = addMaterial(model, shell(fasciaColour));
   // The underside is lit by the station's own lamps, not by the sky, so it never falls into
   // the flat dark of a face turned away from the sun.
-  ModelMaterial ceilingColour = colour("canopy ceiling", rgb(206, 210, 216));
+  ModelMaterial ceilingColour = colour("canopy ceiling", rgb(214, 216, 218), PlatformTexture);
   ceilingColour.ambient = 1.0;
   ceilingColour.emissive = 0.22;
   int ceiling = addMaterial(model, ceilingColour);
-  int lamp = addMaterial(model, glowing("lamp", rgb(255, 250, 232)));
+  ModelMaterial lampColour = colour("lamp", rgb(255, 250, 232), PlatformTexture);
+  lampColour.emissive = 1.0;
+  int lamp = addMaterial(model, lampColour);
 
   double edge = kind.trackOffset - PlatformEdgeFromTrack;
   double back = edge - kind.width;
   double y = PlatformDeckY;
   const double end = PlatformEnd;
-  // Deck top from the edge inward: coping, white line, paving, tactile strip, paving.
-  addFloorStrip(model, coping, edge - 0.25, edge, y, 0, end);
-  addFloorStrip(model, whiteLine, edge - 0.36, edge - 0.25, y, 0, end);
-  addFloorStrip(model, paving, edge - 0.8, edge - 0.36, y, 0, end);
-  addFloorStrip(model, tactile, edge - 1.1, edge - 0.8, y, 0, end);
-  addFloorStrip(model, paving, back, edge - 1.1, y, 2.0, end);
-  addWallStrip(model, facing, edge, DeckTopY, y, 1, 0, end);
-  addWallStrip(model, concrete, edge, GroundY, DeckTopY, 1, 2.0, end);
-  addWallStrip(model, concrete, back, GroundY, y, -1, 2.0, end);
+  const Vec up = {0, 1, 0}, down = {0, -1, 0}, trackward = {1, 0, 0}, away = {-1, 0, 0};
+  auto at = [](double x, double height) { return Vec{x, height, 0}; };
 
-  // Back screen: a solid lower band, a stripe of the line's colour, frosted glass above.
+  // Deck: the edge band, then paving to the back.
+  double bandInner = edge - EdgeBandWidth;
+  addSection(model, deck, at(edge, y), at(bandInner, y), up, EdgeBand, 0, EdgeBandWidth, end);
+  addSection(model, deck, at(bandInner, y), at(back, y), up, PavingBand, 0, bandInner - back, end);
+  // The edge's face under the coping, the walls down to the ground on either side.
+  addSection(model, walls, at(edge, y), at(edge, DeckTopY), trackward, EdgeFaceBand, 0,
+             y - DeckTopY, end);
+  addSection(model, walls, at(edge, DeckTopY), at(edge, GroundY), trackward, ShellBand,
+             y - DeckTopY, y - GroundY, end);
+  addSection(model, walls, at(back, y), at(back, GroundY), away, ShellBand, 0, y - GroundY, end);
+
+  // Back screen, seen from the platform and from behind.
   double screenTop = kind.canopy ? y + 3.1 : y + 1.6;
   double front = back + 0.15;
-  addWallStrip(model, panel, front, y, y + 1.0, 1, 0, end);
-  addWallStrip(model, line, front, y + 1.0, y + 1.15, 1, 0, end);
-  addWallStrip(model, glass, front, y + 1.15, screenTop, 1, 0, end);
-  addWallStrip(model, panel, back, y, screenTop, -1, 0, end);
+  addSection(model, screen, at(front, y), at(front, screenTop), trackward, ScreenBand, 0,
+             screenTop - y, end);
+  addSection(model, walls, at(back, y), at(back, screenTop), away, ScreenBand, 0, screenTop - y,
+             end);
   if (!kind.canopy) {
-    addFloorStrip(model, navy, back, front, screenTop, 0, end);
+    addPlainSection(model, canopy, at(back, screenTop), at(front, screenTop), up, RoofBand, end);
     return model;
   }
+
+  // Canopy: a roof reaching from behind the screen to over the platform's edge, a fascia of the
+  // line's colour along its front, lamp strips in its underside.
   double roofY = screenTop;
+  double roofTop = roofY + FasciaDepth - FasciaDrop;
   double roofEdge = edge - 0.2;
-  addCeilingStrip(model, ceiling, back - 0.1, roofEdge, roofY, end);
-  addFloorStrip(model, navy, back - 0.1, roofEdge, roofY + 0.25, 0, end);
-  addWallStrip(model, line, roofEdge, roofY - 0.1, roofY + 0.25, 1, 0, end);
-  addWallStrip(model, navy, back - 0.1, roofY, roofY + 0.25, -1, 0, end);
+  double fasciaInner = roofEdge - FasciaThickness;
+  double fasciaBottom = roofY - FasciaDrop;
+  addPlainSection(model, canopy, at(back - 0.1, roofTop), at(roofEdge, roofTop), up, RoofBand, end);
+  addPlainSection(model, canopy, at(back - 0.1, roofY), at(back - 0.1, roofTop), away, RoofBand,
+                  end);
+  addSection(model, fascia, at(roofEdge, roofTop), at(roofEdge, fasciaBottom), trackward,
+             FasciaBand, 0, FasciaDepth, end);
+  addSection(model, ceiling, at(roofEdge, fasciaBottom), at(fasciaInner, fasciaBottom), down,
+             CeilingBand, 0, FasciaThickness, end);
+  addSection(model, ceiling, at(fasciaInner, fasciaBottom), at(fasciaInner, roofY), away,
+             CeilingBand, 0, FasciaDrop, end);
+  addSection(model, ceiling, at(fasciaInner, roofY), at(back - 0.1, roofY), down, CeilingBand,
+             FasciaThickness, roofEdge - back + 0.1, end);
   // Two unbroken lamp strips, one over the platform's edge and one over the middle.
   for (double lampX : {edge - 1.5, (back + edge) / 2 - 0.4}) {
-    addCeilingStrip(model, lamp, lampX - 0.08, lampX + 0.08, roofY - 0.05, end);
-    addWallStrip(model, lamp, lampX + 0.08, roofY - 0.05, roofY, 1, 0, end);
-    addWallStrip(model, lamp, lampX - 0.08, roofY - 0.05, roofY, -1, 0, end);
+    double lampY = roofY - 0.05;
+    addPlainSection(model, lamp, at(lampX + 0.08, lampY), at(lampX - 0.08, lampY), down, LampBand,
+                    end);
+    addPlainSection(model, lamp, at(lampX + 0.08, lampY), at(lampX + 0.08, roofY), trackward,
+                    LampBand, end);
+    addPlainSection(model, lamp, at(lampX - 0.08, lampY), at(lampX - 0.08, roofY), away, LampBand,
+                    end);
   }
   return model;
+}
+
+// Draws in one band of the platform picture in metres: across the band, and along the track from
+// 0 to 1. The band's paint reaches half a gutter beyond its edges, so that the picture's smaller
+// copies do not blend a neighbour's colour into its border.
+void beginBand(cairo_t* cr, const PlatformBand& band) {
+  constexpr double HalfGutter = 8;
+  cairo_save(cr);
+  cairo_rectangle(cr, band.x - HalfGutter, 0, band.width + 2 * HalfGutter, PlatformTextureHeight);
+  cairo_clip(cr);
+  cairo_translate(cr, band.x, 0);
+  cairo_scale(cr, band.width / band.metres, PlatformTextureHeight);
+}
+
+// A rectangle across from s0 to s1 and along from t0 to t1, drawn again a metre on where it
+// crosses the slice's end, since the picture repeats along the track.
+void fillAlong(cairo_t* cr, double s0, double s1, double t0, double t1, Rgba c) {
+  setColour(cr, c);
+  for (double shift : {-1.0, 0.0, 1.0}) cairo_rectangle(cr, s0, t0 + shift, s1 - s0, t1 - t0);
+  cairo_fill(cr);
+}
+
+// Fine grain of weathered concrete or stone over a stretch of a band, perSquareMetre grains.
+void speckle(cairo_t* cr, double s0, double s1, unsigned seed, double perSquareMetre, double size,
+             double alpha) {
+  Noise grain(seed);
+  int count = static_cast<int>(perSquareMetre * (s1 - s0));
+  for (int i = 0; i < count; ++i) {
+    double s = s0 + grain.next() * (s1 - s0), t = grain.next();
+    double light = grain.next();
+    Rgba c = light < 0.5 ? rgb(90, 90, 86, alpha) : rgb(250, 250, 246, alpha * 0.7);
+    fillAlong(cr, s, s + size, t, t + size, c);
+  }
+}
+
+// Paving slabs half a metre square, every other row set half a slab along, each a little
+// lighter or darker than the next; s0 is where the rows start across.
+void paveSlabs(cairo_t* cr, double s0, double s1, Rgba base, unsigned seed) {
+  constexpr double Slab = 0.5;
+  constexpr double Joint = 0.008;
+  Noise tone(seed);
+  fillAlong(cr, s0, s1, 0, 1, rgb(128, 128, 124));
+  int row = 0;
+  for (double s = s0; s < s1; s += Slab, ++row) {
+    double shift = (row % 2) * Slab / 2;
+    for (double t = shift - Slab; t < 1; t += Slab) {
+      double shade = (tone.next() - 0.5) * 0.06;
+      Rgba c = {base.r + shade, base.g + shade, base.b + shade * 0.8, 1};
+      fillAlong(cr, s + Joint / 2, std::min(s + Slab, s1) - Joint / 2, t + Joint / 2,
+                t + Slab - Joint / 2, c);
+    }
+  }
+  speckle(cr, s0, s1, seed + 1, 500, 0.01, 0.18);
+}
+
+void paintEdgeBand(cairo_t* cr) {
+  beginBand(cr, EdgeBand);
+  Rgba paving = rgb(186, 186, 182);
+  fillAlong(cr, -0.1, 1.2, 0, 1, paving);
+  // Coping stones half a metre long, their rounded nose catching the light.
+  fillAlong(cr, -0.1, CopingWidth, 0, 1, rgb(216, 216, 210));
+  fillAlong(cr, -0.1, 0.03, 0, 1, rgb(236, 236, 232));
+  fillAlong(cr, 0.03, 0.045, 0, 1, rgb(200, 200, 194));
+  for (double t : {0.0, 0.5})
+    fillAlong(cr, -0.1, CopingWidth, t - 0.004, t + 0.004, rgb(120, 120, 116));
+  speckle(cr, 0, CopingWidth, 21, 2000, 0.008, 0.2);
+  // The white line, a little worn.
+  double lineEnd = CopingWidth + WhiteLineWidth;
+  fillAlong(cr, CopingWidth, lineEnd, 0, 1, rgb(246, 246, 242));
+  speckle(cr, CopingWidth, lineEnd, 22, 1000, 0.006, 0.15);
+  // A strip of plain paving, then the tactile strip of raised studs on yellow tiles.
+  paveSlabs(cr, lineEnd, TactileFromEdge, paving, 23);
+  fillAlong(cr, TactileFromEdge, EdgeBandWidth + 0.1, 0, 1, rgb(222, 176, 30));
+  for (double t = 0; t < 1; t += 0.25)
+    fillAlong(cr, TactileFromEdge, EdgeBandWidth, t + 0.004, t + 0.246, rgb(238, 192, 40));
+  for (double s = TactileFromEdge + 0.03; s < EdgeBandWidth; s += 0.06)
+    for (double t = 0.03125; t < 1; t += 0.0625) {
+      const struct {
+        double offset, radius;
+        Rgba colour;
+      } layers[] = {{0.004, 0.018, rgb(168, 124, 14)},
+                    {0, 0.016, rgb(250, 206, 64)},
+                    {-0.005, 0.007, rgb(255, 232, 140)}};
+      for (const auto& layer : layers) {
+        cairo_arc(cr, s + layer.offset, t + layer.offset, layer.radius, 0, 2 * M_PI);
+        setColour(cr, layer.colour);
+        cairo_fill(cr);
+      }
+    }
+  cairo_restore(cr);
+}
+
+void paintPaving(cairo_t* cr) {
+  beginBand(cr, PavingBand);
+  paveSlabs(cr, -0.1, PavingBand.metres + 0.1, rgb(188, 186, 180), 31);
+  cairo_restore(cr);
+}
+
+void paintEdgeFace(cairo_t* cr) {
+  beginBand(cr, EdgeFaceBand);
+  fillAlong(cr, -0.1, 1.7, 0, 1, rgb(112, 116, 124));
+  // The coping's nose, then the shadow under its lip.
+  fillAlong(cr, -0.1, 0.05, 0, 1, rgb(214, 214, 208));
+  cairo_rectangle(cr, 0.05, -1, 0.25, 3);
+  cairo_pattern_t* shadow = cairo_pattern_create_linear(0.05, 0, 0.3, 0);
+  cairo_pattern_add_color_stop_rgb(shadow, 0, 0.24, 0.25, 0.27);
+  cairo_pattern_add_color_stop_rgb(shadow, 1, 112 / 255.0, 116 / 255.0, 124 / 255.0);
+  cairo_set_source(cr, shadow);
+  cairo_fill(cr);
+  cairo_pattern_destroy(shadow);
+  // Streaks where rain ran down from the deck.
+  Noise streaks(41);
+  for (int i = 0; i < 40; ++i) {
+    double t = streaks.next(), length = 0.3 + streaks.next() * 1.0;
+    fillAlong(cr, 0.3, 0.3 + length, t, t + 0.004 + streaks.next() * 0.01, rgb(80, 84, 90, 0.25));
+  }
+  speckle(cr, 0.3, 1.6, 42, 450, 0.01, 0.2);
+  cairo_restore(cr);
+}
+
+void paintShell(cairo_t* cr) {
+  beginBand(cr, ShellBand);
+  fillAlong(cr, -0.1, 8.4, 0, 1, rgb(206, 206, 202));
+  // Darker toward the ground, where rain splashes.
+  cairo_rectangle(cr, 6.0, -1, 2.4, 3);
+  cairo_pattern_t* grime = cairo_pattern_create_linear(6.0, 0, 8.2, 0);
+  cairo_pattern_add_color_stop_rgba(grime, 0, 0.42, 0.41, 0.38, 0);
+  cairo_pattern_add_color_stop_rgba(grime, 1, 0.42, 0.41, 0.38, 0.4);
+  cairo_set_source(cr, grime);
+  cairo_fill(cr);
+  cairo_pattern_destroy(grime);
+  for (double s : {1.5, 3.5, 5.5, 7.5}) fillAlong(cr, s - 0.02, s + 0.02, 0, 1, rgb(150, 150, 146));
+  fillAlong(cr, -0.1, 8.4, -0.006, 0.006, rgb(170, 170, 166));
+  speckle(cr, 0, 8.2, 51, 110, 0.03, 0.2);
+  cairo_restore(cr);
+}
+
+void paintScreen(cairo_t* cr) {
+  beginBand(cr, ScreenBand);
+  fillAlong(cr, -0.1, 0.1, 0, 1, rgb(88, 96, 110));
+  fillAlong(cr, 0.1, ScreenPanelTop, 0, 1, rgb(150, 162, 178));
+  fillAlong(cr, 0.54, 0.55, 0, 1, rgb(130, 142, 158));
+  fillAlong(cr, ScreenPanelTop, ScreenStripeTop, 0, 1, palette::Line);
+  // Frosted glass, bluer toward the top, split by a transom.
+  cairo_rectangle(cr, ScreenStripeTop, -1, 2.1, 3);
+  cairo_pattern_t* glass = cairo_pattern_create_linear(ScreenStripeTop, 0, 3.2, 0);
+  cairo_pattern_add_color_stop_rgb(glass, 0, 206 / 255.0, 220 / 255.0, 228 / 255.0);
+  cairo_pattern_add_color_stop_rgb(glass, 1, 176 / 255.0, 198 / 255.0, 216 / 255.0);
+  cairo_set_source(cr, glass);
+  cairo_fill(cr);
+  cairo_pattern_destroy(glass);
+  fillAlong(cr, 2.2, 2.26, 0, 1, rgb(96, 106, 120));
+  // The post that carries the canopy, with a lit edge.
+  double half = PostWidth / 2;
+  fillAlong(cr, -0.1, 3.2, -half, half, rgb(70, 80, 96));
+  fillAlong(cr, -0.1, 3.2, -half, -half + 0.015, rgb(120, 132, 148));
+  fillAlong(cr, -0.1, 3.2, half - 0.01, half, rgb(50, 58, 70));
+  cairo_restore(cr);
+}
+
+void paintCeiling(cairo_t* cr) {
+  beginBand(cr, CeilingBand);
+  fillAlong(cr, -0.1, 6.1, 0, 1, rgb(224, 226, 228));
+  // Linear panels running along the platform.
+  for (double s = 0.35; s < 6.1; s += 0.15)
+    fillAlong(cr, s - 0.006, s + 0.006, 0, 1, rgb(198, 200, 204));
+  // The beam over each post, from the screen to the fascia, in soft shades: a hard line a metre
+  // apart flickers on a ceiling seen from afar.
+  cairo_rectangle(cr, 0.2, -1, 6.0, 3);
+  cairo_pattern_t* beam = cairo_pattern_create_linear(0, -0.5, 0, 0.5);
+  for (auto [at, alpha] : {std::pair{0.4, 0.0}, std::pair{0.5, 0.45}, std::pair{0.6, 0.0}})
+    cairo_pattern_add_color_stop_rgba(beam, at, 0.62, 0.65, 0.7, alpha);
+  cairo_pattern_set_extend(beam, CAIRO_EXTEND_REPEAT);
+  cairo_set_source(cr, beam);
+  cairo_fill(cr);
+  cairo_pattern_destroy(beam);
+  cairo_restore(cr);
+}
+
+void paintFascia(cairo_t* cr) {
+  beginBand(cr, FasciaBand);
+  fillAlong(cr, -0.1, 0.035, 0, 1, rgb(232, 236, 238));
+  cairo_rectangle(cr, 0.035, -1, 0.365, 3);
+  cairo_pattern_t* panel = cairo_pattern_create_linear(0.035, 0, 0.4, 0);
+  cairo_pattern_add_color_stop_rgb(panel, 0, 40 / 255.0, 192 / 255.0, 178 / 255.0);
+  cairo_pattern_add_color_stop_rgb(panel, 1, palette::LineDark.r, palette::LineDark.g,
+                                   palette::LineDark.b);
+  cairo_set_source(cr, panel);
+  cairo_fill(cr);
+  cairo_pattern_destroy(panel);
+  fillAlong(cr, 0.31, 0.325, 0, 1, rgb(236, 244, 244));
+  fillAlong(cr, 0.4, 0.55, 0, 1, rgb(30, 48, 56));
+  cairo_restore(cr);
+}
+
+Picture platformPicture() {
+  Picture p = makePicture(PlatformTextureWidth, PlatformTextureHeight, true);
+  paintEdgeBand(p.cr);
+  paintPaving(p.cr);
+  paintEdgeFace(p.cr);
+  paintShell(p.cr);
+  paintScreen(p.cr);
+  paintCeiling(p.cr);
+  paintFascia(p.cr);
+  for (const auto& [band, c] :
+       {std::pair{RoofBand, rgb(52, 62, 78)}, std::pair{LampBand, rgb(255, 250, 232)}}) {
+    beginBand(p.cr, band);
+    fillAlong(p.cr, -0.5, band.metres + 0.5, 0, 1, c);
+    cairo_restore(p.cr);
+  }
+  return p;
 }
 
 Model stopMarker() {
@@ -331,9 +622,11 @@ bool writeTextures(const std::string& dir) {
   cairo_close_path(s.cr);
   setColour(s.cr, palette::Ink);
   cairo_fill(s.cr);
+  Picture platform = platformPicture();
   return savePicture(b, dir + "/Model/Texture/ballast.png") &&
          savePicture(c, dir + "/Model/Texture/concrete.png") &&
-         savePicture(s, dir + "/Model/Texture/stop.png");
+         savePicture(s, dir + "/Model/Texture/stop.png") &&
+         savePicture(platform, dir + "/Model/" + PlatformTexture);
 }
 
 }  // namespace
