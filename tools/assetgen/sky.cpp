@@ -326,7 +326,7 @@ constexpr double SkylineTextureMetres = 16;
 Model backgroundBand() {
   Model model;
   // Little sun and much steady light: at this distance the haze flattens the shading.
-  int far = addMaterial(model, hazyMaterial("far hills", "Texture/hills_far.png", 0.16, 0.35, 80));
+  int far = addMaterial(model, hazyMaterial("far hills", "Texture/hills_far.png", 0.3, 0.25, 80));
   int near = addMaterial(model, hazyMaterial("hills", "Texture/hills.png", 0.5, 0.15, 80));
   int city[3];
   for (int i = 0; i < 3; ++i)
@@ -493,7 +493,7 @@ void drawFarHillLayer(cairo_t* cr, double width, double height) {
   }
   for (double x = 0; x < width; x += 5) {
     double reach = height * (0.2 + 0.35 * (0.5 + wrappingWave(x, width, 0.5, 95)));
-    drawWood(cr, noise, x - 2, -3, 5, reach, 5, rgb(140, 158, 176, 0.45), rgb(156, 172, 188, 0.4));
+    drawWood(cr, noise, x - 2, -3, 5, reach, 5, rgb(124, 144, 166, 0.5), rgb(146, 164, 182, 0.45));
   }
 }
 
@@ -552,8 +552,8 @@ bool writeSkyAndHills(const std::string& assetsDir) {
   bool ok = writeSkyPicture(assetsDir + "/Image/Background.png") &&
             writeHillTexture(texture + "hills.png", 1024, 256, rgb(132, 152, 128),
                              rgb(110, 138, 92), drawNearHillLayer, 0.55, 0.12) &&
-            writeHillTexture(texture + "hills_far.png", 1024, 128, rgb(176, 192, 206),
-                             rgb(148, 166, 182), drawFarHillLayer, 0.6, 0.25);
+            writeHillTexture(texture + "hills_far.png", 1024, 128, rgb(170, 186, 204),
+                             rgb(128, 148, 170), drawFarHillLayer, 0.5, 0.2);
   for (int look = 0; look < 3 && ok; ++look)
     ok = writeSkylineTexture(texture + SkylineTextures[look] + ".png", look);
   return ok && saveModel(backgroundBand(), assetsDir + "/Model/Background.mqo");
