@@ -234,11 +234,9 @@ bool writeSkyPicture(const std::string& path) {
   for (int y = 0; y < SkyHeight; ++y) {
     auto* row = reinterpret_cast<uint32_t*>(data + y * stride);
     for (int x = 0; x < SkyWidth; ++x) {
-      // A little noise before rounding, so that the long gentle gradients show no bands.
-      double dither = hashUnit(x, y, 7) - 0.5;
       const Colour& c = sky[y * SkyWidth + x];
       auto channel = [&](double v) {
-        return static_cast<uint32_t>(std::clamp(std::lround(v + dither), 0L, 255L));
+        return static_cast<uint32_t>(std::clamp(std::lround(v), 0L, 255L));
       };
       row[x] = 0xff000000u | channel(c.r) << 16 | channel(c.g) << 8 | channel(c.b);
     }
