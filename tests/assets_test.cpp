@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <complex>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -20,6 +22,7 @@
 #include "layouts/menu_sheet.h"
 #include "layouts/result_sheet.h"
 #include "layouts/settings_sheet.h"
+#include "layouts/sun_light.h"
 #include "layouts/title_sheet.h"
 #include "layouts/tutorial_sheet.h"
 #include "platform/model_file.h"
@@ -700,6 +703,119 @@ TEST(Assets, SceneryModelsHaveTheirSizes) {
   ASSERT_TRUE(stop) << error;
   Extent s = extentOf(*stop);
   EXPECT_NEAR(s.max[1] - s.min[1], 2.5, 0.3);
+}
+
+// The band's hills are rolling ground, not facets, and they fade into the haze that the sky
+// picture lays along the horizon: the far crests nearly take its colour, and the near hills are
+// hazier at their crests than at their feet.
+TEST(Assets, BandHillsAreShadedRoundAndFadeIntoTheHorizonHaze) {
+  std::string error;
+  std::optional<Mesh> band = readModel("Model/Background.mqo", &error);
+  ASSERT_TRUE(band) << error;
+  int hillBatches = 0;
+  for (const MeshBatch& batch : band->batches) {
+    if (batch.material < 0 ||
+        band->materials[batch.material].texturePath.find("hills") == std::string::npos)
+      continue;
+    ++hillBatches;
+    // Every corner at one place has one normal, so neighbouring faces meet without a crease.
+    std::map<std::array<float, 3>, std::array<float, 3>> normals;
+    size_t creases = 0;
+    for (const MeshVertex& v : batch.vertices) {
+      auto [seen, fresh] =
+          normals.try_emplace({v.position[0], v.position[1], v.position[2]},
+                              std::array<float, 3>{v.normal[0], v.normal[1], v.normal[2]});
+      const std::array<float, 3>& n = seen->second;
+      creases += !fresh && n[0] * v.normal[0] + n[1] * v.normal[1] + n[2] * v.normal[2] < 0.9999f;
+    }
+    EXPECT_EQ(creases, 0u) << band->materials[batch.material].texturePath;
+  }
+  EXPECT_EQ(hillBatches, 2);
+
+  struct Mean {
+    double rgb[3] = {0, 0, 0};
+    double from(const Mean& other) const {
+      double d = 0;
+      for (int c = 0; c < 3; ++c) d = std::max(d, std::fabs(rgb[c] - other.rgb[c]));
+      return d;
+    }
+  };
+  auto meanOfRows = [](const Pixels& p, int y0, int y1) {
+    Mean m;
+    for (int y = y0; y < y1; ++y)
+      for (int x = 0; x < p.width; ++x)
+        for (int c = 0; c < 3; ++c) m.rgb[c] += (p.argb[y * p.width + x] >> (16 - 8 * c)) & 0xff;
+    for (double& v : m.rgb) v /= static_cast<double>(p.width) * (y1 - y0);
+    return m;
+  };
+  std::optional<Pixels> sky = readPicture("Image/Background.png");
+  std::optional<Pixels> far = readPicture("Model/Texture/hills_far.png");
+  std::optional<Pixels> near = readPicture("Model/Texture/hills.png");
+  ASSERT_TRUE(sky && far && near);
+  // The far crests stand up to about a tenth of the picture's height above its middle, where a
+  // level camera's horizon lies.
+  Mean haze = meanOfRows(*sky, sky->height * 2 / 5, sky->height / 2);
+  EXPECT_LT(meanOfRows(*far, 0, 2).from(haze), 24);
+  EXPECT_LT(meanOfRows(*near, 0, 2).from(haze),
+            meanOfRows(*near, near->height - 2, near->height).from(haze));
+}
+
+// The clouds are lit from the sun of the world: brighter at the tops of their runs down a column
+// than at the bottoms, and at the sun's end of their runs along a row.
+TEST(Assets, CloudsAreLitFromTheSunsSide) {
+  std::optional<Pixels> sky = readPicture("Image/Background.png");
+  ASSERT_TRUE(sky);
+  const Pixels& p = *sky;
+  auto channel = [&](int x, int y, int c) {
+    return (p.argb[y * p.width + x] >> (16 - 8 * c)) & 0xff;
+  };
+  auto brightness = [&](int x, int y) {
+    return 0.3 * channel(x, y, 0) + 0.59 * channel(x, y, 1) + 0.11 * channel(x, y, 2);
+  };
+  // Clear sky is blue well above the horizon; a cloud is white or grey there.
+  const int clearBlueRows = p.height * 2 / 5;
+  auto cloud = [&](int x, int y) { return channel(x, y, 2) - channel(x, y, 0) < 30; };
+  // Counts the runs of cloud of at least 12 pixels along a line whose first end is brighter than
+  // its last, and those whose last end is.
+  auto countRuns = [&](int length, auto at, int* firstBrighter, int* lastBrighter) {
+    for (int i = 0; i < length;) {
+      if (!cloud(at(i).first, at(i).second)) {
+        ++i;
+        continue;
+      }
+      int start = i;
+      while (i < length && cloud(at(i).first, at(i).second)) ++i;
+      if (i - start < 12) continue;
+      double first = 0, last = 0;
+      for (int k = 0; k < 3; ++k) {
+        first += brightness(at(start + k).first, at(start + k).second);
+        last += brightness(at(i - 1 - k).first, at(i - 1 - k).second);
+      }
+      ++*(first > last ? firstBrighter : lastBrighter);
+    }
+  };
+  int topLit = 0, bottomLit = 0, leftLit = 0, rightLit = 0;
+  for (int x = 0; x < p.width; x += 3)
+    countRuns(
+        clearBlueRows,
+        [x](int i) {
+          return std::pair{x, i};
+        },
+        &topLit, &bottomLit);
+  for (int y = 0; y < clearBlueRows; y += 3)
+    countRuns(
+        p.width,
+        [y](int i) {
+          return std::pair{i, y};
+        },
+        &leftLit, &rightLit);
+  ASSERT_GT(topLit + bottomLit, 100);
+  ASSERT_GT(leftLit + rightLit, 100);
+  EXPECT_GT(topLit, bottomLit * 3) << "the sun stands above";
+  int sunSide = Sun.direction[0] < 0 ? leftLit : rightLit;
+  int shadeSide = Sun.direction[0] < 0 ? rightLit : leftLit;
+  EXPECT_GT(sunSide, shadeSide * 3 / 2)
+      << "the sun stands to the " << (Sun.direction[0] < 0 ? "left" : "right");
 }
 
 // Where each model stands and how big it is are the world's placement: its look may change, its

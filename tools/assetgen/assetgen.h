@@ -9,6 +9,8 @@ bool writeCabPictures(const std::string& assetsDir);
 bool writeStationAndResultPictures(const std::string& assetsDir);
 bool writeTrackModels(const std::string& assetsDir);
 bool writeSceneryModels(const std::string& assetsDir);
+// The sky picture behind the world and the band of hills that fades into its haze.
+bool writeSkyAndHills(const std::string& assetsDir);
 bool writeSounds(const std::string& assetsDir);
 
 // The installed game's desktop icons, as hicolor/NxN/apps/DesktopIconName.png under iconsDir:

@@ -16,7 +16,8 @@ int main(int argc, char** argv) {
   std::thread sounds([&] { soundsOk = writeSounds(assetsDir); });
   bool picturesOk = writeFrontEndPictures(assetsDir) && writeCabPictures(assetsDir) &&
                     writeStationAndResultPictures(assetsDir) && writeTrackModels(assetsDir) &&
-                    writeSceneryModels(assetsDir) && (argc < 3 || writeDesktopIcons(argv[2]));
+                    writeSceneryModels(assetsDir) && writeSkyAndHills(assetsDir) &&
+                    (argc < 3 || writeDesktopIcons(argv[2]));
   sounds.join();
   return picturesOk && soundsOk ? 0 : 1;
 }

@@ -517,78 +517,6 @@ Model floorModel() {
   return model;
 }
 
-// ---- Hills ----------------------------------------------------------------------------------
-
-// One range of the band: its foot stands at depth foot, its crest at depth crest, with a
-// shoulder between, so that each slope faces the light at its own angle and the range has
-// depth when its turned copies are seen from the side.
-struct HillRange {
-  double foot, crest;
-  double baseHeight, heightRange, wavelength;
-  unsigned seed;
-};
-
-void addHillRange(Model& model, int material, const HillRange& range, double halfWidth, double step,
-                  double (*bend)(double)) {
-  auto crest = [&](double x) {
-    return range.baseHeight + range.heightRange * valueNoise1d(x / range.wavelength, range.seed);
-  };
-  // The shoulder stands a little ahead of the crest, at a height that varies on its own.
-  auto shoulder = [&](double x) {
-    return crest(x) * (0.45 + 0.3 * valueNoise1d(x / 45 + 11, range.seed + 7));
-  };
-  double middle = (range.foot + range.crest) / 2;
-  for (double x = -halfWidth; x < halfWidth; x += step) {
-    double x1 = x + step;
-    Vec foot0 = {x, -2, bend(x) + range.foot}, foot1 = {x1, -2, bend(x1) + range.foot};
-    Vec mid0 = {x, shoulder(x), bend(x) + middle}, mid1 = {x1, shoulder(x1), bend(x1) + middle};
-    Vec top0 = {x, crest(x), bend(x) + range.crest}, top1 = {x1, crest(x1), bend(x1) + range.crest};
-    addQuad(model, material, foot0, foot1, mid1, mid0, {0, 1, -1});
-    addQuad(model, material, mid0, mid1, top1, top0, {0, 1, -1});
-  }
-}
-
-// The band's ends bend toward the viewer so that, with its two turned copies at the sides, it
-// closes the horizon while every point stays inside the 1000 m far clip.
-double bandBend(double x) {
-  double t = std::clamp((std::fabs(x) - 300) / 180, 0.0, 1.0);
-  return -150 * t * t * (3 - 2 * t);
-}
-
-Model backgroundBand() {
-  Model model;
-  // Hazy colours close to the sky's horizon, so the band melts into it; the farther, the hazier.
-  ModelMaterial farHills = material("far hills", rgb(150, 174, 190));
-  farHills.diffuse = 0.35;
-  farHills.emissive = 0.35;
-  ModelMaterial hills = material("hills", rgb(104, 136, 112));
-  hills.diffuse = 0.5;
-  hills.emissive = 0.2;
-  ModelMaterial towers = material("skyline", rgb(150, 162, 182));
-  towers.diffuse = 0.4;
-  towers.emissive = 0.3;
-  int far = addMaterial(model, farHills);
-  int near = addMaterial(model, hills);
-  int city = addMaterial(model, towers);
-  constexpr double halfWidth = 480, step = 20;
-  addHillRange(model, far, {40, 70, 40, 55, 160, 8}, halfWidth, step, bandBend);
-  addHillRange(model, near, {0, 25, 12, 26, 90, 9}, halfWidth, step, bandBend);
-  // Towers are blocks, not cut-outs: a front, a top and two sides catch the light differently.
-  Noise noise(17);
-  for (double x = -halfWidth; x < halfWidth;) {
-    double w = 12 + noise.next() * 26;
-    double h = 14 + noise.next() * noise.next() * 60;
-    double x1 = std::min(x + w, halfWidth);
-    double depth = 8 + noise.next() * 14;
-    if (noise.next() < 0.7) {
-      double z0 = std::min(bandBend(x), bandBend(x1)) - depth;
-      addBox(model, city, {x, -2, z0}, {x1, h, z0 + depth}, "-y+z");
-    }
-    x += w + noise.next() * 18;
-  }
-  return model;
-}
-
 struct Point2 {
   double x, y;
 };
@@ -812,7 +740,6 @@ bool writeSceneryModels(const std::string& assetsDir) {
   for (const Facade& f : Facades) drawFacade(f, object + "Texture/" + f.file + ".png", &ok);
   return ok && writeGroundTexture(model + "Texture/ground.png") &&
          writeLeafTexture(object + "Texture/leaves.png") &&
-         saveModel(backgroundBand(), model + "Background.mqo") &&
          saveModel(floorModel(), model + "Floor_01.mqo") &&
          saveModel(tree(), object + "Tree.mqo") &&
          saveModel(stationBuilding(), object + "1_0.mqo") &&

@@ -586,37 +586,6 @@ bool writeStationPlate(const std::string& dir, const char* folder, int station, 
   return savePicture(p, dir + "/Image/" + folder + "/" + std::to_string(station) + ".png");
 }
 
-bool writeSky(const std::string& dir) {
-  Picture p = makePicture(1920, 1080, true);
-  cairo_t* cr = p.cr;
-  // The horizon of a level camera is at mid-height; below it only haze shows past the ground.
-  cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, 1080);
-  cairo_pattern_add_color_stop_rgb(sky, 0.0, 0.24, 0.46, 0.74);
-  cairo_pattern_add_color_stop_rgb(sky, 0.35, 0.46, 0.66, 0.86);
-  cairo_pattern_add_color_stop_rgb(sky, 0.5, 0.80, 0.87, 0.92);
-  cairo_pattern_add_color_stop_rgb(sky, 0.56, 0.74, 0.80, 0.82);
-  cairo_pattern_add_color_stop_rgb(sky, 1.0, 0.50, 0.58, 0.54);
-  cairo_set_source(cr, sky);
-  cairo_paint(cr);
-  cairo_pattern_destroy(sky);
-  Noise noise(21);
-  for (int c = 0; c < 14; ++c) {
-    double cx = noise.next() * 1920, cy = 60 + noise.next() * 330;
-    double scale = 0.6 + noise.next() * 0.8;
-    for (int puff = 0; puff < 7; ++puff) {
-      cairo_save(cr);
-      cairo_translate(cr, cx + (puff - 3) * 40 * scale + noise.next() * 20,
-                      cy + noise.next() * 14 * scale);
-      cairo_scale(cr, 1.0, 0.38);
-      cairo_arc(cr, 0, 0, (40 + noise.next() * 40) * scale, 0, 2 * M_PI);
-      cairo_restore(cr);
-      setColour(cr, rgb(255, 255, 255, 0.10));
-      cairo_fill(cr);
-    }
-  }
-  return savePicture(p, dir + "/Image/Background.png");
-}
-
 }  // namespace
 
 bool writeCabPictures(const std::string& assetsDir) {
@@ -624,5 +593,5 @@ bool writeCabPictures(const std::string& assetsDir) {
          writeStationPlate(assetsDir, "StationDep", 1, true) &&
          writeStationPlate(assetsDir, "StationDep", 2, true) &&
          writeStationPlate(assetsDir, "StationArr", 2, false) &&
-         writeStationPlate(assetsDir, "StationArr", 3, false) && writeSky(assetsDir);
+         writeStationPlate(assetsDir, "StationArr", 3, false);
 }
