@@ -33,8 +33,19 @@ enum class Storey {
 // wide, and the storeys above, UpperBays wide and UpperStoreys high. Each bay is whole in itself,
 // so that a wall may end at any bay, and the bays of one picture differ a little, so that the
 // repeat does not show.
+// Pictures are drawn on a grid of 128 units a bay and a storey and written at half that, which
+// keeps the course's load frame and memory where they were.
 constexpr int BayPixels = 128;
 constexpr int StoreyPixels = 128;
+constexpr double PictureScale = 0.5;
+
+// A picture of width by height drawing units, written at PictureScale.
+Picture makeScaledPicture(int width, int height) {
+  Picture p = makePicture(static_cast<int>(width * PictureScale),
+                          static_cast<int>(height * PictureScale), true);
+  cairo_scale(p.cr, PictureScale, PictureScale);
+  return p;
+}
 constexpr int UpperBays = 2, UpperStoreys = 2, GroundBays = 4;
 
 struct Facade {
@@ -382,18 +393,18 @@ void drawGroundBay(cairo_t* cr, const Facade& f, int bay, double x, Noise& noise
 
 void drawFacade(const Facade& f, const std::string& folder, bool* ok) {
   Noise noise(static_cast<unsigned>(f.file[0]) * 131 + static_cast<unsigned>(f.file[1]));
-  Picture upper = makePicture(UpperBays * BayPixels, UpperStoreys * StoreyPixels, true);
-  paintWall(upper.cr, upper.width, upper.height, f.wall, noise);
+  Picture upper = makeScaledPicture(UpperBays * BayPixels, UpperStoreys * StoreyPixels);
+  paintWall(upper.cr, UpperBays * BayPixels, UpperStoreys * StoreyPixels, f.wall, noise);
   for (int storey = 0; storey < UpperStoreys; ++storey)
     for (int bay = 0; bay < UpperBays; ++bay)
       drawUpperBay(upper.cr, f, bay * BayPixels, storey * StoreyPixels, noise);
   *ok = savePicture(upper, folder + f.file + ".png") && *ok;
-  Picture ground = makePicture(GroundBays * BayPixels, StoreyPixels, true);
-  paintWall(ground.cr, ground.width, ground.height, f.wall, noise);
+  Picture ground = makeScaledPicture(GroundBays * BayPixels, StoreyPixels);
+  paintWall(ground.cr, GroundBays * BayPixels, StoreyPixels, f.wall, noise);
   for (int bay = 0; bay < GroundBays; ++bay)
     drawGroundBay(ground.cr, f, bay, bay * BayPixels, noise);
   // A darker plinth where rain splashes the foot of the wall.
-  cairo_rectangle(ground.cr, 0, StoreyPixels - 10, ground.width, 10);
+  cairo_rectangle(ground.cr, 0, StoreyPixels - 10, GroundBays * BayPixels, 10);
   verticalGradient(ground.cr, StoreyPixels - 10, StoreyPixels, rgb(0, 0, 0, 0), rgb(0, 0, 0, 0.25));
   cairo_fill(ground.cr);
   *ok = savePicture(ground, folder + f.file + "_ground.png") && *ok;
@@ -401,7 +412,7 @@ void drawFacade(const Facade& f, const std::string& folder, bool* ok) {
 
 // Red and white bands, the top one red, as aviation rules ask of a tall chimney.
 void drawChimney(const std::string& path, bool* ok) {
-  Picture p = makePicture(64, 256, true);
+  Picture p = makeScaledPicture(64, 256);
   setColour(p.cr, rgb(232, 230, 226));
   cairo_paint(p.cr);
   for (double band : {0.0, 40.0, 80.0}) fillRect(p.cr, 0, band, 64, 20, rgb(196, 58, 46));
@@ -417,7 +428,7 @@ void drawChimney(const std::string& path, bool* ok) {
 constexpr double RoofPictureMetres = 2.0;
 void drawRoof(const std::string& path, Rgba tile, bool* ok) {
   constexpr int Size = 128;
-  Picture p = makePicture(Size, Size, true);
+  Picture p = makeScaledPicture(Size, Size);
   Noise noise(53);
   setColour(p.cr, tile);
   cairo_paint(p.cr);
@@ -555,7 +566,7 @@ void addFlatRoof(Model& model, double x0, double x1, double z0, double z1, doubl
 // A roof membrane in sheets, with seams, darker patches where water stands and a hatch.
 void drawFlatRoof(const std::string& path, bool* ok) {
   constexpr int Size = 128;
-  Picture p = makePicture(Size, Size, true);
+  Picture p = makeScaledPicture(Size, Size);
   Noise noise(67);
   paintWall(p.cr, Size, Size, rgb(104, 106, 108), noise);
   for (int i = 0; i < 8; ++i) {
@@ -1333,22 +1344,6 @@ void drawTownTile(cairo_t* cr, double x0, double y0, double size, int kind, Nois
   cairo_restore(cr);
 }
 
-// A grain of a few levels on every pixel, so that the ground close to the track shows grass and
-// grit rather than flat colour; mipmapping evens it out in the distance.
-void addGrain(Picture& p, Noise& noise) {
-  cairo_surface_flush(p.surface);
-  unsigned char* data = cairo_image_surface_get_data(p.surface);
-  int stride = cairo_image_surface_get_stride(p.surface);
-  for (int y = 0; y < p.height; ++y)
-    for (int x = 0; x < p.width; ++x) {
-      int change = static_cast<int>(noise.next() * 17) - 8;
-      unsigned char* pixel = data + y * stride + 4 * x;
-      for (int c = 0; c < 3; ++c)
-        pixel[c] = static_cast<unsigned char>(std::clamp(pixel[c] + change, 0, 255));
-    }
-  cairo_surface_mark_dirty(p.surface);
-}
-
 bool writeGroundTexture(const std::string& path) {
   constexpr int Size = GroundTiles * GroundTilePixels;
   Picture p = makePicture(Size, Size, true);
@@ -1361,7 +1356,6 @@ bool writeGroundTexture(const std::string& path) {
     else
       drawTownTile(p.cr, x0, y0, GroundTilePixels, tile - FieldTileCount, noise);
   }
-  addGrain(p, noise);
   return savePicture(p, path);
 }
 
