@@ -413,6 +413,30 @@ TEST_F(ModelRenderTest, TextureBesideTheModelIsMappedWithVDownward) {
   kit->releaseModel(square);
 }
 
+// Far off, a finely painted face shows its picture's average colour instead of whichever of its
+// texels a pixel's centre happens to fall on, so that it does not shimmer as it moves.
+TEST_F(ModelRenderTest, FarTexturesShowTheirAverageColour) {
+  // 128 x 128 in squares of 4 texels, red and green.
+  SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 128, 128, 32, SDL_PIXELFORMAT_RGBA32);
+  for (int y = 0; y < 128; ++y)
+    for (int x = 0; x < 128; ++x) {
+      Pixel p = (x / 4 + y / 4) % 2 == 0 ? Red : Green;
+      auto* pixel = static_cast<uint8_t*>(picture->pixels) + y * picture->pitch + 4 * x;
+      pixel[0] = p.red, pixel[1] = p.green, pixel[2] = p.blue, pixel[3] = 255;
+    }
+  ASSERT_EQ(IMG_SavePNG(picture, (assetsFolder / "ModelRenderTest" / "checks.png").c_str()), 0);
+  SDL_FreeSurface(picture);
+  ModelHandle square = load(
+      "checked.mqo", squareModel("\"c\" col(1 1 1 1) dif(0) amb(0) emi(1) tex(\"checks.png\")"));
+  // About 9 pixels across, some 15 texels to a pixel, so that the pixels' centres do not all
+  // fall at one place in the pattern.
+  kit->setCamera({0, 0, -47}, 0, 0, 0);
+  kit->drawModel(square);
+  for (int dx = -2; dx <= 1; ++dx)
+    for (int dy = -2; dy <= 1; ++dy) expectPixel(160 + dx, 120 + dy, {128, 128, 0}, 24);
+  kit->releaseModel(square);
+}
+
 TEST_F(ModelRenderTest, CopiesOutliveTheirSourceAndReleasedHandlesStayDead) {
   ModelHandle source = load("shared.mqo", boxModel(RedGlow));
   ModelHandle copy = kit->copyModel(source);
