@@ -25,6 +25,7 @@
 #include "layouts/sun_light.h"
 #include "layouts/title_sheet.h"
 #include "layouts/tutorial_sheet.h"
+#include "platform/material_light.h"
 #include "platform/model_file.h"
 #include "platform/sound_data.h"
 #include "test_support.h"
@@ -588,8 +589,7 @@ TEST(Assets, PlatformPicturesRunAlongTheTrackMetreForMetre) {
 }
 
 TEST(Assets, CanopyCeilingsAreLightWithoutTheSun) {
-  // The renderer's even ambient light; a face seen from below gets nothing from the sun.
-  constexpr float AmbientLight = 0.6f;
+  // A face seen from below gets nothing from the sun, only the light from all around.
   for (const char* file :
        {"Model/Platform_01.mqo", "Model/Platform_02_High.mqo", "Model/Platform_03_High.mqo"}) {
     std::string error;
@@ -610,8 +610,7 @@ TEST(Assets, CanopyCeilingsAreLightWithoutTheSun) {
     // Faces show only their front, so the ceiling must face the platform below it.
     EXPECT_LT(ceilingFacing, 0) << file;
     for (int c = 0; c < 3; ++c)
-      EXPECT_GT(ceiling->colour[c] * (ceiling->ambient * AmbientLight + ceiling->emissive), 0.55f)
-          << file;
+      EXPECT_GT(ceiling->colour[c] * steadyLight(*ceiling), 0.55f) << file;
   }
 }
 

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "layouts/sun_light.h"
 #include "pixels.h"
 #include "platform/sdl/sdl_kit.h"
 #include "start_kit.h"
@@ -294,6 +295,57 @@ TEST_F(ModelRenderTest, FacesShowTheirFrontUnlessMarkedForBothSides) {
   EXPECT_LT(frontBrightness, 200);
 }
 
+// Each face is lit by the world's sun: its material's light from all around, and more the
+// straighter it faces the sun, whichever way the model is turned; a lamp glows whatever it faces.
+TEST_F(ModelRenderTest, FacesAreLitByHowTheyFaceTheSun) {
+  const std::string grey = "\"grey\" col(0.5 0.5 0.5 1) dif(0.8) amb(0.6) emi(0)";
+  const std::string white = "\"white\" col(1 1 1 1) dif(0.8) amb(0.6) emi(0)";
+  const std::string lamp = "\"lamp\" col(0.5 0.5 0.5 1) dif(0) amb(0) emi(1)";
+  // A textured face takes its colour from the picture, a plain mid grey here.
+  SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_FillRect(picture, nullptr, SDL_MapRGBA(picture->format, 128, 128, 128, 255));
+  ASSERT_EQ(IMG_SavePNG(picture, (assetsFolder / "ModelRenderTest" / "grey.png").c_str()), 0);
+  SDL_FreeSurface(picture);
+  const std::string painted = "\"painted\" col(1 1 1 1) dif(0.8) amb(0.6) emi(0) tex(\"grey.png\")";
+  const float* s = Sun.direction;
+  const float sideways[3] = {s[2], 0, -s[0]};  // level, at right angles to the sun
+  struct Case {
+    const char* name;
+    const std::string& material;
+    std::array<float, 3> facing;  // the square's front, in the world
+    float brightness;             // of the material's colour
+  };
+  const Case cases[] = {
+      {"toward", grey, {s[0], s[1], s[2]}, Sun.ambient + Sun.diffuse},
+      {"away", grey, {-s[0], -s[1], -s[2]}, Sun.ambient},
+      {"sideways", grey, {sideways[0], sideways[1], sideways[2]}, Sun.ambient},
+      {"half", grey, {0, 0, -1}, Sun.ambient - Sun.diffuse * s[2]},
+      {"full", white, {s[0], s[1], s[2]}, 1},  // never brighter than full colour
+      {"lamp away", lamp, {-s[0], -s[1], -s[2]}, 1},
+      {"painted toward", painted, {s[0], s[1], s[2]}, Sun.ambient + Sun.diffuse},
+      {"painted away", painted, {-s[0], -s[1], -s[2]}, Sun.ambient},
+  };
+  for (const Case& c : cases) {
+    std::array<float, 3> f = c.facing;
+    const float length = std::sqrt(f[0] * f[0] + f[1] * f[1] + f[2] * f[2]);
+    for (float& v : f) v /= length;
+    // The square faces -z; turned about x then y its front faces f, and the camera looks at it
+    // from 5 m out along f.
+    const float pitch = std::asin(f[1]), heading = std::atan2(-f[0], -f[2]);
+    ModelHandle square = load(std::string(c.name) + ".mqo", squareModel(c.material));
+    kit->setModelRotation(square, {pitch, heading, 0});
+    kit->setCamera({5 * f[0], 5 * f[1], 5 * f[2]}, -pitch, heading, 0);
+    kit->clearDrawTarget();
+    kit->drawModel(square);
+    const float colour = &c.material == &white     ? 1.0f
+                         : &c.material == &painted ? 128 / 255.0f
+                                                   : 0.5f;
+    const int expected = static_cast<int>(std::lround(255 * std::min(colour * c.brightness, 1.0f)));
+    EXPECT_NEAR(readPixel(160, 120).red, expected, 2) << c.name;
+    kit->releaseModel(square);
+  }
+}
+
 // Blending faces go over every opaque face drawn with them, so the glass shows the box behind it
 // even when the box is drawn after it.
 TEST_F(ModelRenderTest, HalfTransparentMaterialBlendsOverWhatIsBehind) {
@@ -358,6 +410,30 @@ TEST_F(ModelRenderTest, TextureBesideTheModelIsMappedWithVDownward) {
   expectPixel(160 + 30, 120 - 30, Green, 8);
   expectPixel(160 - 30, 120 + 30, Blue, 8);
   expectPixel(160 + 30, 120 + 30, White, 8);
+  kit->releaseModel(square);
+}
+
+// Far off, a finely painted face shows its picture's average colour instead of whichever of its
+// texels a pixel's centre happens to fall on, so that it does not shimmer as it moves.
+TEST_F(ModelRenderTest, FarTexturesShowTheirAverageColour) {
+  // 128 x 128 in squares of 4 texels, red and green.
+  SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 128, 128, 32, SDL_PIXELFORMAT_RGBA32);
+  for (int y = 0; y < 128; ++y)
+    for (int x = 0; x < 128; ++x) {
+      Pixel p = (x / 4 + y / 4) % 2 == 0 ? Red : Green;
+      auto* pixel = static_cast<uint8_t*>(picture->pixels) + y * picture->pitch + 4 * x;
+      pixel[0] = p.red, pixel[1] = p.green, pixel[2] = p.blue, pixel[3] = 255;
+    }
+  ASSERT_EQ(IMG_SavePNG(picture, (assetsFolder / "ModelRenderTest" / "checks.png").c_str()), 0);
+  SDL_FreeSurface(picture);
+  ModelHandle square = load(
+      "checked.mqo", squareModel("\"c\" col(1 1 1 1) dif(0) amb(0) emi(1) tex(\"checks.png\")"));
+  // About 9 pixels across, some 15 texels to a pixel, so that the pixels' centres do not all
+  // fall at one place in the pattern.
+  kit->setCamera({0, 0, -47}, 0, 0, 0);
+  kit->drawModel(square);
+  for (int dx = -2; dx <= 1; ++dx)
+    for (int dy = -2; dy <= 1; ++dy) expectPixel(160 + dx, 120 + dy, {128, 128, 0}, 24);
   kit->releaseModel(square);
 }
 

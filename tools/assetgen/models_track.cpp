@@ -30,6 +30,13 @@ constexpr double ParapetThickness = 0.2;
 constexpr double ContactWireY = RailTopY + 5.0;
 constexpr double MessengerWireY = 4.95;
 constexpr double WireHalfWidth = 0.015;
+// The sheet seen from below is wider than the wire and fades out across it, so that the wire's
+// edges are soft on the screen instead of stair-stepped, and a far wire thinner than a pixel
+// shows as a faint line, not as dashes.
+constexpr double WireSheetHalfWidth = 0.04;
+constexpr double WireSpread = 0.016;  // how far from the centre the wire's shade falls to a third
+constexpr int WirePictureWidth = 32;
+constexpr Rgba WireColour = rgb(60, 52, 44);
 
 constexpr double PlatformAboveRail = 1.1;
 constexpr double PlatformDeckY = RailTopY + PlatformAboveRail;
@@ -90,15 +97,17 @@ void addWallStrip(Model& model, int material, double x, double y0, double y1, do
           {1, v}, {1, 0}, {0, 0});
 }
 
-// A wire seen from below and from the side: a flat strip and an upright one, crossed.
+// A wire seen from below and from the side: a flat strip and an upright one, crossed, the wire's
+// picture running across each.
 void addWireRun(Model& model, int material, double y) {
-  addFloorStrip(model, material, -WireHalfWidth, WireHalfWidth, y - WireHalfWidth);
+  addFloorStrip(model, material, -WireSheetHalfWidth, WireSheetHalfWidth, y - WireHalfWidth);
   addQuad(model, material, {0, y - WireHalfWidth, 0}, {0, y - WireHalfWidth, 1},
-          {0, y + WireHalfWidth, 1}, {0, y + WireHalfWidth, 0}, {1, 0, 0});
+          {0, y + WireHalfWidth, 1}, {0, y + WireHalfWidth, 0}, {1, 0, 0}, {0, 0}, {0, 1}, {1, 1},
+          {1, 0});
 }
 
 void addOverheadWire(Model& model) {
-  ModelMaterial wireColour = colour("wire", rgb(60, 52, 44));
+  ModelMaterial wireColour = colour("wire", WireColour, "Texture/wire.png");
   wireColour.bothSides = true;  // two crossed sheets, seen from below and from either side
   int wire = addMaterial(model, wireColour);
   addWireRun(model, wire, ContactWireY);
@@ -629,6 +638,22 @@ bool writeTextures(const std::string& dir) {
          savePicture(platform, dir + "/Model/" + PlatformTexture);
 }
 
+// The wire across its sheet: its colour, opaque at the centre and fading out to either edge. The
+// picture is the same all along the wire.
+bool writeWirePicture(const std::string& dir) {
+  Picture w = makePicture(WirePictureWidth, 4);
+  for (int column = 0; column < WirePictureWidth; ++column) {
+    double across = ((column + 0.5) / WirePictureWidth * 2 - 1) * WireSheetHalfWidth;
+    Rgba shade = WireColour;
+    // Flat across the wire itself and falling off quickly beside it.
+    shade.a = std::exp(-std::pow(across / WireSpread, 4));
+    cairo_rectangle(w.cr, column, 0, 1, 4);
+    setColour(w.cr, shade);
+    cairo_fill(w.cr);
+  }
+  return savePicture(w, dir + "/Model/Texture/wire.png");
+}
+
 }  // namespace
 
 bool writeTrackModels(const std::string& assetsDir) {
@@ -638,5 +663,5 @@ bool writeTrackModels(const std::string& assetsDir) {
   for (const PlatformKind& kind : PlatformKinds)
     if (!saveModel(platformSlice(kind), dir + kind.file + ".mqo")) return false;
   return saveModel(pole(), dir + "Pole.mqo") && saveModel(stopMarker(), dir + "Stop.mqo") &&
-         writeTextures(assetsDir);
+         writeTextures(assetsDir) && writeWirePicture(assetsDir);
 }

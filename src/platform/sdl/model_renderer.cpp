@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "platform/asset_path.h"
+#include "platform/material_light.h"
 #include "platform/model_file.h"
 #include "platform/sdl/gl_program.h"
 
@@ -20,71 +21,62 @@ namespace {
 
 // Normals point to the side from which a face's corners run clockwise on the screen, its front.
 // Only fronts are drawn: a face marked as seen from both sides is uploaded a second time, turned
-// round, so that its back is a front lit by the reversed normal. Textures hold
-// premultiplied colour and so does the output, as on the kit's screens. Factors are diffuse,
-// ambient, emissive, and 1 when the face is textured. Plain and textured faces have a shader
-// each: a software rasteriser would otherwise sample the texture for plain faces as well.
-// What is fixed for a face (its colour under each kind of light, its opacity) is worked out in
-// the vertex shader rather than again for every pixel.
+// round, so that its back is a front lit by the reversed normal. Textures hold premultiplied
+// colour and so does the output, as on the kit's screens. The sun's light is worked out at each
+// corner, never for each pixel: a corner carries the light its material gets whichever way it
+// faces and what it gains facing the sun, and the vertex shader adds the share its normal turns
+// toward the sun. A textured face takes its colour from the picture and only the opacity from
+// its material. Plain and textured faces have a shader each: a software rasteriser would
+// otherwise sample the texture for plain faces as well.
 constexpr const char* VertexShaderHead = R"(#version 330 core
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec3 normal;
 layout(location = 2) in vec2 uv;
 layout(location = 3) in vec4 colour;
-layout(location = 4) in vec4 factors;
+layout(location = 4) in vec2 light;  // steady, and the gain facing the sun
 uniform mat4 transform;
-uniform vec3 lightInModel;
-const float AmbientLight = 0.6;
+uniform vec3 sunInModel;
+float brightness() {
+  return light.x + light.y * max(dot(normal, sunInModel), 0.0);
+}
 )";
-// Textured faces: the texture coordinates and the light's facing (interpolated, so smooth
-// corners shade smoothly); diffuse, ambient with emissive, and opacity for the face.
+// Textured faces: the picture times the corner's brightness and the material's opacity, no
+// brighter than full colour.
 constexpr const char* TexturedVertexShader = R"(
-out vec3 surface;
-flat out vec3 shading;
+out vec2 surface;
+out vec4 tint;
 void main() {
   gl_Position = transform * vec4(position, 1.0);
-  surface = vec3(uv, dot(normal, lightInModel));
-  shading = vec3(factors.x, factors.y * AmbientLight + factors.z, colour.a);
+  surface = uv;
+  tint = vec4(vec3(brightness()), 1.0) * colour.a;
 }
 )";
 constexpr const char* TexturedFragmentShader = R"(#version 330 core
-in vec3 surface;
-flat in vec3 shading;
+in vec2 surface;
+in vec4 tint;
 uniform sampler2D picture;
 out vec4 result;
 void main() {
-  float lambert = max(surface.z, 0.0);
-  vec4 base = texture(picture, surface.xy);
-  vec3 lit = base.rgb * (shading.x * lambert + shading.y);
-  result = vec4(min(lit, vec3(base.a)), base.a) * shading.z;
+  vec4 lit = texture(picture, surface) * tint;
+  result = vec4(min(lit.rgb, vec3(lit.a)), lit.a);
 }
 )";
-// Plain faces: the face's colour lit by diffuse light, and by ambient with emissive light.
+// Plain faces: the material's colour lit at each corner, no brighter than full colour, and
+// premultiplied by its opacity.
 constexpr const char* PlainVertexShader = R"(
-out float lightFacing;
-flat out vec4 diffuseColour;  // and the opacity
-flat out vec3 steadyColour;
+out vec4 lit;
 void main() {
   gl_Position = transform * vec4(position, 1.0);
-  lightFacing = dot(normal, lightInModel);
-  diffuseColour = vec4(colour.rgb * factors.x, colour.a);
-  steadyColour = colour.rgb * (factors.y * AmbientLight + factors.z);
+  lit = vec4(min(colour.rgb * brightness(), vec3(1.0)), 1.0) * colour.a;
 }
 )";
 constexpr const char* PlainFragmentShader = R"(#version 330 core
-in float lightFacing;
-flat in vec4 diffuseColour;
-flat in vec3 steadyColour;
+in vec4 lit;
 out vec4 result;
 void main() {
-  float lambert = max(lightFacing, 0.0);
-  vec3 lit = diffuseColour.rgb * lambert + steadyColour;
-  result = vec4(min(lit, vec3(1.0)), 1.0) * diffuseColour.a;
+  result = lit;
 }
 )";
-
-// Toward the light: above, a little to the right, and from the camera's side of the scene.
-constexpr float TowardLight[3] = {0.26726f, 0.89087f, -0.36690f};
 
 constexpr float VerticalFieldOfView = 1.0471976f;  // 60 degrees
 
@@ -160,7 +152,7 @@ struct ModelRenderer::DrawVertex {
   float normal[3];
   float uv[2];
   uint8_t colour[4];
-  uint8_t factors[4];  // diffuse, ambient, emissive, 255 when textured
+  float light[2];  // steady, and the gain facing the sun
 };
 
 bool ModelRenderer::initialise() {
@@ -178,7 +170,7 @@ bool ModelRenderer::initialise() {
       return false;
     }
     made.transformLocation = glGetUniformLocation(made.program, "transform");
-    made.lightLocation = glGetUniformLocation(made.program, "lightInModel");
+    made.sunLocation = glGetUniformLocation(made.program, "sunInModel");
     glUseProgram(made.program);
     glUniform1i(glGetUniformLocation(made.program, "picture"), 0);
   }
@@ -327,10 +319,8 @@ std::vector<ModelRenderer::DrawVertex> ModelRenderer::buildVertices(
       batches.push_back({static_cast<int>(vertices.size()), 0, group});
     DrawVertex vertex;
     for (int i = 0; i < 4; ++i) vertex.colour[i] = toByte(material.colour[i]);
-    vertex.factors[0] = toByte(material.diffuse);
-    vertex.factors[1] = toByte(material.ambient);
-    vertex.factors[2] = toByte(material.emissive);
-    vertex.factors[3] = group.texture != 0 ? 255 : 0;
+    vertex.light[0] = steadyLight(material);
+    vertex.light[1] = sunGain(material);
     const std::vector<MeshVertex>& corners = source->vertices;
     for (size_t first = 0; first + 2 < corners.size(); first += 3) {
       for (size_t i = 0; i < 3; ++i) vertices.push_back(placeCorner(vertex, corners[first + i], 1));
@@ -383,7 +373,7 @@ void ModelRenderer::uploadVertices(const std::vector<DrawVertex>& vertices, Load
   attribute(1, 3, GL_FLOAT, offsetof(DrawVertex, normal));
   attribute(2, 2, GL_FLOAT, offsetof(DrawVertex, uv));
   attribute(3, 4, GL_UNSIGNED_BYTE, offsetof(DrawVertex, colour));
-  attribute(4, 4, GL_UNSIGNED_BYTE, offsetof(DrawVertex, factors));
+  attribute(4, 2, GL_FLOAT, offsetof(DrawVertex, light));
   glBindVertexArray(0);
 }
 
@@ -577,8 +567,8 @@ int ModelRenderer::place(ModelHandle handle, int targetWidth, int targetHeight, 
                                r[2], r[5], r[8], 0, p[0], p[1], p[2], 1};
   multiply(viewProjection_, placement, placed->transform);
   for (int i = 0; i < 3; ++i)
-    placed->lightInModel[i] =
-        r[i] * TowardLight[0] + r[3 + i] * TowardLight[1] + r[6 + i] * TowardLight[2];
+    placed->sunInModel[i] =
+        r[i] * Sun.direction[0] + r[3 + i] * Sun.direction[1] + r[6 + i] * Sun.direction[2];
   return 0;
 }
 
@@ -657,5 +647,5 @@ void ModelRenderer::placeQueued(const FaceProgram& program, const PlacedModel& q
                                 const LoadedMesh& mesh) {
   glBindVertexArray(mesh.vertexArray);
   glUniformMatrix4fv(program.transformLocation, 1, GL_FALSE, queued.transform);
-  glUniform3fv(program.lightLocation, 1, queued.lightInModel);
+  glUniform3fv(program.sunLocation, 1, queued.sunInModel);
 }

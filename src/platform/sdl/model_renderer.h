@@ -21,12 +21,13 @@ struct MeshVertex;
 // looks up, and a positive twist rolls the camera clockwise about its line of sight, so that the
 // picture turns anticlockwise. The vertical field of view is 60 degrees. A model's rotation
 // (x, y, z) turns it about x first, then y, then z; (0, h, 0) turns +z toward +x, like the
-// camera's heading. A fixed light from above and in front of the scene plus an even ambient light
-// shade each face. A face is seen from its front only, unless its material is marked as seen from
-// both sides; its back is then lit as a front facing the other way. Materials whose colour alpha is
-// below 1 or whose texture has transparent pixels blend over what is drawn and do not hide what is
-// drawn after them; everything else is opaque and depth-tested. Faces that blend are drawn after
-// every opaque face drawn with them.
+// camera's heading. The world's sun (layouts/sun_light.h) lights each corner by how its normal
+// faces the sun, on top of an even light from all around (platform/material_light.h). A face is
+// seen from its front only, unless its material is marked as seen from both sides; its back is then
+// lit as a front facing the other way. Materials whose colour alpha is below 1 or whose texture has
+// transparent pixels blend over what is drawn and do not hide what is drawn after them; everything
+// else is opaque and depth-tested. Faces that blend are drawn after every opaque face drawn with
+// them.
 class ModelRenderer {
  public:
   // Called once the GL context exists, and before it is destroyed.
@@ -40,13 +41,13 @@ class ModelRenderer {
   int release(ModelHandle model);
   int setPosition(ModelHandle model, Vec3 position);
   int setRotation(ModelHandle model, Vec3 rotation);
-  // A model as it will be drawn: its mesh, where it lands in clip space and where the light lies
+  // A model as it will be drawn: its mesh, where it lands in clip space and where the sun lies
   // in its own space. Everything the camera and the model's placement decide is in it, so a
   // placed model may be drawn later, after either has moved.
   struct PlacedModel {
     int mesh = -1;
     float transform[16];
-    float lightInModel[3];
+    float sunInModel[3];
   };
   // Where a model lands as placed and seen now, in a target of that size; -1 for no model, and
   // false in *visible when nothing of it can be seen.
@@ -107,7 +108,7 @@ class ModelRenderer {
   struct FaceProgram {
     unsigned program = 0;
     int transformLocation = -1;
-    int lightLocation = -1;
+    int sunLocation = -1;
   };
 
   int loadMesh(const std::string& assetsParent, const std::string& filePath,

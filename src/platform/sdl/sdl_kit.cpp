@@ -428,7 +428,7 @@ void SdlKit::perform(const DrawCommand& command) {
       ModelRenderer::PlacedModel placed;
       placed.mesh = read.integer();
       for (float& value : placed.transform) value = read.real();
-      for (float& value : placed.lightInModel) value = read.real();
+      for (float& value : placed.sunInModel) value = read.real();
       drawModelNow(placed);
       break;
     }

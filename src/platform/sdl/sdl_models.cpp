@@ -38,7 +38,7 @@ int SdlKit::drawModel(ModelHandle model) {
   DrawCommand command{CommandOp::Model};
   command.put(placed.mesh);
   for (float value : placed.transform) command.put(value);
-  for (float value : placed.lightInModel) command.put(value);
+  for (float value : placed.sunInModel) command.put(value);
   keep(command);
   return 0;
 }
