@@ -361,7 +361,7 @@ struct Ink {
   int left = 1 << 20, top = 1 << 20, right = -1, bottom = -1;
 };
 template <typename Test>
-Ink inkIn(const Pixels& p, Region r, Test inked) {
+Ink inkIn(Region r, Test inked) {
   Ink ink;
   for (int y = 0; y < r.h; ++y)
     for (int x = 0; x < r.w; ++x)
@@ -380,12 +380,12 @@ TEST(Assets, SettingsValuesShareOneTypeAndSize) {
   std::optional<Pixels> p = readPicture("Image/SettingsMap.png");
   ASSERT_TRUE(p);
   auto opaque = [&](int x, int y) { return p->alpha(x, y) >= 128; };
-  const int capitalTop = inkIn(*p, sheetPiece(ScreenModeValues[0]), opaque).top;
+  const int capitalTop = inkIn(sheetPiece(ScreenModeValues[0]), opaque).top;
   for (const std::span<const Sprite> values :
        {std::span<const Sprite>(ScreenModeValues), std::span<const Sprite>(VolumeValues),
         std::span<const Sprite>(ControlTypeValues)})
     for (const Sprite& value : values) {
-      const Ink ink = inkIn(*p, sheetPiece(value), opaque);
+      const Ink ink = inkIn(sheetPiece(value), opaque);
       EXPECT_NEAR(ink.top, capitalTop, 1) << "the value at sheet y " << value.sourceY;
       EXPECT_GT(ink.left, 0) << "the value at sheet y " << value.sourceY;
       EXPECT_LT(ink.right, value.width - 1) << "the value at sheet y " << value.sourceY;
@@ -405,8 +405,7 @@ TEST(Assets, PauseHighlightFramesItsCaptionWithAClearMargin) {
   for (const Sprite& cursor : PauseCursors) {
     SCOPED_TRACE("the entry at y " + std::to_string(cursor.y));
     const Ink caption =
-        inkIn(*p,
-              {PausePanel.sourceX + cursor.x - PausePanel.x,
+        inkIn({PausePanel.sourceX + cursor.x - PausePanel.x,
                PausePanel.sourceY + cursor.y - PausePanel.y, cursor.width, cursor.height},
               white);
     ASSERT_GE(caption.right, caption.left) << "no caption";
@@ -429,7 +428,7 @@ TEST(Assets, ScoreCardHasEvenMarginsAboveAndBelow) {
   ASSERT_TRUE(p);
   const int seenRows = 1080 - ScorePanel.y;
   const Ink card =
-      inkIn(*p, {ScorePanel.sourceX + ScorePanel.width / 2, ScorePanel.sourceY, 1, seenRows},
+      inkIn({ScorePanel.sourceX + ScorePanel.width / 2, ScorePanel.sourceY, 1, seenRows},
             [&](int x, int y) { return p->alpha(x, y) >= 250; });
   ASSERT_GE(card.bottom, card.top) << "no card";
   const int above = ScorePanel.y + card.top, below = seenRows - 1 - card.bottom;
