@@ -282,10 +282,11 @@ Model platformSlice(const PlatformKind& kind) {
   fasciaColour.emissive = 0.25;
   int fascia = addMaterial(model, shell(fasciaColour));
   // The underside is lit by the station's own lamps, not by the sky, so it never falls into
-  // the flat dark of a face turned away from the sun.
+  // the flat dark of a face turned away from the sun; held below full light, so that its panels
+  // still show and the lamp strips stand out against it.
   ModelMaterial ceilingColour = colour("canopy ceiling", rgb(214, 216, 218), PlatformTexture);
-  ceilingColour.ambient = 1.0;
-  ceilingColour.emissive = 0.22;
+  ceilingColour.ambient = 0.75;
+  ceilingColour.emissive = 0.1;
   int ceiling = addMaterial(model, ceilingColour);
   ModelMaterial lampColour = colour("lamp", rgb(255, 250, 232), PlatformTexture);
   lampColour.emissive = 1.0;
