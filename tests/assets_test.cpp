@@ -549,10 +549,13 @@ TEST(Assets, EveryTrackSliceCarriesTheOverheadWireAtOneHeight) {
   EXPECT_GE(e.max[0], 0) << "the arm reaches over the track";
 }
 
+// Every platform slice the courses lay, with and without a canopy.
+constexpr const char* PlatformModels[] = {"Model/Platform_01.mqo", "Model/Platform_02_High.mqo",
+                                          "Model/Platform_02_Low.mqo", "Model/Platform_03_High.mqo",
+                                          "Model/Platform_03_Low.mqo"};
+
 TEST(Assets, PlatformSlicesHaveNothingStandingAtOnePlaceAlongThem) {
-  for (const char* file :
-       {"Model/Platform_01.mqo", "Model/Platform_02_High.mqo", "Model/Platform_02_Low.mqo",
-        "Model/Platform_03_High.mqo", "Model/Platform_03_Low.mqo"}) {
+  for (const char* file : PlatformModels) {
     std::string error;
     std::optional<Mesh> mesh = readModel(file, &error);
     ASSERT_TRUE(mesh) << file << ": " << error;
@@ -568,9 +571,7 @@ TEST(Assets, PlatformSlicesHaveNothingStandingAtOnePlaceAlongThem) {
 TEST(Assets, PlatformPicturesRunAlongTheTrackMetreForMetre) {
   // The picture's rows are a metre along the track on every face, so that a screen's posts, the
   // canopy's beams and the paving's joints line up with each other and across every slice's end.
-  for (const char* file :
-       {"Model/Platform_01.mqo", "Model/Platform_02_High.mqo", "Model/Platform_02_Low.mqo",
-        "Model/Platform_03_High.mqo", "Model/Platform_03_Low.mqo"}) {
+  for (const char* file : PlatformModels) {
     std::string error;
     std::optional<Mesh> mesh = readModel(file, &error);
     ASSERT_TRUE(mesh) << file << ": " << error;

@@ -101,6 +101,22 @@ class ModelRenderTest : public ::testing::Test {
     return kit->loadModel(("Assets\\ModelRenderTest\\" + name).c_str());
   }
 
+  // Writes a square opaque picture of size texels a side under Assets, colourAt(x, y) at each.
+  template <typename ColourAt>
+  static bool savePicture(const std::string& name, int size, ColourAt colourAt) {
+    SDL_Surface* picture =
+        SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_RGBA32);
+    for (int y = 0; y < size; ++y)
+      for (int x = 0; x < size; ++x) {
+        const Pixel p = colourAt(x, y);
+        auto* pixel = static_cast<uint8_t*>(picture->pixels) + y * picture->pitch + 4 * x;
+        pixel[0] = p.red, pixel[1] = p.green, pixel[2] = p.blue, pixel[3] = 255;
+      }
+    const bool saved = IMG_SavePNG(picture, (assetsFolder / "ModelRenderTest" / name).c_str()) == 0;
+    SDL_FreeSurface(picture);
+    return saved;
+  }
+
   // Reads a pixel of the back buffer, (x, y) from its top-left corner, once the kit has drawn
   // the models it queued.
   static Pixel readPixel(int x, int y) {
@@ -391,15 +407,9 @@ TEST_F(ModelRenderTest, AModelShowsAsItWasWhenDrawnWhateverFollows) {
 
 TEST_F(ModelRenderTest, TextureBesideTheModelIsMappedWithVDownward) {
   // 8 x 8, quarters red, green (top) and blue, white (bottom).
-  SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
-  for (int y = 0; y < 8; ++y)
-    for (int x = 0; x < 8; ++x) {
-      Pixel p = y < 4 ? (x < 4 ? Red : Green) : (x < 4 ? Blue : White);
-      auto* pixel = static_cast<uint8_t*>(picture->pixels) + y * picture->pitch + 4 * x;
-      pixel[0] = p.red, pixel[1] = p.green, pixel[2] = p.blue, pixel[3] = 255;
-    }
-  ASSERT_EQ(IMG_SavePNG(picture, (assetsFolder / "ModelRenderTest" / "quarters.png").c_str()), 0);
-  SDL_FreeSurface(picture);
+  ASSERT_TRUE(savePicture("quarters.png", 8, [](int x, int y) {
+    return y < 4 ? (x < 4 ? Red : Green) : (x < 4 ? Blue : White);
+  }));
 
   ModelHandle square = load(
       "painted.mqo", squareModel("\"p\" col(1 1 1 1) dif(0) amb(0) emi(1) tex(\"quarters.png\")"));
@@ -417,15 +427,8 @@ TEST_F(ModelRenderTest, TextureBesideTheModelIsMappedWithVDownward) {
 // texels a pixel's centre happens to fall on, so that it does not shimmer as it moves.
 TEST_F(ModelRenderTest, FarTexturesShowTheirAverageColour) {
   // 128 x 128 in squares of 4 texels, red and green.
-  SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 128, 128, 32, SDL_PIXELFORMAT_RGBA32);
-  for (int y = 0; y < 128; ++y)
-    for (int x = 0; x < 128; ++x) {
-      Pixel p = (x / 4 + y / 4) % 2 == 0 ? Red : Green;
-      auto* pixel = static_cast<uint8_t*>(picture->pixels) + y * picture->pitch + 4 * x;
-      pixel[0] = p.red, pixel[1] = p.green, pixel[2] = p.blue, pixel[3] = 255;
-    }
-  ASSERT_EQ(IMG_SavePNG(picture, (assetsFolder / "ModelRenderTest" / "checks.png").c_str()), 0);
-  SDL_FreeSurface(picture);
+  ASSERT_TRUE(savePicture("checks.png", 128,
+                          [](int x, int y) { return (x / 4 + y / 4) % 2 == 0 ? Red : Green; }));
   ModelHandle square = load(
       "checked.mqo", squareModel("\"c\" col(1 1 1 1) dif(0) amb(0) emi(1) tex(\"checks.png\")"));
   // About 9 pixels across, some 15 texels to a pixel, so that the pixels' centres do not all
