@@ -817,6 +817,46 @@ TEST(Assets, CloudsAreLitFromTheSunsSide) {
       << "the sun stands to the " << (Sun.direction[0] < 0 ? "left" : "right");
 }
 
+// A cloud ends in a soft, ragged edge that ramps over a few pixels into the sky: a sharp step
+// into plain sky that runs straight down a column or along a row is a cloud cut off by the box
+// it was drawn in.
+TEST(Assets, CloudsHaveNoStraightCuts) {
+  std::optional<Pixels> sky = readPicture("Image/Background.png");
+  ASSERT_TRUE(sky);
+  const Pixels& p = *sky;
+  auto difference = [&](int x0, int y0, int x1, int y1) {
+    int sum = 0;
+    for (int shift : {16, 8, 0})
+      sum += std::abs(static_cast<int>((p.argb[y0 * p.width + x0] >> shift) & 0xff) -
+                      static_cast<int>((p.argb[y1 * p.width + x1] >> shift) & 0xff));
+    return sum;
+  };
+  // Whether the step from (x, y) to its neighbour one (dx, dy) on is sharp, with plain sky on one
+  // side of it.
+  auto cut = [&](int x, int y, int dx, int dy) {
+    bool plainBefore = difference(x - 2 * dx, y - 2 * dy, x, y) < 6;
+    bool plainAfter = difference(x + dx, y + dy, x + 3 * dx, y + 3 * dy) < 6;
+    return difference(x, y, x + dx, y + dy) > 45 && (plainBefore || plainAfter);
+  };
+  // A flat base in front of an evenly lit cloud runs straight for a few pixels; a cut box ran
+  // for a hundred.
+  constexpr int LongestStraightRun = 12;
+  const int aboveHorizon = p.height / 2;
+  int longestDown = 0, longestAlong = 0;
+  for (int x = 2; x + 3 < p.width; ++x)
+    for (int y = 0, run = 0; y < aboveHorizon; ++y) {
+      run = cut(x, y, 1, 0) ? run + 1 : 0;
+      longestDown = std::max(longestDown, run);
+    }
+  for (int y = 2; y + 3 < aboveHorizon; ++y)
+    for (int x = 0, run = 0; x < p.width; ++x) {
+      run = cut(x, y, 0, 1) ? run + 1 : 0;
+      longestAlong = std::max(longestAlong, run);
+    }
+  EXPECT_LE(longestDown, LongestStraightRun) << "a cloud cut down a column";
+  EXPECT_LE(longestAlong, LongestStraightRun) << "a cloud cut along a row";
+}
+
 // Where each model stands and how big it is are the world's placement: its look may change, its
 // bounds about its origin may not.
 TEST(Assets, EveryModelKeepsItsBoundsAboutItsOrigin) {

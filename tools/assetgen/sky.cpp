@@ -135,12 +135,14 @@ Cloud makeCloud(Noise& noise, unsigned seed) {
     cloud.puffs.push_back({centre + (noise.next() - 0.5) * cloud.size * 0.45,
                            cloud.base - height * (0.55 + noise.next() * 0.3), radius});
   }
+  // The edge's noise can carry cloud out to 1.35 radii from a puff's centre.
+  constexpr double Reach = 1.4;
   cloud.left = cloud.right = centre;
   cloud.top = cloud.base;
   for (const Puff& p : cloud.puffs) {
-    cloud.left = std::min(cloud.left, p.x - p.radius * 1.3);
-    cloud.right = std::max(cloud.right, p.x + p.radius * 1.3);
-    cloud.top = std::min(cloud.top, p.y - p.radius * 1.3);
+    cloud.left = std::min(cloud.left, p.x - p.radius * Reach);
+    cloud.right = std::max(cloud.right, p.x + p.radius * Reach);
+    cloud.top = std::min(cloud.top, p.y - p.radius * Reach);
   }
   double ax, ay;
   antiSolarPoint(&ax, &ay);
@@ -151,6 +153,11 @@ Cloud makeCloud(Noise& noise, unsigned seed) {
   return cloud;
 }
 
+// The width in pixels over which a cloud's flat base fades out.
+double baseEdge(const Cloud& cloud) {
+  return std::max(2.0, cloud.size / 60);
+}
+
 // How much cloud there is at a point: above 0 inside, with a ragged edge and a flat base.
 double cloudDensity(const Cloud& cloud, double x, double y) {
   double inside = -1;
@@ -158,7 +165,7 @@ double cloudDensity(const Cloud& cloud, double x, double y) {
     inside = std::max(inside, 1 - std::hypot(x - p.x, y - p.y) / p.radius);
   double scale = cloud.size / 7;
   inside += (fractalNoise(x / scale, y / scale, cloud.seed) - 0.5) * 0.7;
-  double edge = std::max(1.0, cloud.size / 120);
+  double edge = baseEdge(cloud);
   double base =
       cloud.base + (valueNoise2d(x / (cloud.size / 10), 0.5, cloud.seed + 9) - 0.5) * 3 * edge;
   return inside * smoothstep(base + edge, base - 2 * edge, y);
@@ -168,9 +175,13 @@ void drawCloud(const Cloud& cloud, std::vector<Colour>& sky) {
   int x0 = std::max(0, static_cast<int>(cloud.left));
   int x1 = std::min(SkyWidth - 1, static_cast<int>(cloud.right) + 1);
   int y0 = std::max(0, static_cast<int>(cloud.top));
-  int y1 = std::min(static_cast<int>(HorizonY) - 1, static_cast<int>(cloud.base) + 2);
+  // The base wanders by up to one and a half edges and fades out over one more.
+  double edge = baseEdge(cloud);
+  int y1 = std::min(static_cast<int>(HorizonY) - 1, static_cast<int>(cloud.base + 3 * edge) + 1);
   double step = cloud.size * 0.035;
-  double softness = std::max(0.12, 2.5 / cloud.size);
+  // The edge fades over at least three pixels, so that a small cloud in front of another shows
+  // no hard line.
+  double softness = std::max(0.12, 15 / cloud.size);
   for (int y = y0; y <= y1; ++y)
     for (int x = x0; x <= x1; ++x) {
       double density = cloudDensity(cloud, x, y);
