@@ -379,12 +379,20 @@ int main(int argc, char** argv) {
   const Clock::time_point mainStart = Clock::now();
 
   WindowSize window;
+  int multisamples = 0;
   constexpr std::string_view WindowPrefix = "--window=";
+  constexpr std::string_view MultisamplePrefix = "--multisample=";
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
-    if (!argument.starts_with(WindowPrefix) ||
-        std::sscanf(argv[i] + WindowPrefix.size(), "%dx%d", &window.width, &window.height) != 2) {
-      std::fprintf(stderr, "usage: %s [--window=WIDTHxHEIGHT]\n", argv[0]);
+    bool understood =
+        argument.starts_with(WindowPrefix)
+            ? std::sscanf(argv[i] + WindowPrefix.size(), "%dx%d", &window.width, &window.height) ==
+                  2
+            : argument.starts_with(MultisamplePrefix) &&
+                  std::sscanf(argv[i] + MultisamplePrefix.size(), "%d", &multisamples) == 1 &&
+                  multisamples >= 0;
+    if (!understood) {
+      std::fprintf(stderr, "usage: %s [--window=WIDTHxHEIGHT] [--multisample=SAMPLES]\n", argv[0]);
       return 2;
     }
   }
@@ -395,6 +403,7 @@ int main(int argc, char** argv) {
   options.presentWaitsForDrawing = true;
   // Every frame is drawn, the repeated ones too: these time what drawing costs.
   options.skipUnchangedTurns = false;
+  options.multisamples = multisamples;
   std::unique_ptr<Kit> kit = makeSdlKit(options);
 
   RunTimes run;

@@ -158,6 +158,8 @@ bool SdlKit::openWindow(const WindowSettings& settings) {
   // The window's own buffer is the back buffer whenever it has the size the game asked for.
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, options_.multisamples > 0 ? 1 : 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, options_.multisamples);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN;
   int windowWidth = settings.width;
   int windowHeight = settings.height;

@@ -17,6 +17,10 @@ struct SdlKitOptions {
   // the window shows already. Off to prove that leaving them out changes nothing, and to time
   // what drawing costs.
   bool skipUnchangedTurns = true;
+  // Samples per pixel of the window's buffer; 0 for one. The game draws with one: its soft-edged
+  // wires cost nothing, where multisampling costs the software rasteriser more than a twentieth
+  // of a frame. Kept to measure that again.
+  int multisamples = 0;
 };
 
 // The real kit, behind Kit, so that its users compile without any SDL or GL header.
