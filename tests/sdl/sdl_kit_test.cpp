@@ -73,7 +73,7 @@ class SdlKitTest : public ::testing::Test {
     return readPixel(x, y, WindowHeight);
   }
 
-  // Writes a picture beside the test program and loads it through the kit's asset paths.
+  // Writes a picture under Assets beside the test program and loads it through the kit.
   static ImageHandle loadPicture(const char* name, int width, int height,
                                  std::initializer_list<Pixel> pixels) {
     return loadPictureFrom(name, width, height, std::vector<Pixel>(pixels));

@@ -5,10 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <stdexcept>
-#include <string_view>
 
 #include "platform/asset_path.h"
 #include "platform/kit_arguments.h"
