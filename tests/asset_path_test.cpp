@@ -7,10 +7,18 @@ TEST(AssetPath, TurnsBackslashesAndPutsTheTreeBesideTheGiven) {
             "/opt/game/Assets/Image/Title.png");
   EXPECT_EQ(resolveAssetPath("/opt/game/", "Assets\\Model\\Rail.mqo"),
             "/opt/game/Assets/Model/Rail.mqo");
+  EXPECT_EQ(resolveAssetPath("", "Assets/Sound/Horn.wav"), "Assets/Sound/Horn.wav");
+  EXPECT_EQ(pathInsideAssets("Assets\\Model\\Rail.mqo"), "Model/Rail.mqo");
+  EXPECT_EQ(pathInsideAssets("Assets/Image/Title.png"), "Image/Title.png");
 }
 
 TEST(AssetPath, RefusesPathsThatLeaveTheTree) {
-  for (const char* path : {"", "\\etc\\passwd", "/etc/passwd", "Assets\\..\\..\\secret",
-                           "Assets/Image/../../x.png", ".."})
-    EXPECT_EQ(resolveAssetPath("/opt/game", path), std::nullopt) << path;
+  for (const char* path :
+       {"", "\\etc\\passwd", "/etc/passwd", "Assets\\..\\..\\secret", "Assets/Image/../../x.png",
+        "..", "Image\\Title.png", "Assets", "Assets\\", "AssetsX\\a.png", "Assets\\..",
+        static_cast<const char*>(nullptr)}) {
+    const std::string shown = path ? path : "null";
+    EXPECT_EQ(resolveAssetPath("/opt/game", path), std::nullopt) << shown;
+    EXPECT_EQ(pathInsideAssets(path), std::nullopt) << shown;
+  }
 }

@@ -1,5 +1,6 @@
 #include "platform/asset_path.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string_view>
 
@@ -9,20 +10,26 @@ constexpr const char* InstalledAssetsParent = "../share/games/velmarod";
 
 }  // namespace
 
-std::optional<std::string> resolveAssetPath(const std::string& assetsParent, const char* path) {
-  if (path == nullptr || path[0] == '\0') return std::nullopt;
+std::optional<std::string> pathInsideAssets(const char* path) {
+  if (path == nullptr) return std::nullopt;
   std::string relative(path);
-  for (char& c : relative)
-    if (c == '\\') c = '/';
-  if (relative.front() == '/') return std::nullopt;
-  std::string_view rest(relative);
-  while (!rest.empty()) {
-    size_t slash = rest.find('/');
-    std::string_view piece = rest.substr(0, slash);
-    if (piece == "..") return std::nullopt;
+  std::replace(relative.begin(), relative.end(), '\\', '/');
+  constexpr std::string_view Prefix = "Assets/";
+  if (!relative.starts_with(Prefix) || relative.size() == Prefix.size()) return std::nullopt;
+  std::string_view rest = std::string_view(relative).substr(Prefix.size());
+  for (std::string_view left = rest; !left.empty();) {
+    const size_t slash = left.find('/');
+    if (left.substr(0, slash) == "..") return std::nullopt;
     if (slash == std::string_view::npos) break;
-    rest.remove_prefix(slash + 1);
+    left.remove_prefix(slash + 1);
   }
+  return std::string(rest);
+}
+
+std::optional<std::string> resolveAssetPath(const std::string& assetsParent, const char* path) {
+  const std::optional<std::string> inside = pathInsideAssets(path);
+  if (!inside) return std::nullopt;
+  const std::string relative = "Assets/" + *inside;
   if (assetsParent.empty()) return relative;
   return assetsParent.back() == '/' ? assetsParent + relative : assetsParent + "/" + relative;
 }

@@ -3,8 +3,13 @@
 #include <optional>
 #include <string>
 
-// Turns a game path such as "Assets\Image\Title.png" into a file path under assetsParent (the
-// folder that holds Assets). Paths that are absolute or climb out with ".." are refused.
+// The path inside Assets ("Image/Title.png") of a game path such as "Assets\Image\Title.png",
+// written with either separator. Paths that are empty, absolute, under another folder than Assets
+// or that climb out with ".." are refused.
+std::optional<std::string> pathInsideAssets(const char* path);
+
+// Turns a game path into a file path under assetsParent (the folder that holds Assets); refuses
+// what pathInsideAssets refuses.
 std::optional<std::string> resolveAssetPath(const std::string& assetsParent, const char* path);
 
 // Where a program finds the folder that holds Assets: beside itself, as in the build tree, or in

@@ -11,7 +11,7 @@
 // slot holds a new object. NoHandle (value -1) names nothing of any kind and is never returned for
 // a loaded object; every operation on NoHandle or on a released handle does nothing (and returns
 // -1 where it returns). Paths are written with backslashes under "Assets" and resolved beside the
-// executable.
+// executable; a path that leaves Assets loads nothing.
 
 // Names no object; it converts to a handle of every kind whose value is -1.
 struct NoHandleType {};

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/kit_arguments.h"
+
 namespace {
 
 constexpr float VolumeRangeDecibels = 40;
@@ -17,7 +19,7 @@ float rampedGain(float from, float to, int frames, float stepPerFrame) {
 }  // namespace
 
 float gainForVolume(int volume) {
-  volume = std::clamp(volume, 0, 255);
+  volume = clampedVolume(volume);
   if (volume == 0) return 0;
   float decibels = -VolumeRangeDecibels * static_cast<float>(255 - volume) / 255;
   return std::pow(10.0f, decibels / 20);
@@ -113,7 +115,7 @@ void Mixer::commitVolumes() {
 
 int Mixer::setFrequency(SoundHandle sound, int frequency) {
   Sound* found = sounds_.find(sound);
-  if (found == nullptr || frequency <= 0) return -1;
+  if (found == nullptr || !isFrequency(frequency)) return -1;
   found->frequency = frequency;
   return 0;
 }
@@ -125,6 +127,12 @@ int Mixer::isPlaying(SoundHandle sound) const {
                      [](const Voice& v) { return v.state == VoiceState::Playing; })
              ? 1
              : 0;
+}
+
+std::optional<HeardSound> Mixer::heard(SoundHandle sound) const {
+  const Sound* found = sounds_.find(sound);
+  if (found == nullptr) return std::nullopt;
+  return HeardSound{found->targetGain, found->frequency};
 }
 
 void Mixer::addVoice(Voice& voice, const Sound& sound, float* out, int frames) const {

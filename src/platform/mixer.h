@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/kit.h"
@@ -12,6 +13,12 @@
 // Serial number of one play of a sound; NoPlay when nothing was started.
 using PlayId = uint64_t;
 constexpr PlayId NoPlay = 0;
+
+// How a sound is heard from now on: the gain its volume glides to and its playback rate.
+struct HeardSound {
+  float gain = 1;
+  int frequency = 0;  // Hz
+};
 
 // Linear gain for a volume 0..255 (clamped): 255 is 0 dB, every 51 lower is 8 dB quieter, 0 is
 // silence, so the volume steps sound evenly spaced.
@@ -51,6 +58,8 @@ class Mixer {
   int setFrequency(SoundHandle sound, int frequency);
   // 1 while any voice plays, 0 when none does, -1 for an invalid handle.
   int isPlaying(SoundHandle sound) const;
+  // Nothing for an invalid handle.
+  std::optional<HeardSound> heard(SoundHandle sound) const;
 
   // Overwrites out with frames of interleaved left/right samples, clamped to -1..1.
   void mix(float* out, int frames);

@@ -38,15 +38,17 @@ class SdlKitTest : public ::testing::Test {
     settings.caption = "kit test";
     started = startKitForTest(*kit, settings) == 0;
     char* base = SDL_GetBasePath();
-    fixtureFolder = std::filesystem::path(base) / "KitTestPictures";
+    const std::filesystem::path assets = std::filesystem::path(base) / "Assets";
     SDL_free(base);
+    createdAssets = !std::filesystem::exists(assets);
+    fixtureFolder = assets / "KitTestPictures";
     std::filesystem::create_directories(fixtureFolder);
   }
   static void TearDownTestSuite() {
     kit->shutdown();
     delete kit;
     kit = nullptr;
-    std::filesystem::remove_all(fixtureFolder);
+    std::filesystem::remove_all(createdAssets ? fixtureFolder.parent_path() : fixtureFolder);
   }
   void SetUp() override {
     ASSERT_TRUE(started) << "the kit did not start";
@@ -71,7 +73,7 @@ class SdlKitTest : public ::testing::Test {
     return readPixel(x, y, WindowHeight);
   }
 
-  // Writes a picture beside the test program and loads it through the kit's asset paths.
+  // Writes a picture under Assets beside the test program and loads it through the kit.
   static ImageHandle loadPicture(const char* name, int width, int height,
                                  std::initializer_list<Pixel> pixels) {
     return loadPictureFrom(name, width, height, std::vector<Pixel>(pixels));
@@ -93,12 +95,13 @@ class SdlKitTest : public ::testing::Test {
     std::string file = (fixtureFolder / (std::string(name) + ".png")).string();
     IMG_SavePNG(surface, file.c_str());
     SDL_FreeSurface(surface);
-    return kit->loadImage((std::string("KitTestPictures\\") + name + ".png").c_str());
+    return kit->loadImage((std::string("Assets\\KitTestPictures\\") + name + ".png").c_str());
   }
 
   static inline SdlKit* kit = nullptr;
   static inline bool started = false;
-  static inline std::filesystem::path fixtureFolder;
+  static inline std::filesystem::path fixtureFolder;  // under Assets beside the program
+  static inline bool createdAssets = false;
 };
 
 TEST_F(SdlKitTest, BoxesLandOnExactPixels) {
@@ -526,7 +529,7 @@ TEST_F(SdlKitTest, NoHandleAndReleasedHandlesDoNothing) {
     EXPECT_EQ(kit->copyBackBuffer(0, 0, 8, 8, handle), -1);
     EXPECT_EQ(kit->setDrawTarget(handle), -1);
   }
-  EXPECT_EQ(kit->loadImage("KitTestPictures\\Missing.png"), NoHandle);
+  EXPECT_EQ(kit->loadImage("Assets\\KitTestPictures\\Missing.png"), NoHandle);
   ImageHandle next = kit->makeScreen(8, 8, true);
   EXPECT_NE(next, screen);
   kit->releaseImage(next);
@@ -555,7 +558,7 @@ TEST_F(SdlKitTest, DamagedPicturesDrawNothing) {
     std::ofstream(fixtureFolder / (std::string(damage.name) + ".png"), std::ios::binary)
         << damage.bytes;
     ImageHandle picture =
-        kit->loadImage((std::string("KitTestPictures\\") + damage.name + ".png").c_str());
+        kit->loadImage((std::string("Assets\\KitTestPictures\\") + damage.name + ".png").c_str());
     EXPECT_EQ(picture == NoHandle, damage.refusedAtLoad) << damage.name;
     EXPECT_EQ(kit->drawImage(0, 0, picture, false), -1) << damage.name;
     EXPECT_EQ(kit->drawStretched(0, 0, 8, 8, picture, false), -1) << damage.name;

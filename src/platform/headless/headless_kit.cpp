@@ -5,12 +5,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <stdexcept>
-#include <string_view>
 
 #include "platform/asset_path.h"
+#include "platform/kit_arguments.h"
 #include "platform/model_file.h"
 
 namespace {
@@ -18,9 +17,10 @@ namespace {
 // The width and height from a PNG file's header chunk, once its chunks have been walked to the
 // end chunk: a file cut short or with garbage after its header is refused, as a decoder would.
 std::optional<std::string> readPngSize(const std::string& path, int* width, int* height) {
-  std::ifstream file(path, std::ios::binary);
+  // Neither kit caps a picture file's size.
+  const std::optional<std::string> file = readWholeFile(path, UINT64_MAX);
   if (!file) return "no such file";
-  const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  const std::string& bytes = *file;
   static constexpr unsigned char Signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   auto byteAt = [&](size_t at) { return static_cast<unsigned char>(bytes[at]); };
   auto bigEndian = [&](size_t at) {
@@ -48,19 +48,6 @@ std::optional<std::string> readPngSize(const std::string& path, int* width, int*
     at = static_cast<size_t>(end);
   }
   return "the picture is cut short";
-}
-
-std::optional<std::string> readWholeFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return std::nullopt;
-  return std::string{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-// The path inside Assets ("Model/Rail.mqo") of a game path, against which textures resolve.
-std::string pathInsideAssets(std::string path) {
-  std::replace(path.begin(), path.end(), '\\', '/');
-  constexpr std::string_view Prefix = "Assets/";
-  return path.starts_with(Prefix) ? path.substr(Prefix.size()) : path;
 }
 
 }  // namespace
@@ -209,6 +196,12 @@ const HeadlessSound* HeadlessKit::sound(SoundHandle handle) const {
   return sounds_.find(handle);
 }
 
+std::optional<HeardSound> HeadlessKit::soundAsHeard(SoundHandle handle) const {
+  const HeadlessSound* found = sounds_.find(handle);
+  if (!found) return std::nullopt;
+  return HeardSound{gainForVolume(found->heardVolume), found->frequency};
+}
+
 void HeadlessKit::keepTurns(int count) {
   // Slots that receive no turn say so, so that turn() refuses the turns they never held.
   TurnRecord none;
@@ -280,10 +273,7 @@ int HeadlessKit::clearDrawTarget() {
 
 int HeadlessKit::setDrawArea(int x1, int y1, int x2, int y2) {
   const DrawArea whole = wholeTarget();
-  area_.x1 = std::clamp(std::min(x1, x2), whole.x1, whole.x2);
-  area_.x2 = std::clamp(std::max(x1, x2), whole.x1, whole.x2);
-  area_.y1 = std::clamp(std::min(y1, y2), whole.y1, whole.y2);
-  area_.y2 = std::clamp(std::max(y1, y2), whole.y1, whole.y2);
+  area_ = clampedDrawArea(x1, y1, x2, y2, whole.x2, whole.y2);
   wholeArea_ = false;
   return 0;
 }
@@ -339,7 +329,7 @@ ImageHandle HeadlessKit::loadImage(const char* path) {
 }
 
 ImageHandle HeadlessKit::makeScreen(int width, int height, bool withAlpha) {
-  if (makeScreenFails || width <= 0 || height <= 0) return NoHandle;
+  if (makeScreenFails || !isScreenSize(width, height)) return NoHandle;
   return images_.add(HeadlessImage{width, height, true, withAlpha, ""});
 }
 
@@ -355,8 +345,8 @@ int HeadlessKit::releaseImage(ImageHandle image) {
 int HeadlessKit::imageSize(ImageHandle image, int* width, int* height) {
   const HeadlessImage* found = this->image(image);
   if (!found) return -1;
-  *width = found->width;
-  *height = found->height;
+  if (width != nullptr) *width = found->width;
+  if (height != nullptr) *height = found->height;
   return 0;
 }
 
@@ -409,12 +399,14 @@ int HeadlessKit::drawLineAA(float x1, float y1, float x2, float y2, Colour colou
 
 int HeadlessKit::copyBackBuffer(int x1, int y1, int x2, int y2, ImageHandle image) {
   const HeadlessImage* found = this->image(image);
-  if (!found || found->width != x2 - x1 || found->height != y2 - y1) return -1;
+  if (!found || !copyFits(x1, y1, x2, y2, found->width, found->height, window.width, window.height))
+    return -1;
   recorder().copyBackBuffer(currentTurn().draws, x1, y1, x2, y2, image);
   return 0;
 }
 
 int HeadlessKit::setFont(const char* face, int size, int thickness, FontType type) {
+  if (!isFont(face, size)) return -1;
   fontFace = face;
   fontSize = size;
   fontThickness = thickness;
@@ -424,6 +416,7 @@ int HeadlessKit::setFont(const char* face, int size, int thickness, FontType typ
 
 int HeadlessKit::textWidth(const char* text) {
   // Half the font size per character: a stand-in width that tests can predict.
+  if (text == nullptr) return -1;
   int characters = 0;
   for (const char* c = text; *c; ++c)
     if ((*c & 0xC0) != 0x80) characters++;
@@ -431,20 +424,23 @@ int HeadlessKit::textWidth(const char* text) {
 }
 
 int HeadlessKit::drawText(int x, int y, const char* text, Colour colour) {
+  if (text == nullptr) return -1;
   recorder().text(currentTurn().draws, x, y, text, colour);
   return 0;
 }
 
 ModelHandle HeadlessKit::loadModel(const char* path) {
   auto file = resolveAssetPath(assetsParent_, path);
-  const std::optional<std::string> bytes = file ? readWholeFile(*file) : std::nullopt;
+  const std::optional<std::string> bytes =
+      file ? readWholeFile(*file, LargestModelFile) : std::nullopt;
   if (!bytes) {
-    loadReport_.fileNotLoaded(path, file ? "no such file" : "not a path under Assets");
+    loadReport_.fileNotLoaded(
+        path, file ? "missing, unreadable or too large" : "not a path under Assets");
     return NoHandle;
   }
   // Read as the real kit reads it, so that a damaged model is missing here as it is there.
   std::string error;
-  if (!parseModelFile(*bytes, pathInsideAssets(path), &error)) {
+  if (!parseModelFile(*bytes, *pathInsideAssets(path), &error)) {
     loadReport_.fileNotLoaded(path, error);
     return NoHandle;
   }
@@ -463,14 +459,14 @@ int HeadlessKit::releaseModel(ModelHandle model) {
 
 int HeadlessKit::setModelPosition(ModelHandle model, Vec3 position) {
   HeadlessModel* found = models_.find(model);
-  if (!found) return -1;
+  if (!found || !isFinite(position)) return -1;
   found->position = position;
   return 0;
 }
 
 int HeadlessKit::setModelRotation(ModelHandle model, Vec3 rotation) {
   HeadlessModel* found = models_.find(model);
-  if (!found) return -1;
+  if (!found || !isFinite(rotation)) return -1;
   found->rotation = rotation;
   return 0;
 }
@@ -483,11 +479,13 @@ int HeadlessKit::drawModel(ModelHandle model) {
 }
 
 int HeadlessKit::setClipRange(float nearDistance, float farDistance) {
+  if (!isClipRange(nearDistance, farDistance)) return -1;
   recorder().clipRange(currentTurn().draws, nearDistance, farDistance);
   return 0;
 }
 
 int HeadlessKit::setCamera(Vec3 position, float vertical, float horizontal, float twist) {
+  if (!isFinite(position) || !isFinite(Vec3{vertical, horizontal, twist})) return -1;
   recorder().camera(currentTurn().draws, position, vertical, horizontal, twist);
   return 0;
 }
@@ -563,14 +561,14 @@ int HeadlessKit::stopSound(SoundHandle sound) {
 int HeadlessKit::setSoundVolume(SoundHandle sound, int volume) {
   HeadlessSound* found = sounds_.find(sound);
   if (!found) return -1;
-  found->volume = std::clamp(volume, 0, 255);
+  found->volume = clampedVolume(volume);
   recordSound(SoundOp::Volume, sound, PlayMode::Background, volume);
   return 0;
 }
 
 int HeadlessKit::setSoundFrequency(SoundHandle sound, int frequency) {
   HeadlessSound* found = sounds_.find(sound);
-  if (!found || frequency <= 0) return -1;
+  if (!found || !isFrequency(frequency)) return -1;
   found->frequency = frequency;
   recordSound(SoundOp::Frequency, sound, PlayMode::Background, frequency);
   return 0;
@@ -597,8 +595,8 @@ int HeadlessKit::padCount() {
 }
 
 int HeadlessKit::padStick(int* x, int* y) {
-  *x = padCountValue > 0 ? stickXValue : 0;
-  *y = padCountValue > 0 ? stickYValue : 0;
+  if (x != nullptr) *x = padCountValue > 0 ? stickXValue : 0;
+  if (y != nullptr) *y = padCountValue > 0 ? stickYValue : 0;
   return 0;
 }
 

@@ -4,11 +4,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/kit.h"
 #include "platform/load_report.h"
+#include "platform/mixer.h"
 #include "platform/slot_pool.h"
 
 // A kit without window or devices, for tests and the simulation tool. It keeps real objects
@@ -200,6 +202,8 @@ class HeadlessKit final : public Kit {
   const HeadlessImage* image(ImageHandle handle) const;
   const HeadlessModel* model(ModelHandle handle) const;
   const HeadlessSound* sound(SoundHandle handle) const;
+  // How a real device would hear the sound from now on; nothing for a dead handle.
+  std::optional<HeardSound> soundAsHeard(SoundHandle handle) const;
   ImageHandle drawTarget() const { return recorder_.target; }
   DrawArea drawArea() const { return wholeArea_ ? wholeTarget() : area_; }
 

@@ -118,6 +118,12 @@ int AudioDevice::setFrequency(SoundHandle sound, int frequency) {
   return mixer_->setFrequency(sound, frequency);
 }
 
+std::optional<HeardSound> AudioDevice::heard(SoundHandle sound) {
+  if (device_ == 0) return std::nullopt;
+  DeviceLock lock(device_);
+  return mixer_->heard(sound);
+}
+
 int AudioDevice::isPlaying(SoundHandle sound) {
   if (device_ == 0) return -1;
   DeviceLock lock(device_);

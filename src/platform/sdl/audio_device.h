@@ -33,6 +33,7 @@ class AudioDevice {
   void commitVolumes();
   int setFrequency(SoundHandle sound, int frequency);
   int isPlaying(SoundHandle sound);
+  std::optional<HeardSound> heard(SoundHandle sound);
 
  private:
   bool openOutput();

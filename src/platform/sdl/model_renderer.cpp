@@ -7,12 +7,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <utility>
 
 #include "platform/asset_path.h"
+#include "platform/kit_arguments.h"
 #include "platform/material_light.h"
 #include "platform/model_file.h"
 #include "platform/sdl/gl_program.h"
@@ -80,22 +79,8 @@ void main() {
 
 constexpr float VerticalFieldOfView = 1.0471976f;  // 60 degrees
 
-// Model files beyond this are not models the game could draw in time.
-constexpr std::streamoff LargestModelFile = 64 << 20;
-
 uint8_t toByte(float unit) {
   return static_cast<uint8_t>(std::lround(unit * 255));
-}
-
-std::optional<std::string> readFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary | std::ios::ate);
-  if (!file) return std::nullopt;
-  std::streamoff size = file.tellg();
-  if (size < 0 || size > LargestModelFile) return std::nullopt;
-  std::string bytes(static_cast<size_t>(size), '\0');
-  file.seekg(0);
-  if (!file.read(bytes.data(), size)) return std::nullopt;
-  return bytes;
 }
 
 // The model file parsed; a file that is missing, too large or malformed is reported.
@@ -103,7 +88,7 @@ std::optional<Mesh> readModel(const std::string& filePath, const std::string& mo
                               LoadReport& report) {
   std::string gamePath = "Assets\\" + modelPath;
   std::replace(gamePath.begin(), gamePath.end(), '/', '\\');
-  std::optional<std::string> bytes = readFile(filePath);
+  std::optional<std::string> bytes = readWholeFile(filePath, LargestModelFile);
   if (!bytes) {
     report.fileNotLoaded(gamePath.c_str(), "missing, unreadable or too large");
     return std::nullopt;
@@ -119,16 +104,6 @@ const MeshMaterial& materialOf(const Mesh& mesh, const MeshBatch& batch) {
   return batch.material < 0 ? DefaultMaterial : mesh.materials[batch.material];
 }
 
-// The path inside Assets ("Model/Rail.mqo") of a game path ("Assets\Model\Rail.mqo").
-std::optional<std::string> pathInsideAssets(const char* path) {
-  std::string inside(path);
-  for (char& c : inside)
-    if (c == '\\') c = '/';
-  constexpr std::string_view Prefix = "Assets/";
-  if (!std::string_view(inside).starts_with(Prefix)) return std::nullopt;
-  return inside.substr(Prefix.size());
-}
-
 // Column-major 4x4 product: out = a * b.
 void multiply(const float a[16], const float b[16], float out[16]) {
   for (int column = 0; column < 4; ++column)
@@ -137,10 +112,6 @@ void multiply(const float a[16], const float b[16], float out[16]) {
       for (int k = 0; k < 4; ++k) sum += a[k * 4 + row] * b[column * 4 + k];
       out[column * 4 + row] = sum;
     }
-}
-
-bool finite(Vec3 v) {
-  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
 }  // namespace
@@ -439,7 +410,7 @@ int ModelRenderer::release(ModelHandle model) {
 
 int ModelRenderer::setPosition(ModelHandle model, Vec3 position) {
   Model* found = models_.find(model);
-  if (found == nullptr || !finite(position)) return -1;
+  if (found == nullptr || !isFinite(position)) return -1;
   found->position[0] = position.x;
   found->position[1] = position.y;
   found->position[2] = position.z;
@@ -448,7 +419,7 @@ int ModelRenderer::setPosition(ModelHandle model, Vec3 position) {
 
 int ModelRenderer::setRotation(ModelHandle model, Vec3 rotation) {
   Model* found = models_.find(model);
-  if (found == nullptr || !finite(rotation)) return -1;
+  if (found == nullptr || !isFinite(rotation)) return -1;
   float sx = std::sin(rotation.x), cx = std::cos(rotation.x);
   float sy = std::sin(rotation.y), cy = std::cos(rotation.y);
   float sz = std::sin(rotation.z), cz = std::cos(rotation.z);
@@ -468,8 +439,7 @@ int ModelRenderer::setRotation(ModelHandle model, Vec3 rotation) {
 }
 
 int ModelRenderer::setClipRange(float nearDistance, float farDistance) {
-  if (!(nearDistance > 0) || !(farDistance > nearDistance) || !std::isfinite(farDistance))
-    return -1;
+  if (!isClipRange(nearDistance, farDistance)) return -1;
   nearDistance_ = nearDistance;
   farDistance_ = farDistance;
   viewChanged_ = true;
@@ -477,7 +447,7 @@ int ModelRenderer::setClipRange(float nearDistance, float farDistance) {
 }
 
 int ModelRenderer::setCamera(Vec3 position, float vertical, float horizontal, float twist) {
-  if (!finite(position) || !finite(Vec3{vertical, horizontal, twist})) return -1;
+  if (!isFinite(position) || !isFinite(Vec3{vertical, horizontal, twist})) return -1;
   float sh = std::sin(horizontal), ch = std::cos(horizontal);
   float sv = std::sin(vertical), cv = std::cos(vertical);
   float st = std::sin(twist), ct = std::cos(twist);

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "platform/asset_path.h"
+#include "platform/kit_arguments.h"
 #include "platform/sdl/picture_upload.h"
 #include "platform/sdl/sdl_kit_factory.h"
 #include "platform/sdl/x11_window_watch.h"
@@ -472,10 +473,7 @@ int SdlKit::setDrawArea(int x1, int y1, int x2, int y2) {
 void SdlKit::limitDrawArea(int x1, int y1, int x2, int y2) {
   models_.drawQueued();
   const int width = targetWidth(), height = targetHeight();
-  drawArea_.x1 = std::clamp(std::min(x1, x2), 0, width);
-  drawArea_.x2 = std::clamp(std::max(x1, x2), 0, width);
-  drawArea_.y1 = std::clamp(std::min(y1, y2), 0, height);
-  drawArea_.y2 = std::clamp(std::max(y1, y2), 0, height);
+  drawArea_ = clampedDrawArea(x1, y1, x2, y2, width, height);
   wholeArea_ = drawArea_ == DrawArea{0, 0, width, height};
   applyDrawArea();
 }

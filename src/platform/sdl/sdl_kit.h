@@ -85,6 +85,8 @@ class SdlKit final : public Kit {
   int setSoundVolume(SoundHandle sound, int volume) override;
   int setSoundFrequency(SoundHandle sound, int frequency) override;
   int isSoundPlaying(SoundHandle sound) override;
+  // How the device hears the sound from now on, for tests; nothing for a dead handle.
+  std::optional<HeardSound> soundAsHeard(SoundHandle sound) { return audio_.heard(sound); }
 
   int keyDown(int code) override;
   int padMask() override;

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/asset_path.h"
+#include "platform/kit_arguments.h"
 #include "platform/sdl/picture_upload.h"
 #include "platform/sdl/sdl_kit.h"
 
@@ -117,7 +118,7 @@ bool SdlKit::finishLoading(Picture& picture) {
 
 ImageHandle SdlKit::makeScreen(int width, int height, bool withAlpha) {
   models_.drawQueued();
-  if (!started_ || width <= 0 || height <= 0) return NoHandle;
+  if (!started_ || !isScreenSize(width, height)) return NoHandle;
   Picture screen;
   screen.width = width;
   screen.height = height;
@@ -524,10 +525,10 @@ int SdlKit::copyBackBuffer(int x1, int y1, int x2, int y2, ImageHandle image) {
   redrawNeeded_ = true;
   Picture* picture = pictures_.find(image);
   if (picture == nullptr || !finishLoading(*picture)) return -1;
-  int width = x2 - x1;
-  int height = y2 - y1;
-  if (width != picture->width || height != picture->height) return -1;
-  if (x1 < 0 || y1 < 0 || x2 > backWidth_ || y2 > backHeight_) return -1;
+  if (!copyFits(x1, y1, x2, y2, picture->width, picture->height, backWidth_, backHeight_))
+    return -1;
+  const int width = x2 - x1;
+  const int height = y2 - y1;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, backFramebuffer_);
   glBindTexture(GL_TEXTURE_2D, picture->texture);
   glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, x1, backHeight_ - y2, width, height);

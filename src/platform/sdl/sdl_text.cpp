@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/kit_arguments.h"
 #include "platform/sdl/picture_upload.h"
 #include "platform/sdl/sdl_kit.h"
 
@@ -68,7 +69,7 @@ std::optional<FontFile> findFontFile(const char* face, bool bold) {
 }  // namespace
 
 int SdlKit::setFont(const char* face, int size, int thickness, FontType type) {
-  if (!started_ || face == nullptr || size <= 0 || !TTF_WasInit()) return -1;
+  if (!started_ || !isFont(face, size) || !TTF_WasInit()) return -1;
   bool bold = thickness >= BoldThickness;
   bool antiAliased = type != FontType::Plain;
   for (size_t i = 0; i < fonts_.size(); ++i) {
