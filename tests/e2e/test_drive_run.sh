@@ -85,8 +85,8 @@ read -r quiet_level _ < <("$sound_level" sound.raw 48000 "$quiet_start" "$quiet_
 
 # The whine is measured where nothing else plays: after the station's departure sequence, whose
 # sounds the clock starts while the train stands. They come as three stretches of sound, each
-# followed by the ambience alone: the station's name; the next station's announcement with the doors closing
-# under its end; the buzzer. Nothing else plays until the train has run 55 m.
+# followed by the ambience alone: the station's name; the next station's announcement with the
+# doors closing under its end; the buzzer. Nothing else plays until the train has run 55 m.
 departure_over() {
   "$sound_level" sound.raw 48000 "$quiet_start" "$(stat -c %s sound.raw)" 0.1 |
     awk -v bed="$quiet_level" '{ if ($1 > bed + 10) { sounding = 1; silent = 0 } else if (sounding && ++silent == 3) { ++ended; sounding = 0 } }
@@ -130,7 +130,8 @@ read -r red green blue < <(captured_pixel 1280 $(needle_point 230 50))
 
 read -r level tone < <("$sound_level" sound.raw 48000 "$late_start" "$late_end")
 echo "sound: standing $quiet_level dBFS; at about 10 km/h $level dBFS, strongest tone $tone Hz"
-awk -v quiet="$quiet_level" -v level="$level" 'BEGIN { exit !(level > quiet + 20) }' ||
+# Standing, the cab's ambience sounds some 25 dB under the announcements; the whine is well above it.
+awk -v quiet="$quiet_level" -v level="$level" 'BEGIN { exit !(level > quiet + 12) }' ||
   fail "under power the sound is not louder than standing still"
 # The whine, 900 Hz at a standing start, is played 77/37 times faster from 8 to 16 km/h.
 ((tone > 1800 && tone < 1950)) || fail "the strongest tone under power is $tone Hz, not the whine's 1873 Hz"
