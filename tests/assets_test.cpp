@@ -3,6 +3,7 @@
 // loops join, and the tool's output does not change from run to run.
 
 #include <cairo.h>
+#include <ebur128.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -935,20 +936,28 @@ TEST(Assets, TreeFoliageIsShadedRoundAndStaysLowPoly) {
   EXPECT_GT(roundedCorners, foliageCorners * 9 / 10);
 }
 
+// Across the seam the level and the slope jump no more than the loop itself moves between two
+// samples anywhere inside it.
 TEST(Assets, LoopsJoinWithoutAJump) {
-  for (const char* loop : {"Sound/BrakeStop.wav", "Sound/Inverter.wav", "Sound/Theme.mp3"}) {
+  for (const char* loop :
+       {"Sound/BrakeStop.wav", "Sound/Inverter.wav", "Sound/Theme.mp3", "Sound/Rolling.wav",
+        "Sound/EmergencyBrake.wav", "Sound/CabAmbience.wav"}) {
     std::optional<SoundData> data = loadSoundFile(assetPath(loop));
     ASSERT_TRUE(data) << loop;
     int channels = data->channels;
     int64_t frames = data->frameCount();
-    ASSERT_GT(frames, 2);
+    ASSERT_GT(frames, 3);
     for (int c = 0; c < channels; ++c) {
-      float largestStep = 0;
-      for (int64_t i = 1; i < frames; ++i)
-        largestStep = std::max(largestStep, std::fabs(data->samples[i * channels + c] -
-                                                      data->samples[(i - 1) * channels + c]));
-      float join = std::fabs(data->samples[c] - data->samples[(frames - 1) * channels + c]);
-      EXPECT_LE(join, largestStep) << loop << " channel " << c;
+      auto at = [&](int64_t i) { return data->samples[((i + frames) % frames) * channels + c]; };
+      auto step = [&](int64_t i) { return at(i) - at(i - 1); };
+      float largestStep = 0, largestBend = 0;
+      for (int64_t i = 2; i < frames; ++i) {
+        largestStep = std::max(largestStep, std::fabs(step(i)));
+        largestBend = std::max(largestBend, std::fabs(step(i) - step(i - 1)));
+      }
+      EXPECT_LE(std::fabs(step(0)), largestStep) << loop << " channel " << c;
+      EXPECT_LE(std::fabs(step(0) - step(-1)), largestBend) << loop << " channel " << c;
+      EXPECT_LE(std::fabs(step(1) - step(0)), largestBend) << loop << " channel " << c;
     }
   }
 }
@@ -1030,6 +1039,72 @@ double activeDecibels(const SoundData& sound) {
   return 10 * std::log10(loud / counted);
 }
 
+// Integrated loudness (LUFS) and true peak (dBTP) of a sound file, by libebur128; a sound
+// shorter than one 400 ms block is measured as that block, padded with silence.
+struct FileLevel {
+  double loudness = 0;
+  double truePeak = 0;
+};
+
+FileLevel levelOf(const char* file) {
+  std::optional<SoundData> sound = loadSoundFile(assetPath(file));
+  if (!sound) {
+    ADD_FAILURE() << file;
+    return {};
+  }
+  std::vector<float> samples = sound->samples;
+  const size_t block = static_cast<size_t>(sound->sampleRate) * 2 / 5 * sound->channels;
+  if (samples.size() < block) samples.resize(block, 0.0f);
+  ebur128_state* state = ebur128_init(static_cast<unsigned>(sound->channels),
+                                      static_cast<unsigned long>(sound->sampleRate),
+                                      EBUR128_MODE_I | EBUR128_MODE_TRUE_PEAK);
+  ebur128_add_frames_float(state, samples.data(), samples.size() / sound->channels);
+  FileLevel level;
+  ebur128_loudness_global(state, &level.loudness);
+  double peak = 0;
+  for (int c = 0; c < sound->channels; ++c) {
+    double channelPeak = 0;
+    ebur128_true_peak(state, static_cast<unsigned>(c), &channelPeak);
+    peak = std::max(peak, channelPeak);
+  }
+  level.truePeak = 20 * std::log10(peak);
+  ebur128_destroy(&state);
+  return level;
+}
+
+// Every sound is mastered to its role's loudness; none peaks above -1 dBTP on its own.
+TEST(Assets, SoundsAreMasteredByRoleAndNonePeaksAboveOneDecibelUnderFullScale) {
+  struct Mastered {
+    const char* file;
+    double loudness;  // LUFS, as the file measures
+  };
+  const Mastered sounds[] = {
+      {"Sound/Door.wav", -21},
+      {"Sound/Buzzer.wav", -21},
+      {"Sound/Inverter.wav", -25.5},
+      {"Sound/BrakeStop.wav", -23},
+      {"Sound/EmergencyBrake.wav", -23},
+      {"Sound/Rolling.wav", -28},
+      {"Sound/Flange.wav", -25},
+      {"Sound/Result1.wav", -25},
+      {"Sound/BrakeDecompress.wav", -25},
+      {"Sound/Theme.mp3", -22},
+      {"Sound/Result2.wav", -20},
+      {"Sound/Decide.wav", -20},
+      {"Sound/CabAmbience.wav", -43},
+  };
+  for (const Mastered& sound : sounds) {
+    FileLevel level = levelOf(sound.file);
+    EXPECT_NEAR(level.loudness, sound.loudness, 0.5) << sound.file;
+    EXPECT_LE(level.truePeak, -1.0 + 0.05) << sound.file;
+  }
+  // The notch click is short and sharp: its true peak holds it under its role's loudness.
+  FileLevel notch = levelOf("Sound/Notch.wav");
+  EXPECT_LE(notch.loudness, -25 + 0.5);
+  EXPECT_GT(notch.loudness, -31);
+  EXPECT_LE(notch.truePeak, -1.0 + 0.05);
+}
+
 const char* const AnnouncementFiles[] = {
     "Sound/Kestrin.wav",        "Sound/Announcement_0.wav", "Sound/Announcement_1.wav",
     "Sound/Announcement_2.wav", "Sound/Announcement_3.wav", "Sound/Announcement_4.wav",
@@ -1041,7 +1116,6 @@ TEST(Assets, AnnouncementsAreBandLimitedEvenlyLevelledAndAboveTheInverter) {
   std::optional<SoundData> inverter = loadSoundFile(assetPath("Sound/Inverter.wav"));
   ASSERT_TRUE(inverter);
   double inverterLevel = rmsDecibels(inverter->samples);
-  std::vector<double> levels;
   for (const char* file : AnnouncementFiles) {
     std::optional<SoundData> sound = loadSoundFile(assetPath(file));
     ASSERT_TRUE(sound) << file;
@@ -1055,10 +1129,26 @@ TEST(Assets, AnnouncementsAreBandLimitedEvenlyLevelledAndAboveTheInverter) {
     EXPECT_LT(spectrum.share(5000, 1e9), 0.005) << file;
     double level = activeDecibels(*sound);
     EXPECT_GT(level - inverterLevel, 5) << file;
-    levels.push_back(level);
   }
-  auto [quietest, loudest] = std::minmax_element(levels.begin(), levels.end());
+  // Even as the ear hears them: in loudness, which weighs the voice's bands as a listener does.
+  std::vector<double> loudness;
+  for (const char* file : AnnouncementFiles) loudness.push_back(levelOf(file).loudness);
+  auto [quietest, loudest] = std::minmax_element(loudness.begin(), loudness.end());
   EXPECT_LT(*loudest - *quietest, 1.0);
+}
+
+// Each announcement stands 6 to 10 LU over the whine that runs under it at full volume, and the
+// cab's ambience 20 to 25 LU under the announcements.
+TEST(Assets, AnnouncementsStandOverTheWhineAndTheAmbienceUnderThem) {
+  const double whine = levelOf("Sound/Inverter.wav").loudness;
+  const double ambience = levelOf("Sound/CabAmbience.wav").loudness;
+  for (const char* file : AnnouncementFiles) {
+    const double announcement = levelOf(file).loudness;
+    EXPECT_GE(announcement - whine, 6) << file;
+    EXPECT_LE(announcement - whine, 10) << file;
+    EXPECT_GE(announcement - ambience, 20) << file;
+    EXPECT_LE(announcement - ambience, 25) << file;
+  }
 }
 
 // The inverter loop is transposed down to 0.43 of its pitch when the game plays it at 16 000 Hz,

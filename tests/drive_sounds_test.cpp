@@ -349,3 +349,112 @@ TEST_F(TrainSoundLoops, MutingKeepsBothLoopsRunningAndStoppingEndsThemSquealFirs
   stopTrainSoundLoops(game, kit);
   EXPECT_TRUE(kit.currentTurn().sounds.empty());
 }
+
+// Our own loops in the slots the course leaves free, beside the course's two.
+class OwnSoundLoops : public TrainSoundLoops {
+ protected:
+  void SetUp() override {
+    DriveTest::SetUp();
+    for (TrainSound loop : OwnLoops) {
+      const std::string name = fileOf(loop);
+      writeTestWav("Assets/Sound/" + name + ".wav", 441);
+      game.resources.sceneSounds[static_cast<int>(loop)] =
+          kit.loadSound(("Assets\\Sound\\" + name + ".wav").c_str());
+    }
+    game.settings.saveData.volumeStep = 5;
+    startSilentLoops(game, kit);
+  }
+
+  static std::string fileOf(TrainSound loop) {
+    return loop == TrainSound::Rolling          ? "Rolling"
+           : loop == TrainSound::EmergencyBrake ? "EmergencyBrake"
+                                                : "CabAmbience";
+  }
+
+  // The running frame's loop control, the course's then ours, at a speed set by the test.
+  void runningAt(double speed) {
+    frameAt(speed);
+    controlRunningLoops(kit, game.resources, game.settings.saveData, game.driving.train);
+  }
+
+  int pitch(TrainSound sound) {
+    int last = -1;
+    for (const SoundRecord& record : kit.currentTurn().sounds)
+      if (record.op == SoundOp::Frequency && record.sound == handleOf(sound)) last = record.value;
+    return last;
+  }
+
+  static constexpr TrainSound OwnLoops[] = {TrainSound::Rolling, TrainSound::EmergencyBrake,
+                                            TrainSound::CabAmbience};
+};
+
+TEST_F(OwnSoundLoops, OurLoopsStartSilentAfterTheCoursesTwo) {
+  const std::vector<SoundRecord> plays = playsThisTurn();
+  ASSERT_EQ(plays.size(), 5u);
+  const TrainSound order[] = {TrainSound::BrakeStop, TrainSound::Inverter, TrainSound::Rolling,
+                              TrainSound::EmergencyBrake, TrainSound::CabAmbience};
+  for (size_t i = 0; i < plays.size(); ++i) {
+    EXPECT_EQ(plays[i].sound, handleOf(order[i])) << i;
+    EXPECT_EQ(plays[i].mode, PlayMode::Loop) << i;
+    EXPECT_EQ(plays[i].volume, 0) << i;
+  }
+}
+
+// Whatever the handles, the rolling noise is silent at a stand, swells with the square root of
+// the speed to full volume at 50 km/h and rises in pitch from half its rate at a stand.
+TEST_F(OwnSoundLoops, RollingFollowsTheSpeedWhateverTheHandles) {
+  struct Case {
+    double speed;
+    int volume, pitch;
+  };
+  const Case cases[] = {
+      {0.0, 0, 22050},    {0.5, 25, 22270},   {12.5, 127, 27562},
+      {25.0, 180, 33075}, {50.0, 255, 44100}, {70.0, 255, 52920},
+  };
+  for (auto [brake, power] : {std::pair{0, 0}, std::pair{0, 5}, std::pair{4, 0}}) {
+    notches(brake, power);
+    for (const Case& c : cases) {
+      runningAt(c.speed);
+      EXPECT_EQ(volume(TrainSound::Rolling), c.volume) << brake << power << " " << c.speed;
+      EXPECT_EQ(pitch(TrainSound::Rolling), c.pitch) << c.speed;
+      // The cab's ambience is left at the master volume the loop gives every slot.
+      EXPECT_EQ(volume(TrainSound::CabAmbience), -1) << c.speed;
+    }
+  }
+}
+
+TEST_F(OwnSoundLoops, TheEmergencyBrakeGrindsOnlyInB9AtSpeedAndFadesBelow20Kmh) {
+  struct Case {
+    int32_t brake;
+    double speed;
+    int volume;
+  };
+  const Case cases[] = {{9, 40.0, 255}, {9, 20.0, 255}, {9, 10.0, 127}, {9, 2.0, 25},
+                        {9, 0.0, 0},    {8, 40.0, 0},   {1, 10.0, 0},   {0, 40.0, 0}};
+  for (const Case& c : cases) {
+    notches(c.brake, 0);
+    runningAt(c.speed);
+    EXPECT_EQ(volume(TrainSound::EmergencyBrake), c.volume) << "B" << c.brake << " " << c.speed;
+  }
+}
+
+// Paused, every loop runs on silent; at the platform or the tutorial's end all five stop, the
+// course's first, and stay silent while the loop sets every slot to the full volume.
+TEST_F(OwnSoundLoops, OurLoopsAreSilentWhereverTheCoursesAre) {
+  notches(9, 0);
+  runningAt(30.0);
+  nextTurn();
+  muteTrainSoundLoops(game, kit);
+  for (TrainSound loop : OwnLoops) {
+    EXPECT_EQ(volume(loop), 0) << fileOf(loop);
+    EXPECT_EQ(kit.isSoundPlaying(handleOf(loop)), 1) << fileOf(loop);
+  }
+
+  nextTurn();
+  stopTrainSoundLoops(game, kit);
+  const std::vector<SoundRecord>& stops = kit.currentTurn().sounds;
+  ASSERT_EQ(stops.size(), 5u);
+  EXPECT_EQ(stops[0].sound, handleOf(TrainSound::BrakeStop));
+  EXPECT_EQ(stops[1].sound, handleOf(TrainSound::Inverter));
+  for (TrainSound loop : OwnLoops) EXPECT_EQ(kit.isSoundPlaying(handleOf(loop)), 0);
+}

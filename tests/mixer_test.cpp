@@ -2,10 +2,33 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <cstdlib>
+#include <new>
 #include <vector>
 
+// Every allocation in the test program is counted, so that a test can show that mixing makes none.
+std::atomic<int64_t> allocations{0};
+
+void* operator new(size_t size) {
+  ++allocations;
+  if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
+  throw std::bad_alloc();
+}
+// Not inlined, so that the compiler does not take the free of what new gave for a mismatch.
+[[gnu::noinline]] void operator delete(void* memory) noexcept {
+  std::free(memory);
+}
+[[gnu::noinline]] void operator delete(void* memory, size_t) noexcept {
+  std::free(memory);
+}
+
 namespace {
+
+int64_t allocationCount() {
+  return allocations.load();
+}
 
 constexpr int Rate = 48000;
 // Longer than the stop fade and the volume glide, as every device buffer is.
@@ -127,7 +150,8 @@ TEST(Mixer, ThreeVoicesSumAndAFourthPlayRestartsTheOldest) {
   for (PlayId running : {second, third, fourth}) EXPECT_TRUE(mixer.isPlayRunning(sound, running));
 }
 
-TEST(Mixer, MixIsClampedToFullScale) {
+// A sum over the ceiling is turned down to it, not clipped: both frames come out at the ceiling.
+TEST(Mixer, MixIsHeldAtTheCeiling) {
   auto loud = std::make_shared<SoundData>();
   loud->sampleRate = Rate;
   loud->channels = 1;
@@ -137,7 +161,41 @@ TEST(Mixer, MixIsClampedToFullScale) {
   mixer.play(sound, false);
   mixer.play(sound, false);
   std::vector<float> out = mixFrames(mixer, 2);
-  EXPECT_EQ(out, (std::vector<float>{1, 1, -1, -1}));
+  EXPECT_EQ(out, (std::vector<float>{MixCeiling, MixCeiling, -MixCeiling, -MixCeiling}));
+}
+
+// The driving scene's worst case: all sixteen slots hold a sound at full scale, every one of their
+// three voices plays it at full volume, all in step. No frame passes the ceiling, the first
+// already sits on it, the mix allocates nothing, and once the sounds end the gain comes back up
+// within the release so that a quiet sound is passed sample for sample.
+TEST(Mixer, EverySlotAndVoiceAtFullScaleStaysUnderTheCeiling) {
+  constexpr int Slots = 16;
+  constexpr int LoudFrames = Rate / 10;
+  Mixer mixer(Rate);
+  auto fullScale = std::make_shared<SoundData>();
+  fullScale->sampleRate = Rate;
+  fullScale->channels = 2;
+  for (int i = 0; i < LoudFrames; ++i) {
+    const float sign = i % 7 < 4 ? 1.0f : -1.0f;  // square-ish, so that it swings both ways
+    fullScale->samples.insert(fullScale->samples.end(), {sign, sign});
+  }
+  for (int slot = 0; slot < Slots; ++slot) {
+    SoundHandle sound = mixer.add(fullScale);
+    for (int voice = 0; voice < Mixer::VoicesPerSound; ++voice) mixer.play(sound, false);
+  }
+  std::vector<float> out(2 * LoudFrames);
+  const int64_t before = allocationCount();
+  mixer.mix(out.data(), LoudFrames);
+  EXPECT_EQ(allocationCount(), before);
+  EXPECT_EQ(out[0], MixCeiling);
+  EXPECT_EQ(out[8], -MixCeiling);
+  EXPECT_LE(peak(out), MixCeiling);
+
+  mixFrames(mixer, Rate / 20);  // the release's 50 ms
+  SoundHandle quiet = mixer.add(rampSound(100));
+  mixer.play(quiet, false);
+  std::vector<float> after = mixFrames(mixer, 100);
+  for (int i = 0; i < 100; ++i) ASSERT_EQ(after[2 * i], rampValue(i)) << i;
 }
 
 TEST(Mixer, VolumeStepsAreEvenInDecibelsFromSilenceToFullScale) {

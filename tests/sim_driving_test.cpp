@@ -127,8 +127,10 @@ TEST(SimDriving, TheCourseIsHeardFromTheStationAnnouncementsToTheLastJointClick)
     return heardAt[name].empty() ? std::string() : drive.at(heardAt[name][0]);
   };
 
+  // The course's two loops, then the three of our own.
   EXPECT_EQ(soundsOf(drive.at(LoadTurn)),
-            (std::vector<std::string>{"BrakeStop.wav", "Inverter.wav"}));
+            (std::vector<std::string>{"BrakeStop.wav", "Inverter.wav", "Rolling.wav",
+                                      "EmergencyBrake.wav", "CabAmbience.wav"}));
   EXPECT_EQ(traceField(onlyAt("Kestrin.wav"), "clock"), "\"10:59:38\"");
   EXPECT_EQ(traceField(onlyAt("Announcement_0.wav"), "clock"), "\"10:59:50\"");
   EXPECT_EQ(traceField(onlyAt("Door.wav"), "clock"), "\"10:59:55\"");

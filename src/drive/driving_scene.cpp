@@ -54,6 +54,7 @@ void runRunningFrame(GameState& game, Kit& kit) {
   updateSpeed(train);
   updateBrakeGauge(driving.gauge, train);
   controlTrainSoundLoops(kit, game.resources, game.settings.saveData, train, driving.gauge);
+  controlRunningLoops(kit, game.resources, game.settings.saveData, train);
 
   drawCabDisplay(kit, game.screens.compositionScreen, cabPictures(game.resources),
                  driving.gauge.shownPressure, game.settings.saveData, train);

@@ -1,6 +1,7 @@
 #include "drive/train_sounds.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <span>
 
@@ -26,7 +27,15 @@ constexpr TrainSoundFile TrainSoundFiles[] = {
     {"Assets\\Sound\\Announcement_2.wav", "Assets\\Sound\\Announcement_4.wav"},
     {"Assets\\Sound\\Buzzer.wav", "Assets\\Sound\\Buzzer.wav"},
     {"Assets\\Sound\\Kestrin.wav", "Assets\\Sound\\Kestrin.wav"},
+    {"Assets\\Sound\\Rolling.wav", "Assets\\Sound\\Rolling.wav"},
+    {"Assets\\Sound\\EmergencyBrake.wav", "Assets\\Sound\\EmergencyBrake.wav"},
+    {"Assets\\Sound\\CabAmbience.wav", "Assets\\Sound\\CabAmbience.wav"},
 };
+
+// The loops of the course: the squeal and the inverter first, then ours.
+constexpr TrainSound TrainLoops[] = {TrainSound::BrakeStop, TrainSound::Inverter,
+                                     TrainSound::Rolling, TrainSound::EmergencyBrake,
+                                     TrainSound::CabAmbience};
 
 // The inverter's pitch over a speed band: base + perKmh × (v − from), in Hz.
 struct PitchBand {
@@ -61,6 +70,17 @@ constexpr double FullInverterSpeed = 1.0;  // km/h; below it the whine fades wit
 constexpr double SquealStartSpeed = 4.0;   // km/h; the squeal swells in from here down to 3
 constexpr double FullSquealSpeed = 3.0;
 constexpr double SquealFadeSpeed = 1.0;  // km/h; below it the squeal fades with the speed
+
+// The rolling noise is recorded at RollingRecordedSpeed and played at RecordedRate there; it
+// sounds an octave lower near a stand, and its loudness grows with the square root of the speed
+// up to that speed, so that it fades in smoothly from silence.
+constexpr int RecordedRate = 44100;
+constexpr double RollingRecordedSpeed = 50.0;  // km/h
+constexpr double RollingPitchAtRest = 0.5;     // of RecordedRate
+// The emergency brake's grind is full from EmergencyGrindFullSpeed up and fades out below it
+// with the speed, as the squeal takes over; its pitch drops a little with the wheels.
+constexpr double EmergencyGrindFullSpeed = 20.0;  // km/h
+constexpr double EmergencyPitchAtRest = 0.7;      // of RecordedRate
 
 constexpr int32_t HalfVolumePerStep = 26;
 constexpr int32_t AnnouncementBDistance = 100;
@@ -131,6 +151,23 @@ int squealVolume(const TrainState& train, int fullVolume) {
   return fullVolume;
 }
 
+int recordedRateShare(double atRest, double speed) {
+  return static_cast<int>(RecordedRate *
+                          (atRest + (1 - atRest) * std::max(speed, 0.0) / RollingRecordedSpeed));
+}
+
+int rollingVolume(const TrainState& train, int fullVolume) {
+  if (train.speed <= 0.0) return 0;
+  return static_cast<int>(
+      fullVolume * std::sqrt(std::min(train.speed, RollingRecordedSpeed) / RollingRecordedSpeed));
+}
+
+int emergencyBrakeVolume(const TrainState& train, int fullVolume) {
+  if (train.brakeNotch != EmergencyNotch || train.speed <= 0.0) return 0;
+  return static_cast<int>(fullVolume * std::min(train.speed, EmergencyGrindFullSpeed) /
+                          EmergencyGrindFullSpeed);
+}
+
 // Each click restarts the sound, so where two rules meet the later one's volume is heard; that
 // volume is kept for holdClickVolume.
 void playJointClick(Kit& kit, const SceneResources& resources, const SaveData& settings,
@@ -154,9 +191,9 @@ void loadCourseSounds(GameState& game, Kit& kit) {
 }
 
 void startSilentLoops(const GameState& game, Kit& kit) {
-  // Silenced before the start rather than after it, so not a moment of either is heard at the
+  // Silenced before the start rather than after it, so not a moment of any is heard at the
   // volume it was loaded with.
-  for (TrainSound loop : {TrainSound::BrakeStop, TrainSound::Inverter}) {
+  for (TrainSound loop : TrainLoops) {
     kit.setSoundVolume(soundSlot(game.resources, loop), 0);
     kit.playSound(soundSlot(game.resources, loop), PlayMode::Loop);
   }
@@ -181,14 +218,23 @@ void controlTrainSoundLoops(Kit& kit, const SceneResources& resources, const Sav
   kit.setSoundVolume(squeal, squealVolume(train, fullVolume));
 }
 
+void controlRunningLoops(Kit& kit, const SceneResources& resources, const SaveData& settings,
+                         const TrainState& train) {
+  const int fullVolume = masterVolume(settings);
+  const SoundHandle rolling = soundSlot(resources, TrainSound::Rolling);
+  const SoundHandle grind = soundSlot(resources, TrainSound::EmergencyBrake);
+  kit.setSoundFrequency(rolling, recordedRateShare(RollingPitchAtRest, train.speed));
+  kit.setSoundVolume(rolling, rollingVolume(train, fullVolume));
+  kit.setSoundFrequency(grind, recordedRateShare(EmergencyPitchAtRest, train.speed));
+  kit.setSoundVolume(grind, emergencyBrakeVolume(train, fullVolume));
+}
+
 void muteTrainSoundLoops(const GameState& game, Kit& kit) {
-  kit.setSoundVolume(soundSlot(game.resources, TrainSound::BrakeStop), 0);
-  kit.setSoundVolume(soundSlot(game.resources, TrainSound::Inverter), 0);
+  for (TrainSound loop : TrainLoops) kit.setSoundVolume(soundSlot(game.resources, loop), 0);
 }
 
 void stopTrainSoundLoops(const GameState& game, Kit& kit) {
-  kit.stopSound(soundSlot(game.resources, TrainSound::BrakeStop));
-  kit.stopSound(soundSlot(game.resources, TrainSound::Inverter));
+  for (TrainSound loop : TrainLoops) kit.stopSound(soundSlot(game.resources, loop));
 }
 
 // The kit's volume is the sound's, for its running plays too, and the loop sets every slot to the

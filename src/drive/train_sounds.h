@@ -8,17 +8,22 @@
 
 struct GameState;
 
-// The course's eleven sounds into their slots, in slot order; a file that fails leaves its slot
-// empty.
+// The course's eleven sounds into their slots, in slot order, then the three loops of our own;
+// a file that fails leaves its slot empty.
 void loadCourseSounds(GameState& game, Kit& kit);
-// The squeal, then the inverter, looping silently from their beginning for the whole course.
+// The squeal, the inverter, then our own loops, looping silently from their beginning for the
+// whole course.
 void startSilentLoops(const GameState& game, Kit& kit);
 // Once a running frame, after the brake gauge: the inverter's pitch, then both loops' volumes.
 void controlTrainSoundLoops(Kit& kit, const SceneResources& resources, const SaveData& settings,
                             const TrainState& train, const BrakeGauge& gauge);
-// In a paused frame: both loops keep running, silent.
+// Once a running frame, after the squeal and the inverter: the rolling noise by the speed and the
+// emergency brake's grind; the cab's ambience keeps the master volume the loop gives every slot.
+void controlRunningLoops(Kit& kit, const SceneResources& resources, const SaveData& settings,
+                         const TrainState& train);
+// In a paused frame: every loop keeps running, silent.
 void muteTrainSoundLoops(const GameState& game, Kit& kit);
-// When the train has stopped for good: the squeal, then the inverter.
+// When the train has stopped for good: the squeal, the inverter, then our own loops.
 void stopTrainSoundLoops(const GameState& game, Kit& kit);
 // In every frame of the scene, after the loop has set every slot to the full volume: a joint
 // click still playing goes on at the volume it was played at, as long as its slot still holds it.

@@ -10,6 +10,7 @@ namespace {
 constexpr float VolumeRangeDecibels = 40;
 constexpr int VolumeRampMilliseconds = 5;
 constexpr int StopFadeMilliseconds = 3;
+constexpr int LimiterReleaseMilliseconds = 50;
 
 float rampedGain(float from, float to, int frames, float stepPerFrame) {
   float travel = stepPerFrame * frames;
@@ -28,7 +29,9 @@ float gainForVolume(int volume) {
 Mixer::Mixer(int outputRate)
     : outputRate_(outputRate),
       gainStepPerFrame_(1000.0f / (static_cast<float>(outputRate) * VolumeRampMilliseconds)),
-      stopFadeFrames_(std::max(1, outputRate * StopFadeMilliseconds / 1000)) {}
+      stopFadeFrames_(std::max(1, outputRate * StopFadeMilliseconds / 1000)),
+      limiterReleasePerFrame_(1000.0f /
+                              (static_cast<float>(outputRate) * LimiterReleaseMilliseconds)) {}
 
 bool Mixer::Sound::isAudible() const {
   return std::any_of(voices.begin(), voices.end(),
@@ -181,5 +184,15 @@ void Mixer::mix(float* out, int frames) {
   std::fill(out, out + 2 * frames, 0.0f);
   sounds_.forEach([&](Sound& sound) { mixSound(sound, out, frames); });
   for (Sound& sound : released_) mixSound(sound, out, frames);
-  for (int i = 0; i < 2 * frames; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+  for (int i = 0; i < frames; ++i) {
+    float& left = out[2 * i];
+    float& right = out[2 * i + 1];
+    const float peak = std::max(std::fabs(left), std::fabs(right));
+    float gain = std::min(1.0f, limiterGain_ + limiterReleasePerFrame_);
+    if (peak * gain > MixCeiling) gain = MixCeiling / peak;
+    limiterGain_ = gain;
+    if (gain == 1.0f) continue;
+    left = std::clamp(left * gain, -MixCeiling, MixCeiling);
+    right = std::clamp(right * gain, -MixCeiling, MixCeiling);
+  }
 }

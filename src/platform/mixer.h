@@ -24,6 +24,10 @@ struct HeardSound {
 // silence, so the volume steps sound evenly spaced.
 float gainForVolume(int volume);
 
+// The mix never goes past this sample peak: overlapping sounds are turned down, not clipped. It
+// keeps 0.5 dB under the -1 dBTP the sounds are mastered for, for the peaks between samples.
+constexpr float MixCeiling = 0.8414f;  // -1.5 dBFS
+
 // Software mixer: every sound has three voices, each played from the sound's memory at the
 // sound's playback frequency with linear interpolation, mixed into float stereo at the output
 // rate. Not thread-safe: the owner serialises control calls with mix(). mix() never allocates
@@ -61,7 +65,9 @@ class Mixer {
   // Nothing for an invalid handle.
   std::optional<HeardSound> heard(SoundHandle sound) const;
 
-  // Overwrites out with frames of interleaved left/right samples, clamped to -1..1.
+  // Overwrites out with frames of interleaved left/right samples. A frame whose sum would pass
+  // MixCeiling is turned down to it at once, and the mix's gain comes back up over 50 ms; below
+  // the ceiling with the gain back at 1 the sum is passed as it is.
   void mix(float* out, int frames);
 
  private:
@@ -94,6 +100,8 @@ class Mixer {
   int outputRate_;
   float gainStepPerFrame_;  // volume changes glide so that they do not click
   int stopFadeFrames_;
+  float limiterGain_ = 1;
+  float limiterReleasePerFrame_;
   SlotPool<SoundHandle, Sound> sounds_;
   std::vector<Sound> released_;  // released while playing, mixed until their plays end
   PlayId lastPlay_ = NoPlay;

@@ -34,6 +34,10 @@ enum class TrainSound {
   AnnouncementB = 8,
   Buzzer = 9,
   FirstStation = 10,
+  // Loops of our own in the slots the course leaves free; none of them covers a sound above.
+  Rolling = 11,         // the wheels on the rails, by the speed
+  EmergencyBrake = 12,  // the brake pipe venting and the blocks grinding, under B9 at speed
+  CabAmbience = 13,     // the compressor and the blower, at the master volume
 };
 
 // sceneSounds from the result screen's frame 30, in place of the first three train sounds.

@@ -76,19 +76,20 @@ notch_plate=$(region 1396 982 90 40)
 wait_for_pixel "$window" $(at 1404 1002) emergency_red "the cab with the notch plate at EB did not show"
 wait_for_pixel "$window" $(needle_point 230 50) needle_dark "the speed needle does not stand at 0"
 
-# Nothing of the train sounds while it stands braked. This is measured at once: the station's
-# announcement starts three seconds into the run.
+# Nothing of the train sounds while it stands braked, only the cab's quiet ambience. This is
+# measured at once: the station's announcement starts three seconds into the run.
 quiet_start=$(stat -c %s sound.raw)
 sleep 0.5
 quiet_end=$(stat -c %s sound.raw)
+read -r quiet_level _ < <("$sound_level" sound.raw 48000 "$quiet_start" "$quiet_end")
 
 # The whine is measured where nothing else plays: after the station's departure sequence, whose
 # sounds the clock starts while the train stands. They come as three stretches of sound, each
-# followed by silence: the station's name; the next station's announcement with the doors closing
-# under its end; the buzzer. Nothing else plays until the train has run 55 m.
+# followed by the ambience alone: the station's name; the next station's announcement with the
+# doors closing under its end; the buzzer. Nothing else plays until the train has run 55 m.
 departure_over() {
   "$sound_level" sound.raw 48000 "$quiet_start" "$(stat -c %s sound.raw)" 0.1 |
-    awk '{ if ($1 > -70) { sounding = 1; silent = 0 } else if (sounding && ++silent == 3) { ++ended; sounding = 0 } }
+    awk -v bed="$quiet_level" '{ if ($1 > bed + 10) { sounding = 1; silent = 0 } else if (sounding && ++silent == 3) { ++ended; sounding = 0 } }
          END { exit !(ended >= 3 && silent >= 3) }'
 }
 deadline=$((SECONDS + 240))
@@ -127,10 +128,10 @@ late_end=$(stat -c %s sound.raw)
 read -r red green blue < <(captured_pixel 1280 $(needle_point 230 50))
 ! needle_dark "$red" "$green" "$blue" || fail "the needle still covers 0 km/h"
 
-read -r quiet_level _ < <("$sound_level" sound.raw 48000 "$quiet_start" "$quiet_end")
 read -r level tone < <("$sound_level" sound.raw 48000 "$late_start" "$late_end")
 echo "sound: standing $quiet_level dBFS; at about 10 km/h $level dBFS, strongest tone $tone Hz"
-awk -v quiet="$quiet_level" -v level="$level" 'BEGIN { exit !(level > quiet + 20) }' ||
+# Standing, the cab's ambience sounds some 25 dB under the announcements; the whine is well above it.
+awk -v quiet="$quiet_level" -v level="$level" 'BEGIN { exit !(level > quiet + 12) }' ||
   fail "under power the sound is not louder than standing still"
 # The whine, 900 Hz at a standing start, is played 77/37 times faster from 8 to 16 km/h.
 ((tone > 1800 && tone < 1950)) || fail "the strongest tone under power is $tone Hz, not the whine's 1873 Hz"

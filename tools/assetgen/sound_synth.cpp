@@ -1,5 +1,7 @@
 #include "sound_synth.h"
 
+#include <ebur128.h>
+#include <samplerate.h>
 #include <sndfile.h>
 
 #include <algorithm>
@@ -150,39 +152,21 @@ void peakingEq(std::vector<float>& samples, int rate, double centre, double q, d
 }
 
 std::vector<float> resample(const std::vector<float>& samples, int fromRate, int toRate) {
-  // The kernel's width in source samples; cut 10 % under Nyquist so the transition band stays
-  // inside the passband of neither rate.
-  double cut = 0.9 * std::min(1.0, static_cast<double>(toRate) / fromRate);
-  int halfWidth = static_cast<int>(std::ceil(16 / cut));
-  // Output samples fall on only toRate / gcd different offsets between source samples, so the
-  // kernel is worked out once for each of them.
-  int step = std::gcd(fromRate, toRate);
-  int phases = toRate / step;
-  int taps = 2 * halfWidth;
-  std::vector<double> kernels(static_cast<size_t>(phases) * taps);
-  for (int phase = 0; phase < phases; ++phase)
-    for (int tap = 0; tap < taps; ++tap) {
-      double u = static_cast<double>(phase) / phases + halfWidth - 1 - tap;
-      double sinc = u == 0 ? 1.0 : std::sin(M_PI * cut * u) / (M_PI * cut * u);
-      // Blackman window over the kernel's span.
-      double p = (u + halfWidth) / (2.0 * halfWidth);
-      double window = 0.42 - 0.5 * std::cos(2 * M_PI * p) + 0.08 * std::cos(4 * M_PI * p);
-      kernels[static_cast<size_t>(phase) * taps + tap] = cut * sinc * window;
-    }
-  size_t count = static_cast<size_t>(samples.size()) * toRate / fromRate;
-  std::vector<float> out(count);
-  for (size_t i = 0; i < count; ++i) {
-    int64_t position = static_cast<int64_t>(i) * fromRate;
-    int64_t centre = position / toRate;
-    const double* kernel = &kernels[static_cast<size_t>(position % toRate / step) * taps];
-    double sum = 0;
-    for (int tap = 0; tap < taps; ++tap) {
-      int64_t k = centre - halfWidth + 1 + tap;
-      if (k >= 0 && k < static_cast<int64_t>(samples.size()))
-        sum += samples[static_cast<size_t>(k)] * kernel[tap];
-    }
-    out[i] = static_cast<float>(sum);
+  const double ratio = static_cast<double>(toRate) / fromRate;
+  std::vector<float> out(
+      static_cast<size_t>(std::ceil(static_cast<double>(samples.size()) * ratio)));
+  SRC_DATA data{};
+  data.data_in = samples.data();
+  data.input_frames = static_cast<long>(samples.size());
+  data.data_out = out.data();
+  data.output_frames = static_cast<long>(out.size());
+  data.src_ratio = ratio;
+  const int error = src_simple(&data, SRC_SINC_BEST_QUALITY, 1);
+  if (error != 0) {
+    std::fprintf(stderr, "assetgen: resampling failed: %s\n", src_strerror(error));
+    return {};
   }
+  out.resize(static_cast<size_t>(data.output_frames_gen));
   return out;
 }
 
@@ -261,27 +245,36 @@ double rms(const std::vector<float>& samples) {
   return samples.empty() ? 0 : std::sqrt(sum / static_cast<double>(samples.size()));
 }
 
-double activeLevel(const std::vector<float>& samples, int rate) {
-  size_t block = static_cast<size_t>(rate / 20);
-  std::vector<double> powers;
-  for (size_t start = 0; start + block <= samples.size(); start += block) {
-    double sum = 0;
-    for (size_t i = start; i < start + block; ++i)
-      sum += static_cast<double>(samples[i]) * samples[i];
-    powers.push_back(sum / static_cast<double>(block));
+SoundLevel measureLevel(const Sound& sound) {
+  // Loudness is measured over 400 ms blocks: a shorter sound is measured as one block, padded.
+  std::vector<float> samples = sound.samples;
+  const size_t block = static_cast<size_t>(sound.rate) * 2 / 5 * sound.channels;
+  if (samples.size() < block) samples.resize(block, 0.0f);
+  SoundLevel level;
+  ebur128_state* state =
+      ebur128_init(static_cast<unsigned>(sound.channels), static_cast<unsigned long>(sound.rate),
+                   EBUR128_MODE_I | EBUR128_MODE_TRUE_PEAK);
+  if (!state) return level;
+  ebur128_add_frames_float(state, samples.data(), samples.size() / sound.channels);
+  ebur128_loudness_global(state, &level.loudness);
+  double peak = 0;
+  for (int c = 0; c < sound.channels; ++c) {
+    double channelPeak = 0;
+    ebur128_true_peak(state, static_cast<unsigned>(c), &channelPeak);
+    peak = std::max(peak, channelPeak);
   }
-  if (powers.empty()) return rms(samples);
-  double mean = 0;
-  for (double p : powers) mean += p;
-  mean /= static_cast<double>(powers.size());
-  double sum = 0;
-  int counted = 0;
-  for (double p : powers)
-    if (p >= mean * 0.1) {
-      sum += p;
-      ++counted;
-    }
-  return std::sqrt(sum / counted);
+  level.truePeak = peak > 0 ? 20 * std::log10(peak) : -HUGE_VAL;
+  ebur128_destroy(&state);
+  return level;
+}
+
+void master(Sound& sound, double loudness) {
+  const SoundLevel level = measureLevel(sound);
+  if (!std::isfinite(level.loudness)) return;
+  double gainDb = loudness - level.loudness;
+  gainDb = std::min(gainDb, CeilingTruePeak - level.truePeak);
+  const float gain = static_cast<float>(decibels(gainDb));
+  for (float& v : sound.samples) v *= gain;
 }
 
 namespace {

@@ -37,7 +37,7 @@ void steepHighPass(std::vector<float>& samples, int rate, double cutoff, bool ci
 // A peak or dip of gain decibels around centre, as a loudspeaker's or a room's colouring.
 void peakingEq(std::vector<float>& samples, int rate, double centre, double q, double gain);
 
-// Band-limited resampling through a windowed sinc, cut below the lower rate's Nyquist.
+// Band-limited resampling by libsamplerate's best sinc converter; empty when it fails.
 std::vector<float> resample(const std::vector<float>& samples, int fromRate, int toRate);
 
 // A small hall's diffuse tail: parallel damped combs into allpasses, decaying by 60 dB in
@@ -50,9 +50,19 @@ void fadeEdges(Sound& sound, double fadeIn, double fadeOut);
 void normalise(Sound& sound, double peak);
 double decibels(double db);
 double rms(const std::vector<float>& samples);
-// The level of a sound while it sounds: the RMS of its 50 ms blocks that lie no more than 10 dB
-// under the mean block power, so that pauses do not lower it.
-double activeLevel(const std::vector<float>& samples, int rate);
+
+// Integrated loudness (ITU-R BS.1770, EBU R128) in LUFS and true peak in dBTP, by libebur128. A
+// sound shorter than the 400 ms block is measured as one block padded with silence.
+struct SoundLevel {
+  double loudness = -1e9;
+  double truePeak = -1e9;
+};
+SoundLevel measureLevel(const Sound& sound);
+// No sound file peaks above this, so that no sound clips on its own.
+constexpr double CeilingTruePeak = -1.0;  // dBTP
+// Scales the sound to the integrated loudness given (LUFS), or less where its true peak would
+// pass the ceiling.
+void master(Sound& sound, double loudness);
 
 bool writeWav(const Sound& sound, const std::string& path);
 bool writeMp3(const Sound& sound, const std::string& path);

@@ -1,17 +1,18 @@
-#include <flite/flite.h>
+#include <sndfile.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "assetgen.h"
 #include "sound_synth.h"
-
-extern "C" cst_voice* register_cmu_us_slt(const char* voxdir);
-extern "C" void unregister_cmu_us_slt(cst_voice* voice);
 
 namespace {
 
@@ -21,11 +22,21 @@ constexpr int Rate = 44100;
 // (about 390 Hz to 2.3 kHz for the whine).
 constexpr int InverterRate = 37000;
 
-// Levels of the sounds that play together while driving, in dBFS: the announcements' speech (its
-// active level), the chime before it, and the inverter under them (its RMS).
-constexpr double AnnouncementLevel = -18;
-constexpr double ChimeOverSpeech = -2;
-constexpr double InverterLevel = -25;
+// Integrated loudness of each role's sounds in LUFS, as a mono file measures (the game plays it on
+// both channels, 3 LU louder): the announcements 7 LU over the whine that runs under them, the cab
+// ambience 24.5 LU under the announcements, and at volume step 5 a whole run near -18 LUFS.
+struct RoleLoudness {
+  double speech = -18.5;
+  double chime = -21;    // the announcements' chime, the doors' chime and the buzzer
+  double whine = -25.5;  // the inverter
+  double loop = -23;     // the squeal and the emergency brake
+  double rolling = -28;  // at full volume, at the line's top speed
+  double click = -25;    // notch, rail joint, score row, the brake's air release
+  double theme = -22;    // stereo
+  double fanfare = -20;  // the result's total and the menu's choice
+  double ambience = -43;
+};
+constexpr RoleLoudness Loudness;
 // The public address's band, as a horn loudspeaker passes it.
 constexpr double PublicAddressLow = 300;
 constexpr double PublicAddressHigh = 4000;
@@ -57,7 +68,7 @@ Sound decide() {
   addTone(s, 0.0, 0.8, noteFrequency(88), 0.5, Bell, 0.004, 0.22);
   addTone(s, 0.09, 0.71, noteFrequency(95), 0.5, Bell, 0.004, 0.28);
   fadeEdges(s, 0.001, 0.05);
-  normalise(s, decibels(-6));
+  master(s, Loudness.fanfare);
   return s;
 }
 
@@ -69,7 +80,7 @@ Sound notch() {
   addTone(s, 0.0, 0.12, 150, 0.5, Sine, 0.001, 0.02);
   addTone(s, 0.004, 0.1, 1900, 0.12, Sine, 0.0005, 0.012);
   fadeEdges(s, 0.0005, 0.02);
-  normalise(s, decibels(-8));
+  master(s, Loudness.click);
   return s;
 }
 
@@ -78,7 +89,7 @@ Sound tick() {
   addTone(s, 0.0, 0.2, 1180, 0.6, {{1, 1.0}, {2.76, 0.4}, {5.4, 0.1}}, 0.001, 0.03);
   addTone(s, 0.0, 0.2, 590, 0.3, Sine, 0.001, 0.05);
   fadeEdges(s, 0.0005, 0.04);
-  normalise(s, decibels(-9));
+  master(s, Loudness.click);
   return s;
 }
 
@@ -92,7 +103,7 @@ Sound fanfare() {
   addTone(s, 0.33, 1.67, noteFrequency(96), 0.12, Bell, 0.002, 0.5);
   lowPass(s.samples, Rate, 5200);
   fadeEdges(s, 0.001, 0.3);
-  normalise(s, decibels(-5));
+  master(s, Loudness.fanfare);
   return s;
 }
 
@@ -150,7 +161,7 @@ Sound theme() {
         s.samples[static_cast<size_t>(frame) * 2 + 1] += v * (step % 2 ? 1.0f : 0.7f);
       }
     }
-  normalise(s, decibels(-5));
+  master(s, Loudness.theme);
   return s;
 }
 
@@ -170,7 +181,7 @@ Sound door() {
   lowPass(thud, Rate, 900);
   mixNoise(s, thud, static_cast<int>(2.62 * Rate), 0.6, 0.001, 0.03);
   fadeEdges(s, 0.002, 0.2);
-  normalise(s, decibels(-6));
+  master(s, Loudness.chime);
   return s;
 }
 
@@ -182,7 +193,7 @@ Sound flange() {
   lowPass(hit, Rate, 2500);
   mixNoise(s, hit, 0, 0.7, 0.0005, 0.01);
   fadeEdges(s, 0.0005, 0.08);
-  normalise(s, decibels(-6));
+  master(s, Loudness.click);
   return s;
 }
 
@@ -193,7 +204,7 @@ Sound brakeRelease() {
   bandPass(air, Rate, 3000, 0.6);
   mixNoise(s, air, 0, 1.0, 0.015, 0.42);
   fadeEdges(s, 0.002, 0.3);
-  normalise(s, decibels(-8));
+  master(s, Loudness.click);
   return s;
 }
 
@@ -216,7 +227,84 @@ Sound brakeSqueal() {
   bandPass(grind, Rate, 1200, 1.2, true);
   for (int i = 0; i < frames; ++i)
     s.samples[static_cast<size_t>(i)] += 0.25f * grind[static_cast<size_t>(i)];
-  normalise(s, decibels(-8));
+  master(s, Loudness.loop);
+  return s;
+}
+
+// Noise filtered around a loop of the sound's length, scaled by amplitude and added in.
+void addLoopedNoise(Sound& sound, unsigned seed, double centre, double q, double amplitude) {
+  std::vector<float> noise = whiteNoise(sound.frames(), seed);
+  bandPass(noise, sound.rate, centre, q, true);
+  for (size_t i = 0; i < noise.size(); ++i)
+    sound.samples[i] += static_cast<float>(amplitude) * noise[i];
+}
+
+// The wheels on the rails at 50 km/h: the body's low rumble, the rails' roar above it and a faint
+// ring of the wheels, swelling with the bogies' rhythm. The game plays it slower and softer as the
+// train slows, so every wobble makes whole cycles in the loop.
+Sound rolling() {
+  constexpr double Length = 2.0;
+  Sound s = makeSound(Length);
+  addLoopedNoise(s, 61, 110, 0.8, 1.0);
+  addLoopedNoise(s, 62, 420, 1.2, 0.45);
+  addLoopedNoise(s, 63, 1300, 2.0, 0.12);
+  for (int i = 0; i < s.frames(); ++i) {
+    double t = static_cast<double>(i) / Rate;
+    double swell = 1 + 0.18 * std::sin(2 * M_PI * 3 * t) + 0.1 * std::sin(2 * M_PI * 5.5 * t + 1);
+    s.samples[static_cast<size_t>(i)] *= static_cast<float>(swell);
+  }
+  steepHighPass(s.samples, Rate, 45, true);
+  steepLowPass(s.samples, Rate, 5000, true);
+  master(s, Loudness.rolling);
+  return s;
+}
+
+// The emergency brake at speed: the brake pipe venting through its valve and the blocks grinding
+// on the treads, rough and uneven.
+Sound emergencyBrake() {
+  constexpr double Length = 2.0;
+  Sound s = makeSound(Length);
+  std::vector<float> vent = whiteNoise(s.frames(), 71);
+  steepHighPass(vent, Rate, 2500, true);
+  lowPass(vent, Rate, 9000, true);
+  std::vector<float> grind = whiteNoise(s.frames(), 72);
+  bandPass(grind, Rate, 520, 1.5, true);
+  std::vector<float> scrape = whiteNoise(s.frames(), 73);
+  bandPass(scrape, Rate, 2300, 6, true);
+  for (int i = 0; i < s.frames(); ++i) {
+    size_t k = static_cast<size_t>(i);
+    double t = static_cast<double>(i) / Rate;
+    double rough = 0.7 + 0.2 * std::sin(2 * M_PI * 7.5 * t) + 0.1 * std::sin(2 * M_PI * 11 * t + 2);
+    double ring = 0.5 + 0.5 * std::sin(2 * M_PI * 1.5 * t);
+    s.samples[k] =
+        static_cast<float>(0.35 * vent[k] + 1.1 * rough * grind[k] + 0.5 * ring * scrape[k]);
+  }
+  master(s, Loudness.loop);
+  return s;
+}
+
+// The cab standing or running: the blower's hum, and the air compressor, which chugs for seven
+// seconds of the twelve and stops with the short purge of its air dryer.
+Sound cabAmbience() {
+  constexpr double Length = 12.0;
+  constexpr double PumpStart = 1.0, PumpEnd = 8.0, PumpRate = 8.0, PurgeAt = 8.3;
+  Sound s = makeSound(Length);
+  addTone(s, 0, Length, 100, 0.5, {{1, 1.0}, {2, 0.5}, {3, 0.2}, {4, 0.1}}, 0, 0, -1, true);
+  addLoopedNoise(s, 81, 320, 0.7, 1.2);
+  std::vector<float> knock = whiteNoise(s.frames(), 82);
+  lowPass(knock, Rate, 500, true);
+  std::vector<float> purge = whiteNoise(s.frames(), 83);
+  steepHighPass(purge, Rate, 1800, true);
+  for (int i = 0; i < s.frames(); ++i) {
+    size_t k = static_cast<size_t>(i);
+    double t = static_cast<double>(i) / Rate;
+    double on = std::clamp(std::min((t - PumpStart) / 0.4, (PumpEnd - t) / 0.5), 0.0, 1.0);
+    double stroke = std::pow(0.5 + 0.5 * std::cos(2 * M_PI * PumpRate * t), 6);
+    double air =
+        t > PurgeAt ? std::exp(-(t - PurgeAt) / 0.5) * std::min(1.0, (t - PurgeAt) / 0.02) : 0.0;
+    s.samples[k] += static_cast<float>(3.0 * on * stroke * knock[k] + 0.6 * air * purge[k]);
+  }
+  master(s, Loudness.ambience);
   return s;
 }
 
@@ -264,9 +352,7 @@ Sound inverter() {
         0.25f * whineNoise[static_cast<size_t>(i)] + 0.06f * carrierNoise[static_cast<size_t>(i)];
   steepHighPass(s.samples, InverterRate, 250, true);
   steepLowPass(s.samples, InverterRate, 7000, true);
-  // Quiet enough to sit under the announcements at full volume.
-  float gain = static_cast<float>(decibels(InverterLevel) / rms(s.samples));
-  for (float& v : s.samples) v *= gain;
+  master(s, Loudness.whine);
   return s;
 }
 
@@ -282,7 +368,7 @@ Sound buzzer() {
     s.samples[i] = 0.6f * raw.samples[i] + 1.2f * body[i];
   lowPass(s.samples, Rate, 6000);
   fadeEdges(s, 0.01, 0.05);
-  normalise(s, decibels(-7));
+  master(s, Loudness.chime);
   return s;
 }
 
@@ -294,20 +380,66 @@ Sound announcementChime() {
   return s;
 }
 
-// Speech from the linked-in voice at the game's rate, or nothing when the voice fails.
-std::optional<Sound> speak(cst_voice* voice, const std::string& text) {
-  cst_wave* wave = flite_text_to_wave(text.c_str(), voice);
-  if (!wave || wave->num_samples <= 0) {
-    std::fprintf(stderr, "assetgen: the voice could not say \"%s\"\n", text.c_str());
-    if (wave) delete_wave(wave);
+// The station names as the game spells them: the voice's own guesses put "Dovrel" in two
+// syllables that split its v from its o.
+constexpr const char* StationWords[] = {
+    R"(("kestrin" n (((k eh s) 1) ((t r ih n) 0))))",
+    R"(("dovrel" n (((d aa v) 1) ((r ax l) 0))))",
+    R"(("vantry" n (((v ae n) 1) ((t r iy) 0))))",
+};
+
+std::optional<Sound> readSpeech(const std::filesystem::path& path) {
+  SF_INFO info{};
+  SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+  if (!file || info.channels != 1 || info.frames <= 0) {
+    if (file) sf_close(file);
     return std::nullopt;
   }
-  std::vector<float> raw(static_cast<size_t>(wave->num_samples));
-  for (size_t i = 0; i < raw.size(); ++i) raw[i] = wave->samples[i] / 32768.0f;
+  std::vector<float> raw(static_cast<size_t>(info.frames));
+  sf_readf_float(file, raw.data(), info.frames);
+  sf_close(file);
   Sound speech;
-  speech.samples = resample(raw, wave->sample_rate, Rate);
-  delete_wave(wave);
+  speech.samples = resample(raw, info.samplerate, Rate);
+  if (speech.samples.empty()) return std::nullopt;
   return speech;
+}
+
+// Every text spoken by Festival's HTS voice in one run of the program, at the game's rate; nothing
+// when the voice fails.
+std::optional<std::vector<Sound>> speakAll(const std::vector<std::string>& texts) {
+  std::string folderName = (std::filesystem::temp_directory_path() / "velmarod-voice-XXXXXX");
+  if (!mkdtemp(folderName.data())) {
+    std::fprintf(stderr, "assetgen: no folder for the voice's files\n");
+    return std::nullopt;
+  }
+  const std::filesystem::path folder = folderName;
+  const std::filesystem::path script = folder / "speak.scm";
+  {
+    std::ofstream out(script);
+    out << "(voice_cmu_us_slt_arctic_hts)\n";
+    for (const char* word : StationWords) out << "(lex.add.entry '" << word << ")\n";
+    for (size_t i = 0; i < texts.size(); ++i)
+      out << "(utt.save.wave (SynthText \"" << texts[i] << "\") \""
+          << (folder / (std::to_string(i) + ".wav")).string() << "\" 'riff)\n";
+  }
+  const std::string command =
+      std::string(FESTIVAL_PROGRAM) + " --batch '" + script.string() + "' >/dev/null 2>&1";
+  std::optional<std::vector<Sound>> spoken;
+  if (std::system(command.c_str()) == 0) {
+    spoken.emplace();
+    for (size_t i = 0; i < texts.size(); ++i) {
+      std::optional<Sound> speech = readSpeech(folder / (std::to_string(i) + ".wav"));
+      if (!speech) {
+        spoken.reset();
+        break;
+      }
+      spoken->push_back(std::move(*speech));
+    }
+  }
+  if (!spoken) std::fprintf(stderr, "assetgen: Festival's voice could not say the texts\n");
+  std::error_code error;
+  std::filesystem::remove_all(folder, error);
+  return spoken;
 }
 
 // A station's public address heard from the cab: the microphone's low cut, the amplifier's soft
@@ -322,11 +454,6 @@ void publicAddress(Sound& sound) {
   steepLowPass(sound.samples, Rate, PublicAddressHigh);
   peakingEq(sound.samples, Rate, 2500, 1.2, 4);
   addReverberation(sound.samples, Rate, 0.9, 0.2);
-}
-
-void levelTo(Sound& sound, double db) {
-  float gain = static_cast<float>(decibels(db) / activeLevel(sound.samples, sound.rate));
-  for (float& v : sound.samples) v *= gain;
 }
 
 struct Announcement {
@@ -354,6 +481,8 @@ Sound announcement(const Sound& chime, const Sound& speech) {
   for (int i = 0; i < speech.frames() && offset + i < s.frames(); ++i)
     s.samples[static_cast<size_t>(offset + i)] += speech.samples[static_cast<size_t>(i)];
   fadeEdges(s, 0.002, 0.1);
+  // Mastered whole, so that a short text after the long chime is as loud as a long one.
+  master(s, Loudness.speech);
   return s;
 }
 
@@ -367,27 +496,23 @@ bool writeSounds(const std::string& assetsDir) {
             writeWav(brakeRelease(), dir + "BrakeDecompress.wav") &&
             writeWav(brakeSqueal(), dir + "BrakeStop.wav") &&
             writeWav(inverter(), dir + "Inverter.wav") && writeWav(buzzer(), dir + "Buzzer.wav") &&
+            writeWav(rolling(), dir + "Rolling.wav") &&
+            writeWav(emergencyBrake(), dir + "EmergencyBrake.wav") &&
+            writeWav(cabAmbience(), dir + "CabAmbience.wav") &&
             writeMp3(theme(), dir + "Theme.mp3");
   if (!ok) return false;
   Sound chime = announcementChime();
   publicAddress(chime);
-  levelTo(chime, AnnouncementLevel + ChimeOverSpeech);
-  flite_init();
-  cst_voice* voice = register_cmu_us_slt(nullptr);
-  // A little slower than the voice's own pace, as an announcer speaks.
-  flite_feat_set_float(voice->features, "duration_stretch", 1.1f);
-  bool spoken = true;
-  for (const Announcement& a : Announcements) {
-    std::optional<Sound> speech = speak(voice, a.text);
-    if (!speech) {
-      spoken = false;
-      break;
-    }
-    publicAddress(*speech);
-    levelTo(*speech, AnnouncementLevel);
-    spoken = writeWav(announcement(chime, *speech), dir + a.file + ".wav");
-    if (!spoken) break;
+  master(chime, Loudness.chime);
+  std::vector<std::string> texts;
+  for (const Announcement& a : Announcements) texts.push_back(a.text);
+  std::optional<std::vector<Sound>> speeches = speakAll(texts);
+  if (!speeches) return false;
+  for (size_t i = 0; i < texts.size(); ++i) {
+    Sound& speech = (*speeches)[i];
+    publicAddress(speech);
+    master(speech, Loudness.speech);
+    if (!writeWav(announcement(chime, speech), dir + Announcements[i].file + ".wav")) return false;
   }
-  unregister_cmu_us_slt(voice);
-  return spoken;
+  return true;
 }
