@@ -25,15 +25,13 @@ class DriveTest : public ::testing::Test {
     int slot = 0;
     for (const char* name : TrainSoundFiles) {
       writeTestWav(std::string("Assets/Sound/") + name + ".wav", 441);
-      game.resources.sceneSounds[slot++] =
+      game.resources.course.trainSounds[slot++] =
           kit.loadSound((std::string("Assets\\Sound\\") + name + ".wav").c_str());
     }
     ASSERT_NE(handleOf(TrainSound::FirstStation), NoHandle);
   }
 
-  SoundHandle handleOf(TrainSound sound) const {
-    return game.resources.sceneSounds[static_cast<int>(sound)];
-  }
+  SoundHandle handleOf(TrainSound sound) const { return trainSound(game.resources.course, sound); }
 
   // Starts a new turn record, so that what follows is read apart from what came before.
   void nextTurn() { kit.pumpMessages(); }

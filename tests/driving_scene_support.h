@@ -81,9 +81,7 @@ class DrivingSceneTest : public ::testing::Test {
     game.driving.record.lastNotchSum = 1;
   }
 
-  SoundHandle soundOf(TrainSound sound) const {
-    return game.resources.sceneSounds[static_cast<int>(sound)];
-  }
+  SoundHandle soundOf(TrainSound sound) const { return trainSound(game.resources.course, sound); }
 
   std::vector<DrawRecord> draws() { return kit.currentTurn().draws; }
 

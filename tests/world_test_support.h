@@ -59,6 +59,8 @@ class WorldTest : public ::testing::Test {
     writeCourseAssets();
     loadCommonTrackModels(world.common, kit);
     game.screens.compositionScreen = kit.makeScreen(LogicalWidth, LogicalHeight, true);
+    // A release here is the one of a course being left.
+    game.scene.leavingScene = SceneId::Driving;
   }
 
   void build(int32_t course, int32_t tutorialStep = NormalRunTutorialStep) {
@@ -72,9 +74,9 @@ class WorldTest : public ::testing::Test {
   // Drives at top speed until the stream step for segment N has run; at most two frames a metre.
   void streamThrough(int32_t segment) {
     const int frames = 2 * std::max(0, segment - world.follower.nextSegment + 1);
-    ASSERT_TRUE(stepWhile([&] { return world.follower.nextSegment <= segment; },
-                          [&] { followTrack(world, kit, course, frameDistance(TopSpeed), distanceToStop); },
-                          frames))
+    ASSERT_TRUE(stepWhile(
+        [&] { return world.follower.nextSegment <= segment; },
+        [&] { followTrack(world, kit, course, frameDistance(TopSpeed), distanceToStop); }, frames))
         << "segment " << segment << " was never laid";
   }
 

@@ -61,7 +61,7 @@ void runTurn(GameState& game, Kit& kit) {
   kit.clearDrawTarget();
 
   const int volume = masterVolume(game.settings.saveData);
-  for (SoundHandle sound : game.resources.sceneSounds)
+  for (SoundHandle sound : sceneSounds(game.resources))
     if (sound != NoHandle) kit.setSoundVolume(sound, volume);
 
   readStick(game.input, kit, game.settings.saveData.controlType);

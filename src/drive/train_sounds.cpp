@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <span>
 
 #include "state/game_state.h"
@@ -133,11 +134,11 @@ int squealVolume(const TrainState& train, int fullVolume) {
 
 // Each click restarts the sound, so where two rules meet the later one's volume is heard; that
 // volume is kept for holdClickVolume.
-void playJointClick(Kit& kit, const SceneResources& resources, const SaveData& settings,
+void playJointClick(Kit& kit, const CourseResources& course, const SaveData& settings,
                     TrainSoundState& sounds, bool loud) {
   const int32_t step = std::clamp(settings.volumeStep, 0, MaxVolumeStep);
   const int volume = loud ? masterVolume(settings) : step * HalfVolumePerStep;
-  const SoundHandle flange = soundSlot(resources, TrainSound::Flange);
+  const SoundHandle flange = trainSound(course, TrainSound::Flange);
   kit.setSoundVolume(flange, volume);
   kit.playSound(flange, PlayMode::Background);
   sounds.click = flange;
@@ -147,9 +148,10 @@ void playJointClick(Kit& kit, const SceneResources& resources, const SaveData& s
 }  // namespace
 
 void loadCourseSounds(GameState& game, Kit& kit) {
+  static_assert(std::size(TrainSoundFiles) == TrainSoundCount, "one file per train sound");
   int slot = 0;
   for (const TrainSoundFile& file : TrainSoundFiles)
-    game.resources.sceneSounds[slot++] =
+    game.resources.course.trainSounds[slot++] =
         kit.loadSound(game.driving.train.courseNumber == 2 ? file.courseTwo : file.courseOne);
 }
 
@@ -157,15 +159,15 @@ void startSilentLoops(const GameState& game, Kit& kit) {
   // Silenced before the start rather than after it, so not a moment of either is heard at the
   // volume it was loaded with.
   for (TrainSound loop : {TrainSound::BrakeStop, TrainSound::Inverter}) {
-    kit.setSoundVolume(soundSlot(game.resources, loop), 0);
-    kit.playSound(soundSlot(game.resources, loop), PlayMode::Loop);
+    kit.setSoundVolume(trainSound(game.resources.course, loop), 0);
+    kit.playSound(trainSound(game.resources.course, loop), PlayMode::Loop);
   }
 }
 
-void controlTrainSoundLoops(Kit& kit, const SceneResources& resources, const SaveData& settings,
+void controlTrainSoundLoops(Kit& kit, const CourseResources& course, const SaveData& settings,
                             const TrainState& train, const BrakeGauge& gauge) {
-  const SoundHandle inverter = soundSlot(resources, TrainSound::Inverter);
-  const SoundHandle squeal = soundSlot(resources, TrainSound::BrakeStop);
+  const SoundHandle inverter = trainSound(course, TrainSound::Inverter);
+  const SoundHandle squeal = trainSound(course, TrainSound::BrakeStop);
   if (kit.isSoundPlaying(inverter) == 1) {
     // With both handles in, the brake's pitch is the one left set.
     if (train.powerNotch >= 1) kit.setSoundFrequency(inverter, pitchFor(PowerPitch, train.speed));
@@ -182,44 +184,46 @@ void controlTrainSoundLoops(Kit& kit, const SceneResources& resources, const Sav
 }
 
 void muteTrainSoundLoops(const GameState& game, Kit& kit) {
-  kit.setSoundVolume(soundSlot(game.resources, TrainSound::BrakeStop), 0);
-  kit.setSoundVolume(soundSlot(game.resources, TrainSound::Inverter), 0);
+  kit.setSoundVolume(trainSound(game.resources.course, TrainSound::BrakeStop), 0);
+  kit.setSoundVolume(trainSound(game.resources.course, TrainSound::Inverter), 0);
 }
 
 void stopTrainSoundLoops(const GameState& game, Kit& kit) {
-  kit.stopSound(soundSlot(game.resources, TrainSound::BrakeStop));
-  kit.stopSound(soundSlot(game.resources, TrainSound::Inverter));
+  kit.stopSound(trainSound(game.resources.course, TrainSound::BrakeStop));
+  kit.stopSound(trainSound(game.resources.course, TrainSound::Inverter));
 }
 
 // The kit's volume is the sound's, for its running plays too, and the loop sets every slot to the
 // full volume each turn: so the driving scene sets a click's own volume again in every turn while
 // it plays. The kit sounds only the last volume set in a turn, so the full one is never heard.
+// Which turns ask the kit whether the click plays is kept as it is, since a journal holds the
+// answers turn by turn: a turn asks when the course's flange sound is the latest click.
 void holdClickVolume(const GameState& game, Kit& kit) {
-  const SoundHandle flange = soundSlot(game.resources, TrainSound::Flange);
+  const SoundHandle flange = trainSound(game.resources.course, TrainSound::Flange);
   const TrainSoundState& sounds = game.driving.sounds;
   if (flange == sounds.click && kit.isSoundPlaying(flange) == 1)
     kit.setSoundVolume(flange, sounds.clickVolume);
 }
 
-void playTrainSound(Kit& kit, const SceneResources& resources, TrainSound sound) {
-  kit.playSound(soundSlot(resources, sound), PlayMode::Background);
+void playTrainSound(Kit& kit, const CourseResources& course, TrainSound sound) {
+  kit.playSound(trainSound(course, sound), PlayMode::Background);
 }
 
-void playStreamSounds(Kit& kit, const SceneResources& resources, const SaveData& settings,
+void playStreamSounds(Kit& kit, const CourseResources& course, const SaveData& settings,
                       DrivingState& driving, int32_t distanceBefore) {
   const TrainState& train = driving.train;
   for (const CourseAnnouncement& announcement : AnnouncementADistances)
     if (announcement.courseNumber == train.courseNumber &&
         announcement.distanceBefore == distanceBefore)
-      playTrainSound(kit, resources, TrainSound::AnnouncementA);
+      playTrainSound(kit, course, TrainSound::AnnouncementA);
   if (distanceBefore == AnnouncementBDistance)
-    playTrainSound(kit, resources, TrainSound::AnnouncementB);
+    playTrainSound(kit, course, TrainSound::AnnouncementB);
 
   const int32_t d = train.distanceToStop;
   for (const PatternJoint& joint : PatternJoints)
     if (std::abs(d) % JointSpacing == joint.remainder)
-      playJointClick(kit, resources, settings, driving.sounds, joint.loud);
+      playJointClick(kit, course, settings, driving.sounds, joint.loud);
   for (const CourseJoint& joint : CourseJoints)
     if (joint.courseNumber == train.courseNumber && joint.distance == d)
-      playJointClick(kit, resources, settings, driving.sounds, joint.loud);
+      playJointClick(kit, course, settings, driving.sounds, joint.loud);
 }

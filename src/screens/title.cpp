@@ -1,6 +1,7 @@
 #include "screens/title.h"
 
 #include "layouts/title_sheet.h"
+#include "platform/handle_slots.h"
 #include "scene/composition.h"
 #include "scene/scene_sound.h"
 #include "scene/sprite_drawing.h"
@@ -19,18 +20,20 @@ constexpr int VersionX = 15;
 constexpr int VersionY = 1042;
 constexpr Colour VersionColour = makeColour(245, 245, 245);
 
+void loadTitle(TitleResources& title, Kit& kit) {
+  title.picture = kit.loadImage(TitlePicturePath);
+  title.promptSheet = kit.loadImage(StripSheetPath);
+  title.confirmSound = kit.loadSound(ConfirmSoundPath);
+}
+
 // The title never changes while it is shown, so it is composed once.
 void composeTitle(GameState& game, Kit& kit) {
-  SceneResources& resources = game.resources;
-  resources.sceneImages[0] = kit.loadImage(TitlePicturePath);
-  resources.sheetImages[0] = kit.loadImage(StripSheetPath);
-  resources.sceneSounds[0] = kit.loadSound(ConfirmSoundPath);
-
+  const TitleResources& title = game.resources.title;
   kit.setDrawTarget(game.screens.compositionScreen);
   kit.setBlendMode(BlendMode::None, 255);
-  kit.drawImage(0, 0, resources.sceneImages[0], false);
+  kit.drawImage(0, 0, title.picture, false);
   const bool keyboard = game.settings.saveData.controlType == ControlType::Keyboard;
-  drawSprite(kit, resources.sheetImages[0], TitlePromptStrips[keyboard ? 0 : 1]);
+  drawSprite(kit, title.promptSheet, TitlePromptStrips[keyboard ? 0 : 1]);
 
   kit.setBlendMode(BlendMode::None, 255);
   kit.setFont(VersionFontFace, VersionFontSize, VersionFontThickness, FontType::AntiAliased8x8);
@@ -40,14 +43,21 @@ void composeTitle(GameState& game, Kit& kit) {
 
 }  // namespace
 
+void unloadTitle(TitleResources& title, Kit& kit) {
+  releaseSlot(title.picture, kit);
+  releaseSlot(title.promptSheet, kit);
+  releaseSlot(title.confirmSound, kit);
+}
+
 void runTitle(GameState& game, Kit& kit) {
   if (game.scene.frameInScene < 0) {
+    loadTitle(game.resources.title, kit);
     composeTitle(game, kit);
     game.scene.frameInScene = 0;
     return;
   }
   presentComposition(game, kit);
-  const SoundHandle confirmSound = game.resources.sceneSounds[0];
+  const SoundHandle confirmSound = game.resources.title.confirmSound;
   if (pressed(game.input, Action::Decide)) {
     playSceneSound(game, kit, confirmSound, PlayMode::WaitUntilEnd);
     changeScene(game.scene, SceneId::Menu);

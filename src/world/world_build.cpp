@@ -164,13 +164,13 @@ void loadSceneryObjects(WorldState& world, Kit& kit, int32_t course) {
 }
 
 void loadStationImages(GameState& game, Kit& kit, const CourseDefinition& definition) {
-  ImageHandle* sheets = game.resources.sheetImages;
-  replaceSlot(sheets[DeparturePlateSlot], kit.loadImage(definition.cabDepartureImage), kit);
-  replaceSlot(sheets[ArrivalPlateSlot], kit.loadImage(definition.cabArrivalImage), kit);
-  replaceSlot(sheets[DepartureBoardSlot], kit.loadImage(definition.boardDepartureImage), kit);
-  replaceSlot(sheets[ArrivalBoardSlot], kit.loadImage(definition.boardArrivalImage), kit);
+  CourseResources& course = game.resources.course;
+  replaceSlot(course.departurePlate, kit.loadImage(definition.cabDepartureImage), kit);
+  replaceSlot(course.arrivalPlate, kit.loadImage(definition.cabArrivalImage), kit);
+  replaceSlot(course.departureBoard, kit.loadImage(definition.boardDepartureImage), kit);
+  replaceSlot(course.arrivalBoard, kit.loadImage(definition.boardArrivalImage), kit);
   if (game.run.tutorialStep == StartOfTutorial)
-    replaceSlot(sheets[TutorialSheetSlot], kit.loadImage("Assets\\Image\\TutorialMap.png"), kit);
+    replaceSlot(course.tutorialSheet, kit.loadImage("Assets\\Image\\TutorialMap.png"), kit);
 }
 
 void loadPlatformModels(CourseModels& models, Kit& kit, const CourseDefinition& definition) {
@@ -227,6 +227,5 @@ void buildWorld(GameState& game, Kit& kit) {
     layBuiltSegment(world, kit, course, segment);
   world.follower.nextSegment = BuiltSegments;
 
-  replaceSlot(game.resources.sceneImages[SkyImageSlot],
-              kit.loadImage("Assets\\Image\\Background.png"), kit);
+  replaceSlot(game.resources.course.sky, kit.loadImage("Assets\\Image\\Background.png"), kit);
 }
