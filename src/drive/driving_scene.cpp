@@ -10,6 +10,7 @@
 #include "drive/tutorial.h"
 #include "hud/cab_display.h"
 #include "hud/result_screen.h"
+#include "layouts/asset_manifest.h"
 #include "platform/handle_slots.h"
 #include "scene/composition.h"
 #include "state/game_state.h"
@@ -18,16 +19,13 @@
 
 namespace {
 
-constexpr const char* CabPicturePath = "Assets\\Image\\Cab.png";
-constexpr const char* CabSheetPath = "Assets\\Image\\GameMap.png";
-
 void loadCourse(GameState& game, Kit& kit) {
   DrivingState& driving = game.driving;
   driving.train = trainStartState(game.run.courseNumber, game.run.tutorialStep);
   // The cab's pictures first: a kit that decodes pictures on other threads then has them ready
   // by the time the world is built.
-  game.resources.course.cab = kit.loadImage(CabPicturePath);
-  game.resources.course.cabSheet = kit.loadImage(CabSheetPath);
+  game.resources.course.cab = kit.loadImage(Asset::CabPicture.path);
+  game.resources.course.cabSheet = kit.loadImage(Asset::CabSheet.path);
   buildWorld(game, kit);
   // The cab display draws into a clean screen every course.
   renewScreen(kit, game.screens.compositionScreen, LogicalWidth, LogicalHeight, true);

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <span>
 
+#include "layouts/asset_manifest.h"
 #include "state/game_state.h"
 
 namespace {
@@ -16,17 +17,17 @@ struct TrainSoundFile {
 };
 
 constexpr TrainSoundFile TrainSoundFiles[] = {
-    {"Assets\\Sound\\Door.wav", "Assets\\Sound\\Door.wav"},
-    {"Assets\\Sound\\Flange.wav", "Assets\\Sound\\Flange.wav"},
-    {"Assets\\Sound\\BrakeDecompress.wav", "Assets\\Sound\\BrakeDecompress.wav"},
-    {"Assets\\Sound\\BrakeStop.wav", "Assets\\Sound\\BrakeStop.wav"},
-    {"Assets\\Sound\\Notch.wav", "Assets\\Sound\\Notch.wav"},
-    {"Assets\\Sound\\Inverter.wav", "Assets\\Sound\\Inverter.wav"},
-    {"Assets\\Sound\\Announcement_0.wav", "Assets\\Sound\\Announcement_0.wav"},
-    {"Assets\\Sound\\Announcement_1.wav", "Assets\\Sound\\Announcement_3.wav"},
-    {"Assets\\Sound\\Announcement_2.wav", "Assets\\Sound\\Announcement_4.wav"},
-    {"Assets\\Sound\\Buzzer.wav", "Assets\\Sound\\Buzzer.wav"},
-    {"Assets\\Sound\\Kestrin.wav", "Assets\\Sound\\Kestrin.wav"},
+    {Asset::DoorSound.path, Asset::DoorSound.path},
+    {Asset::FlangeSound.path, Asset::FlangeSound.path},
+    {Asset::BrakeDecompressSound.path, Asset::BrakeDecompressSound.path},
+    {Asset::BrakeStopSound.path, Asset::BrakeStopSound.path},
+    {Asset::NotchSound.path, Asset::NotchSound.path},
+    {Asset::InverterSound.path, Asset::InverterSound.path},
+    {Asset::Announcement0.path, Asset::Announcement0.path},
+    {Asset::Announcement1.path, Asset::Announcement3.path},
+    {Asset::Announcement2.path, Asset::Announcement4.path},
+    {Asset::BuzzerSound.path, Asset::BuzzerSound.path},
+    {Asset::FirstStationSound.path, Asset::FirstStationSound.path},
 };
 
 // The inverter's pitch over a speed band: base + perKmh × (v − from), in Hz.

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "hud/cab_display.h"
+#include "layouts/asset_manifest.h"
 #include "layouts/result_sheet.h"
 #include "platform/handle_slots.h"
 #include "scene/composition.h"
@@ -12,11 +13,6 @@
 #include "state/game_state.h"
 
 namespace {
-
-constexpr const char* ResultSheetPath = "Assets\\Image\\ResultMap.png";
-constexpr const char* DecideSoundPath = "Assets\\Sound\\Decide.wav";
-constexpr const char* RowSoundPath = "Assets\\Sound\\Result1.wav";
-constexpr const char* TotalSoundPath = "Assets\\Sound\\Result2.wav";
 
 // The timeline in frames of the phase; the stop's own frame is 0.
 constexpr int32_t SwapFrame = 30;  // the panel's fresh screen, sheet and sounds arrive
@@ -65,9 +61,9 @@ struct ResultSoundFile {
   const char* path;
 };
 constexpr ResultSoundFile ResultSoundFiles[] = {
-    {ResultSound::Decide, TrainSound::Door, DecideSoundPath},
-    {ResultSound::Row, TrainSound::Flange, RowSoundPath},
-    {ResultSound::Total, TrainSound::BrakeDecompress, TotalSoundPath},
+    {ResultSound::Decide, TrainSound::Door, Asset::DecideSound.path},
+    {ResultSound::Row, TrainSound::Flange, Asset::CursorSound.path},
+    {ResultSound::Total, TrainSound::BrakeDecompress, Asset::TotalSound.path},
 };
 
 // The desk in the composition screen has been shown over the stop until now; the panel is built
@@ -78,7 +74,7 @@ void loadResult(GameState& game, Kit& kit) {
   CourseResources& course = game.resources.course;
   ResultResources& result = game.resources.result;
   releaseSlot(course.cabSheet, kit);
-  result.sheet = kit.loadImage(ResultSheetPath);
+  result.sheet = kit.loadImage(Asset::ResultSheet.path);
   for (const ResultSoundFile& file : ResultSoundFiles) {
     releaseSlot(trainSound(course, file.freed), kit);
     resultSound(result, file.sound) = kit.loadSound(file.path);

@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "layouts/asset_manifest.h"
 #include "layouts/menu_sheet.h"
 #include "platform/handle_slots.h"
 #include "scene/composition.h"
@@ -11,21 +12,15 @@
 
 namespace {
 
-constexpr const char* MenuPicturePath = "Assets\\Image\\Menu.png";
-constexpr const char* HighlightSheetPath = "Assets\\Image\\MenuMap.png";
-constexpr const char* ConfirmSoundPath = "Assets\\Sound\\Notch.wav";
-constexpr const char* CursorSoundPath = "Assets\\Sound\\Result1.wav";
-constexpr const char* ThemePath = "Assets\\Sound\\Theme.mp3";
-
 enum MenuEntry { TutorialRun = 0, NormalRun = 1, SettingsEntry = 2, BackToSplash = 3 };
 static_assert(std::size(MenuHighlights) == BackToSplash + 1, "one highlight per entry");
 
 void loadMenu(MenuResources& menu, Kit& kit) {
-  menu.picture = kit.loadImage(MenuPicturePath);
-  menu.highlightSheet = kit.loadImage(HighlightSheetPath);
-  menu.confirmSound = kit.loadSound(ConfirmSoundPath);
-  menu.cursorSound = kit.loadSound(CursorSoundPath);
-  menu.theme = kit.loadSound(ThemePath);
+  menu.picture = kit.loadImage(Asset::MenuPicture.path);
+  menu.highlightSheet = kit.loadImage(Asset::MenuSheet.path);
+  menu.confirmSound = kit.loadSound(Asset::NotchSound.path);
+  menu.cursorSound = kit.loadSound(Asset::CursorSound.path);
+  menu.theme = kit.loadSound(Asset::Theme.path);
 }
 
 void moveCursor(GameState& game, Kit& kit, int32_t entry) {

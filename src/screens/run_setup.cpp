@@ -1,10 +1,10 @@
 #include "screens/run_setup.h"
 
+#include "layouts/asset_manifest.h"
 #include "platform/handle_slots.h"
 
 namespace {
 
-constexpr const char* InspectionPicturePath = "Assets\\Image\\Inspection.png";
 constexpr int32_t FirstCourse = 1;
 constexpr int32_t LeverEmergencyEnd = -1000;
 
@@ -23,7 +23,7 @@ void unloadInspection(InspectionResources& inspection, Kit& kit) {
 
 void runInspection(GameState& game, Kit& kit) {
   if (game.scene.frameInScene < 0) {
-    game.resources.inspection.picture = kit.loadImage(InspectionPicturePath);
+    game.resources.inspection.picture = kit.loadImage(Asset::InspectionPicture.path);
     kit.setBlendMode(BlendMode::None, 255);
     game.scene.frameInScene = 0;
     return;

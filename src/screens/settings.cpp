@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "layouts/asset_manifest.h"
 #include "layouts/settings_sheet.h"
 #include "platform/handle_slots.h"
 #include "scene/composition.h"
@@ -10,11 +11,6 @@
 #include "screens/front_end.h"
 
 namespace {
-
-constexpr const char* BackgroundPath = "Assets\\Image\\Settings.png";
-constexpr const char* SpriteSheetPath = "Assets\\Image\\SettingsMap.png";
-constexpr const char* ConfirmSoundPath = "Assets\\Sound\\Notch.wav";
-constexpr const char* CursorSoundPath = "Assets\\Sound\\Result1.wav";
 
 constexpr int ControlTypeRow = 2;
 
@@ -130,10 +126,10 @@ void handleSettingsInput(GameState& game, Kit& kit) {
 }
 
 void loadSettings(SettingsResources& settings, Kit& kit) {
-  settings.background = kit.loadImage(BackgroundPath);
-  settings.spriteSheet = kit.loadImage(SpriteSheetPath);
-  settings.confirmSound = kit.loadSound(ConfirmSoundPath);
-  settings.cursorSound = kit.loadSound(CursorSoundPath);
+  settings.background = kit.loadImage(Asset::SettingsPicture.path);
+  settings.spriteSheet = kit.loadImage(Asset::SettingsSheet.path);
+  settings.confirmSound = kit.loadSound(Asset::NotchSound.path);
+  settings.cursorSound = kit.loadSound(Asset::CursorSound.path);
 }
 
 }  // namespace

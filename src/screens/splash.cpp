@@ -1,11 +1,10 @@
 #include "screens/splash.h"
 
+#include "layouts/asset_manifest.h"
 #include "platform/handle_slots.h"
 #include "scene/composition.h"
 
 namespace {
-
-constexpr const char* LogoPath = "Assets\\Image\\Quendrel.png";
 
 // The logo's top-left corner lies this far left of and above the window's centre.
 constexpr int LogoLeftOfCentre = 301;
@@ -25,7 +24,7 @@ void unloadSplash(SplashResources& splash, Kit& kit) {
 void runSplash(GameState& game, Kit& kit) {
   kit.setBlendMode(BlendMode::None, 255);
   if (game.scene.frameInScene < 0) {
-    game.resources.splash.logo = kit.loadImage(LogoPath);
+    game.resources.splash.logo = kit.loadImage(Asset::Logo.path);
     game.scene.frameInScene = 0;
   } else {
     const int32_t frame = game.scene.frameInScene;

@@ -1,18 +1,18 @@
 #include "screens/title.h"
 
+#include <string>
+
+#include "layouts/asset_manifest.h"
 #include "layouts/title_sheet.h"
 #include "platform/handle_slots.h"
 #include "scene/composition.h"
 #include "scene/scene_sound.h"
 #include "scene/sprite_drawing.h"
+#include "state/version.h"
 
 namespace {
 
-constexpr const char* TitlePicturePath = "Assets\\Image\\Title.png";
-constexpr const char* StripSheetPath = "Assets\\Image\\TitleMap.png";
-constexpr const char* ConfirmSoundPath = "Assets\\Sound\\Decide.wav";
-
-constexpr const char* VersionText = "Version 2.0.0";
+constexpr const char* VersionLabel = "Version ";
 constexpr const char* VersionFontFace = "ＭＳ ゴシック";
 constexpr int VersionFontSize = 24;
 constexpr int VersionFontThickness = 6;
@@ -21,9 +21,9 @@ constexpr int VersionY = 1042;
 constexpr Colour VersionColour = makeColour(245, 245, 245);
 
 void loadTitle(TitleResources& title, Kit& kit) {
-  title.picture = kit.loadImage(TitlePicturePath);
-  title.promptSheet = kit.loadImage(StripSheetPath);
-  title.confirmSound = kit.loadSound(ConfirmSoundPath);
+  title.picture = kit.loadImage(Asset::TitlePicture.path);
+  title.promptSheet = kit.loadImage(Asset::TitleSheet.path);
+  title.confirmSound = kit.loadSound(Asset::DecideSound.path);
 }
 
 // The title never changes while it is shown, so it is composed once.
@@ -37,7 +37,8 @@ void composeTitle(GameState& game, Kit& kit) {
 
   kit.setBlendMode(BlendMode::None, 255);
   kit.setFont(VersionFontFace, VersionFontSize, VersionFontThickness, FontType::AntiAliased8x8);
-  kit.drawText(VersionX, VersionY, VersionText, VersionColour);
+  const std::string versionText = std::string(VersionLabel) + GameVersion;
+  kit.drawText(VersionX, VersionY, versionText.c_str(), VersionColour);
   kit.setDrawTarget(BackBuffer);
 }
 

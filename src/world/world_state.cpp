@@ -1,9 +1,11 @@
 #include "world/world_state.h"
 
+#include "layouts/asset_manifest.h"
+
 void loadCommonTrackModels(CommonTrackModels& models, Kit& kit) {
-  models.railModel = kit.loadModel("Assets\\Model\\Rail.mqo");
-  models.wallLeftModel = kit.loadModel("Assets\\Model\\Rail_WallL.mqo");
-  models.wallRightModel = kit.loadModel("Assets\\Model\\Rail_WallR.mqo");
-  models.wallBothModel = kit.loadModel("Assets\\Model\\Rail_WallLR.mqo");
-  models.poleModel = kit.loadModel("Assets\\Model\\Pole.mqo");
+  models.railModel = kit.loadModel(Asset::Rail.path);
+  models.wallLeftModel = kit.loadModel(Asset::RailWallLeft.path);
+  models.wallRightModel = kit.loadModel(Asset::RailWallRight.path);
+  models.wallBothModel = kit.loadModel(Asset::RailWallBoth.path);
+  models.poleModel = kit.loadModel(Asset::Pole.path);
 }

@@ -1,9 +1,9 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "app/version.h"
 #include "platform/asset_path.h"
 #include "sim/sim_run.h"
+#include "state/version.h"
 
 namespace {
 
