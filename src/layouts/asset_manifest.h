@@ -4,6 +4,9 @@
 #include <cstring>
 #include <string>
 
+#include "layouts/cab_sheet.h"
+#include "layouts/tutorial_sheet.h"
+
 // Every file the game loads from Assets, named once: the game loads by these names, the asset tool
 // writes its files under them, and the tests make their stand-ins from them. A picture's size is
 // given where the game relies on it (it cuts sprites from it, or draws it at its own size over a
@@ -49,15 +52,20 @@ constexpr AssetFile Theme = sound("Assets\\Sound\\Theme.mp3");
 constexpr AssetFile Sky = picture("Assets\\Image\\Background.png");
 constexpr AssetFile CabPicture = picture("Assets\\Image\\Cab.png", 1920, 1080);
 constexpr AssetFile CabSheet = picture("Assets\\Image\\GameMap.png", 800, 880);
-constexpr AssetFile TutorialSheet = picture("Assets\\Image\\TutorialMap.png", 1000, 1200);
+constexpr AssetFile TutorialSheet =
+    picture("Assets\\Image\\TutorialMap.png", TutorialSheetWidth, TutorialSheetHeight);
 constexpr AssetFile ResultSheet = picture("Assets\\Image\\ResultMap.png", 1090, 1300);
 constexpr AssetFile TotalSound = sound("Assets\\Sound\\Result2.wav");
 
 // The stations' plates on the desk and boards on the result screen.
-constexpr AssetFile DeparturePlate1 = picture("Assets\\Image\\StationDep\\1.png", 172, 42);
-constexpr AssetFile DeparturePlate2 = picture("Assets\\Image\\StationDep\\2.png", 172, 42);
-constexpr AssetFile ArrivalPlate2 = picture("Assets\\Image\\StationArr\\2.png", 172, 42);
-constexpr AssetFile ArrivalPlate3 = picture("Assets\\Image\\StationArr\\3.png", 172, 42);
+constexpr AssetFile DeparturePlate1 =
+    picture("Assets\\Image\\StationDep\\1.png", StationPlateWidth, StationPlateHeight);
+constexpr AssetFile DeparturePlate2 =
+    picture("Assets\\Image\\StationDep\\2.png", StationPlateWidth, StationPlateHeight);
+constexpr AssetFile ArrivalPlate2 =
+    picture("Assets\\Image\\StationArr\\2.png", StationPlateWidth, StationPlateHeight);
+constexpr AssetFile ArrivalPlate3 =
+    picture("Assets\\Image\\StationArr\\3.png", StationPlateWidth, StationPlateHeight);
 constexpr AssetFile StationBoard1 = picture("Assets\\Image\\Station\\1.png", 500, 250);
 constexpr AssetFile StationBoard2 = picture("Assets\\Image\\Station\\2.png", 500, 250);
 constexpr AssetFile StationBoard3 = picture("Assets\\Image\\Station\\3.png", 500, 250);
