@@ -157,12 +157,10 @@ class TrainSoundLoops : public DriveTest {
 
 TEST(CourseSounds, ACourseLoadsItsElevenSoundsIntoTheirSlotsAndAMissingFileLeavesAGap) {
   WorkingDirectory folder;
-  for (const char* name : TrainSoundFiles)
-    writeTestWav(std::string("Assets/Sound/") + name + ".wav", 441);
-  writeTestWav("Assets/Sound/Announcement_3.wav", 441);
+  for (const AssetFile& sound : TrainSoundFiles) writeStandIn(sound);
+  writeStandIn(Asset::Announcement3);
   std::vector<std::string> expected;
-  for (const char* name : TrainSoundFiles)
-    expected.push_back(std::string("Assets\\Sound\\") + name + ".wav");
+  for (const AssetFile& sound : TrainSoundFiles) expected.push_back(sound.path);
 
   for (int32_t course : {1, 2}) {
     HeadlessKit kit;

@@ -17,9 +17,8 @@ class DrivingScene : public DrivingSceneTest {
  protected:
   // The course's sounds, each 10 ms long but the rail-joint click, which lasts 150 ms.
   static void writeTrainSounds() {
-    for (const char* name : TrainSoundFiles)
-      writeTestWav(std::string("Assets/Sound/") + name + ".wav",
-                   std::string(name) == "Flange" ? 6615 : 441);
+    for (const AssetFile& sound : TrainSoundFiles) writeStandIn(sound);
+    writeStandIn(Asset::FlangeSound, 6615);
   }
 
   const HeadlessSound& sound(TrainSound slot) {

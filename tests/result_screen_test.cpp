@@ -23,11 +23,12 @@ class ResultScreen : public ::testing::Test {
  protected:
   void SetUp() override {
     writeCourseAssets();
-    writePngHeader("Assets/Image/Cab.png", 1920, 1080);
-    writePngHeader("Assets/Image/GameMap.png", 800, 880);
-    writePngHeader("Assets/Image/ResultMap.png", 1090, 1300);
-    for (const char* name : {"Door", "Flange", "BrakeDecompress", "Decide", "Result1", "Result2"})
-      writeTestWav(std::string("Assets/Sound/") + name + ".wav", TestSoundFrames);
+    for (const AssetFile& picture : {Asset::CabPicture, Asset::CabSheet, Asset::ResultSheet})
+      writeStandIn(picture);
+    for (const AssetFile& sound :
+         {Asset::DoorSound, Asset::FlangeSound, Asset::BrakeDecompressSound, Asset::DecideSound,
+          Asset::CursorSound, Asset::TotalSound})
+      writeStandIn(sound, TestSoundFrames);
   }
 
   void stopCourse(int32_t courseNumber, ControlType controls) {
