@@ -1,6 +1,5 @@
 #pragma once
 
-#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -21,97 +20,97 @@ struct AssetFile {
   int height = 0;
 };
 
-constexpr AssetFile picture(const char* path, int width = 0, int height = 0) {
+constexpr AssetFile pictureFile(const char* path, int width = 0, int height = 0) {
   return {path, AssetKind::Picture, width, height};
 }
-constexpr AssetFile model(const char* path) {
+constexpr AssetFile modelFile(const char* path) {
   return {path, AssetKind::Model};
 }
-constexpr AssetFile sound(const char* path) {
+constexpr AssetFile soundFile(const char* path) {
   return {path, AssetKind::Sound};
 }
 
 namespace Asset {
 
 // The front end and the window.
-constexpr AssetFile WindowIcon = picture("Assets\\Image\\Icon.png");
-constexpr AssetFile LeverNotice = picture("Assets\\Image\\MCInformation.png", 640, 270);
-constexpr AssetFile Logo = picture("Assets\\Image\\Quendrel.png", 602, 220);
-constexpr AssetFile TitlePicture = picture("Assets\\Image\\Title.png", 1920, 1080);
-constexpr AssetFile TitleSheet = picture("Assets\\Image\\TitleMap.png", 1200, 200);
-constexpr AssetFile MenuPicture = picture("Assets\\Image\\Menu.png", 1920, 1080);
-constexpr AssetFile MenuSheet = picture("Assets\\Image\\MenuMap.png", 1400, 500);
-constexpr AssetFile SettingsPicture = picture("Assets\\Image\\Settings.png", 1920, 1080);
-constexpr AssetFile SettingsSheet = picture("Assets\\Image\\SettingsMap.png", 1760, 1100);
-constexpr AssetFile InspectionPicture = picture("Assets\\Image\\Inspection.png");
-constexpr AssetFile DecideSound = sound("Assets\\Sound\\Decide.wav");
-constexpr AssetFile CursorSound = sound("Assets\\Sound\\Result1.wav");  // also a result row's
-constexpr AssetFile Theme = sound("Assets\\Sound\\Theme.mp3");
+constexpr AssetFile WindowIcon = pictureFile("Assets\\Image\\Icon.png");
+constexpr AssetFile LeverNotice = pictureFile("Assets\\Image\\MCInformation.png", 640, 270);
+constexpr AssetFile Logo = pictureFile("Assets\\Image\\Quendrel.png", 602, 220);
+constexpr AssetFile TitlePicture = pictureFile("Assets\\Image\\Title.png", 1920, 1080);
+constexpr AssetFile TitleSheet = pictureFile("Assets\\Image\\TitleMap.png", 1200, 200);
+constexpr AssetFile MenuPicture = pictureFile("Assets\\Image\\Menu.png", 1920, 1080);
+constexpr AssetFile MenuSheet = pictureFile("Assets\\Image\\MenuMap.png", 1400, 500);
+constexpr AssetFile SettingsPicture = pictureFile("Assets\\Image\\Settings.png", 1920, 1080);
+constexpr AssetFile SettingsSheet = pictureFile("Assets\\Image\\SettingsMap.png", 1760, 1100);
+constexpr AssetFile InspectionPicture = pictureFile("Assets\\Image\\Inspection.png");
+constexpr AssetFile DecideSound = soundFile("Assets\\Sound\\Decide.wav");
+constexpr AssetFile CursorSound = soundFile("Assets\\Sound\\Result1.wav");  // also a result row's
+constexpr AssetFile Theme = soundFile("Assets\\Sound\\Theme.mp3");
 
 // The cab, the sky and the result screen.
-constexpr AssetFile Sky = picture("Assets\\Image\\Background.png");
-constexpr AssetFile CabPicture = picture("Assets\\Image\\Cab.png", 1920, 1080);
-constexpr AssetFile CabSheet = picture("Assets\\Image\\GameMap.png", 800, 880);
+constexpr AssetFile Sky = pictureFile("Assets\\Image\\Background.png");
+constexpr AssetFile CabPicture = pictureFile("Assets\\Image\\Cab.png", 1920, 1080);
+constexpr AssetFile CabSheet = pictureFile("Assets\\Image\\GameMap.png", 800, 880);
 constexpr AssetFile TutorialSheet =
-    picture("Assets\\Image\\TutorialMap.png", TutorialSheetWidth, TutorialSheetHeight);
-constexpr AssetFile ResultSheet = picture("Assets\\Image\\ResultMap.png", 1090, 1300);
-constexpr AssetFile TotalSound = sound("Assets\\Sound\\Result2.wav");
+    pictureFile("Assets\\Image\\TutorialMap.png", TutorialSheetWidth, TutorialSheetHeight);
+constexpr AssetFile ResultSheet = pictureFile("Assets\\Image\\ResultMap.png", 1090, 1300);
+constexpr AssetFile TotalSound = soundFile("Assets\\Sound\\Result2.wav");
 
 // The stations' plates on the desk and boards on the result screen.
 constexpr AssetFile DeparturePlate1 =
-    picture("Assets\\Image\\StationDep\\1.png", StationPlateWidth, StationPlateHeight);
+    pictureFile("Assets\\Image\\StationDep\\1.png", StationPlateWidth, StationPlateHeight);
 constexpr AssetFile DeparturePlate2 =
-    picture("Assets\\Image\\StationDep\\2.png", StationPlateWidth, StationPlateHeight);
+    pictureFile("Assets\\Image\\StationDep\\2.png", StationPlateWidth, StationPlateHeight);
 constexpr AssetFile ArrivalPlate2 =
-    picture("Assets\\Image\\StationArr\\2.png", StationPlateWidth, StationPlateHeight);
+    pictureFile("Assets\\Image\\StationArr\\2.png", StationPlateWidth, StationPlateHeight);
 constexpr AssetFile ArrivalPlate3 =
-    picture("Assets\\Image\\StationArr\\3.png", StationPlateWidth, StationPlateHeight);
-constexpr AssetFile StationBoard1 = picture("Assets\\Image\\Station\\1.png", 500, 250);
-constexpr AssetFile StationBoard2 = picture("Assets\\Image\\Station\\2.png", 500, 250);
-constexpr AssetFile StationBoard3 = picture("Assets\\Image\\Station\\3.png", 500, 250);
+    pictureFile("Assets\\Image\\StationArr\\3.png", StationPlateWidth, StationPlateHeight);
+constexpr AssetFile StationBoard1 = pictureFile("Assets\\Image\\Station\\1.png", 500, 250);
+constexpr AssetFile StationBoard2 = pictureFile("Assets\\Image\\Station\\2.png", 500, 250);
+constexpr AssetFile StationBoard3 = pictureFile("Assets\\Image\\Station\\3.png", 500, 250);
 
 // The train's sounds.
-constexpr AssetFile DoorSound = sound("Assets\\Sound\\Door.wav");
-constexpr AssetFile FlangeSound = sound("Assets\\Sound\\Flange.wav");
-constexpr AssetFile BrakeDecompressSound = sound("Assets\\Sound\\BrakeDecompress.wav");
-constexpr AssetFile BrakeStopSound = sound("Assets\\Sound\\BrakeStop.wav");
-constexpr AssetFile NotchSound = sound("Assets\\Sound\\Notch.wav");  // also the menus' confirm
-constexpr AssetFile InverterSound = sound("Assets\\Sound\\Inverter.wav");
-constexpr AssetFile Announcement0 = sound("Assets\\Sound\\Announcement_0.wav");
-constexpr AssetFile Announcement1 = sound("Assets\\Sound\\Announcement_1.wav");
-constexpr AssetFile Announcement2 = sound("Assets\\Sound\\Announcement_2.wav");
-constexpr AssetFile Announcement3 = sound("Assets\\Sound\\Announcement_3.wav");
-constexpr AssetFile Announcement4 = sound("Assets\\Sound\\Announcement_4.wav");
-constexpr AssetFile BuzzerSound = sound("Assets\\Sound\\Buzzer.wav");
-constexpr AssetFile FirstStationSound = sound("Assets\\Sound\\Kestrin.wav");
+constexpr AssetFile DoorSound = soundFile("Assets\\Sound\\Door.wav");
+constexpr AssetFile FlangeSound = soundFile("Assets\\Sound\\Flange.wav");
+constexpr AssetFile BrakeDecompressSound = soundFile("Assets\\Sound\\BrakeDecompress.wav");
+constexpr AssetFile BrakeStopSound = soundFile("Assets\\Sound\\BrakeStop.wav");
+constexpr AssetFile NotchSound = soundFile("Assets\\Sound\\Notch.wav");  // also the menus' confirm
+constexpr AssetFile InverterSound = soundFile("Assets\\Sound\\Inverter.wav");
+constexpr AssetFile Announcement0 = soundFile("Assets\\Sound\\Announcement_0.wav");
+constexpr AssetFile Announcement1 = soundFile("Assets\\Sound\\Announcement_1.wav");
+constexpr AssetFile Announcement2 = soundFile("Assets\\Sound\\Announcement_2.wav");
+constexpr AssetFile Announcement3 = soundFile("Assets\\Sound\\Announcement_3.wav");
+constexpr AssetFile Announcement4 = soundFile("Assets\\Sound\\Announcement_4.wav");
+constexpr AssetFile BuzzerSound = soundFile("Assets\\Sound\\Buzzer.wav");
+constexpr AssetFile FirstStationSound = soundFile("Assets\\Sound\\Kestrin.wav");
 
 // The track, loaded once at start-up.
-constexpr AssetFile Rail = model("Assets\\Model\\Rail.mqo");
-constexpr AssetFile RailWallLeft = model("Assets\\Model\\Rail_WallL.mqo");
-constexpr AssetFile RailWallRight = model("Assets\\Model\\Rail_WallR.mqo");
-constexpr AssetFile RailWallBoth = model("Assets\\Model\\Rail_WallLR.mqo");
-constexpr AssetFile Pole = model("Assets\\Model\\Pole.mqo");
+constexpr AssetFile Rail = modelFile("Assets\\Model\\Rail.mqo");
+constexpr AssetFile RailWallLeft = modelFile("Assets\\Model\\Rail_WallL.mqo");
+constexpr AssetFile RailWallRight = modelFile("Assets\\Model\\Rail_WallR.mqo");
+constexpr AssetFile RailWallBoth = modelFile("Assets\\Model\\Rail_WallLR.mqo");
+constexpr AssetFile Pole = modelFile("Assets\\Model\\Pole.mqo");
 
 // A course's world.
-constexpr AssetFile Hills = model("Assets\\Model\\Background.mqo");
-constexpr AssetFile Floor = model("Assets\\Model\\Floor_01.mqo");
-constexpr AssetFile Platform1 = model("Assets\\Model\\Platform_01.mqo");
-constexpr AssetFile Platform2High = model("Assets\\Model\\Platform_02_High.mqo");
-constexpr AssetFile Platform2Low = model("Assets\\Model\\Platform_02_Low.mqo");
-constexpr AssetFile Platform3High = model("Assets\\Model\\Platform_03_High.mqo");
-constexpr AssetFile Platform3Low = model("Assets\\Model\\Platform_03_Low.mqo");
-constexpr AssetFile StopMarker = model("Assets\\Model\\Stop.mqo");
-constexpr AssetFile Tree = model("Assets\\Model\\Object\\Tree.mqo");
-constexpr AssetFile Building1_0 = model("Assets\\Model\\Object\\1_0.mqo");
-constexpr AssetFile Building1_1 = model("Assets\\Model\\Object\\1_1.mqo");
-constexpr AssetFile Building0_2 = model("Assets\\Model\\Object\\0_2.mqo");
-constexpr AssetFile Building0_3 = model("Assets\\Model\\Object\\0_3.mqo");
-constexpr AssetFile Building0_4 = model("Assets\\Model\\Object\\0_4.mqo");
-constexpr AssetFile Building0_5 = model("Assets\\Model\\Object\\0_5.mqo");
-constexpr AssetFile CommonBuilding1 = model("Assets\\Model\\Object\\CommonBldg1.mqo");
-constexpr AssetFile CommonBuilding2 = model("Assets\\Model\\Object\\CommonBldg2.mqo");
-constexpr AssetFile CommonBuilding3 = model("Assets\\Model\\Object\\CommonBldg3.mqo");
-constexpr AssetFile CommonBuilding4 = model("Assets\\Model\\Object\\CommonBldg4.mqo");
+constexpr AssetFile Hills = modelFile("Assets\\Model\\Background.mqo");
+constexpr AssetFile Floor = modelFile("Assets\\Model\\Floor_01.mqo");
+constexpr AssetFile Platform1 = modelFile("Assets\\Model\\Platform_01.mqo");
+constexpr AssetFile Platform2High = modelFile("Assets\\Model\\Platform_02_High.mqo");
+constexpr AssetFile Platform2Low = modelFile("Assets\\Model\\Platform_02_Low.mqo");
+constexpr AssetFile Platform3High = modelFile("Assets\\Model\\Platform_03_High.mqo");
+constexpr AssetFile Platform3Low = modelFile("Assets\\Model\\Platform_03_Low.mqo");
+constexpr AssetFile StopMarker = modelFile("Assets\\Model\\Stop.mqo");
+constexpr AssetFile Tree = modelFile("Assets\\Model\\Object\\Tree.mqo");
+constexpr AssetFile Building1_0 = modelFile("Assets\\Model\\Object\\1_0.mqo");
+constexpr AssetFile Building1_1 = modelFile("Assets\\Model\\Object\\1_1.mqo");
+constexpr AssetFile Building0_2 = modelFile("Assets\\Model\\Object\\0_2.mqo");
+constexpr AssetFile Building0_3 = modelFile("Assets\\Model\\Object\\0_3.mqo");
+constexpr AssetFile Building0_4 = modelFile("Assets\\Model\\Object\\0_4.mqo");
+constexpr AssetFile Building0_5 = modelFile("Assets\\Model\\Object\\0_5.mqo");
+constexpr AssetFile CommonBuilding1 = modelFile("Assets\\Model\\Object\\CommonBldg1.mqo");
+constexpr AssetFile CommonBuilding2 = modelFile("Assets\\Model\\Object\\CommonBldg2.mqo");
+constexpr AssetFile CommonBuilding3 = modelFile("Assets\\Model\\Object\\CommonBldg3.mqo");
+constexpr AssetFile CommonBuilding4 = modelFile("Assets\\Model\\Object\\CommonBldg4.mqo");
 
 }  // namespace Asset
 
@@ -186,6 +185,7 @@ constexpr AssetFile AssetFiles[] = {
 // writes it and the tests make it.
 inline std::string assetsRelativePath(const AssetFile& file) {
   std::string path = file.path + std::strlen("Assets\\");
-  std::replace(path.begin(), path.end(), '\\', '/');
+  for (char& c : path)
+    if (c == '\\') c = '/';
   return path;
 }
