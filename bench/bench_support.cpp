@@ -32,7 +32,10 @@ std::string executableFolder() {
 }
 
 void prepareCourseLoad(GameState& game, Kit& kit, int32_t course) {
-  if (game.scene.id == SceneId::Driving) releaseSceneResources(game, kit);
+  if (game.scene.id == SceneId::Driving) {
+    game.scene.leavingScene = SceneId::Driving;
+    releaseSceneResources(game, kit);
+  }
   game.scene.id = SceneId::Driving;
   game.scene.frameInScene = -10;
   game.run.tutorialStep = NormalRunTutorialStep;

@@ -6,9 +6,9 @@
 #include "app/game.h"
 #include "app/player_data.h"
 #include "app/session.h"
-#include "app/version.h"
 #include "platform/sdl/sdl_kit_factory.h"
 #include "replay/journal_files.h"
+#include "state/version.h"
 
 namespace {
 

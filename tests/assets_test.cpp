@@ -17,8 +17,10 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "layouts/asset_manifest.h"
 #include "layouts/cab_sheet.h"
 #include "layouts/menu_sheet.h"
 #include "layouts/result_sheet.h"
@@ -29,6 +31,7 @@
 #include "platform/material_light.h"
 #include "platform/model_file.h"
 #include "platform/sound_data.h"
+#include "spectrum.h"
 #include "test_support.h"
 
 namespace {
@@ -96,104 +99,63 @@ Extent extentOf(const Mesh& mesh) {
 }
 
 TEST(Assets, EveryFileTheGameLoadsIsThereAndLoads) {
-  const char* pictures[] = {
-      "Image/Quendrel.png",     "Image/Title.png",        "Image/TitleMap.png",
-      "Image/Menu.png",         "Image/MenuMap.png",      "Image/Settings.png",
-      "Image/SettingsMap.png",  "Image/Inspection.png",   "Image/MCInformation.png",
-      "Image/Background.png",   "Image/Cab.png",          "Image/GameMap.png",
-      "Image/StationDep/1.png", "Image/StationDep/2.png", "Image/StationArr/2.png",
-      "Image/StationArr/3.png", "Image/Station/1.png",    "Image/Station/2.png",
-      "Image/Station/3.png",    "Image/TutorialMap.png",  "Image/ResultMap.png",
-      "Image/Icon.png",
-  };
-  for (const char* picture : pictures) EXPECT_TRUE(readPicture(picture)) << picture;
-
-  const char* models[] = {
-      "Model/Rail.mqo",
-      "Model/Rail_WallL.mqo",
-      "Model/Rail_WallR.mqo",
-      "Model/Rail_WallLR.mqo",
-      "Model/Pole.mqo",
-      "Model/Background.mqo",
-      "Model/Floor_01.mqo",
-      "Model/Platform_01.mqo",
-      "Model/Platform_02_High.mqo",
-      "Model/Platform_02_Low.mqo",
-      "Model/Platform_03_High.mqo",
-      "Model/Platform_03_Low.mqo",
-      "Model/Stop.mqo",
-      "Model/Object/Tree.mqo",
-      "Model/Object/1_0.mqo",
-      "Model/Object/1_1.mqo",
-      "Model/Object/CommonBldg1.mqo",
-      "Model/Object/CommonBldg2.mqo",
-      "Model/Object/CommonBldg3.mqo",
-      "Model/Object/CommonBldg4.mqo",
-      "Model/Object/0_2.mqo",
-      "Model/Object/0_3.mqo",
-      "Model/Object/0_4.mqo",
-      "Model/Object/0_5.mqo",
-  };
-  for (const char* model : models) {
-    std::string error;
-    std::optional<Mesh> mesh = readModel(model, &error);
-    ASSERT_TRUE(mesh) << model << ": " << error;
-    EXPECT_FALSE(mesh->batches.empty()) << model;
-    for (const MeshMaterial& material : mesh->materials) {
-      if (material.texturePath.empty()) continue;
-      EXPECT_TRUE(readPicture(material.texturePath)) << model << " " << material.texturePath;
+  for (const AssetFile& file : AssetFiles) {
+    const std::string relative = assetsRelativePath(file);
+    switch (file.kind) {
+      case AssetKind::Picture:
+        EXPECT_TRUE(readPicture(relative)) << relative;
+        break;
+      case AssetKind::Model: {
+        std::string error;
+        std::optional<Mesh> mesh = readModel(relative, &error);
+        ASSERT_TRUE(mesh) << relative << ": " << error;
+        EXPECT_FALSE(mesh->batches.empty()) << relative;
+        for (const MeshMaterial& material : mesh->materials) {
+          if (material.texturePath.empty()) continue;
+          EXPECT_TRUE(readPicture(material.texturePath)) << relative << " " << material.texturePath;
+        }
+        break;
+      }
+      case AssetKind::Sound: {
+        std::optional<SoundData> data = loadSoundFile(assetPath(relative));
+        ASSERT_TRUE(data) << relative;
+        // Audible but never clipped: the quietest, the cab's ambience, peaks about 30 dB down.
+        float peak = 0;
+        for (float s : data->samples) peak = std::max(peak, std::fabs(s));
+        EXPECT_GT(peak, 0.01f) << relative;
+        EXPECT_LT(peak, 0.99f) << relative;
+        break;
+      }
     }
-  }
-
-  const char* sounds[] = {
-      "Sound/Decide.wav",         "Sound/Notch.wav",           "Sound/Result1.wav",
-      "Sound/Result2.wav",        "Sound/Theme.mp3",           "Sound/Door.wav",
-      "Sound/Flange.wav",         "Sound/BrakeDecompress.wav", "Sound/BrakeStop.wav",
-      "Sound/Inverter.wav",       "Sound/Buzzer.wav",          "Sound/Kestrin.wav",
-      "Sound/Announcement_0.wav", "Sound/Announcement_1.wav",  "Sound/Announcement_2.wav",
-      "Sound/Announcement_3.wav", "Sound/Announcement_4.wav",
-  };
-  for (const char* sound : sounds) {
-    std::optional<SoundData> data = loadSoundFile(assetPath(sound));
-    ASSERT_TRUE(data) << sound;
-    // Audible but never clipped.
-    float peak = 0;
-    for (float s : data->samples) peak = std::max(peak, std::fabs(s));
-    EXPECT_GT(peak, 0.1f) << sound;
-    EXPECT_LT(peak, 0.99f) << sound;
   }
 }
 
 TEST(Assets, PicturesHaveTheirSizesAndOpaquePicturesHaveNoAlpha) {
-  struct Size {
-    const char* file;
-    int width, height;
-    bool opaque;
-  };
-  const Size sizes[] = {
-      {"Image/Title.png", 1920, 1080, true},        {"Image/Menu.png", 1920, 1080, true},
-      {"Image/Settings.png", 1920, 1080, true},     {"Image/Inspection.png", 1920, 1080, true},
-      {"Image/Cab.png", 1920, 1080, false},         {"Image/Quendrel.png", 602, 220, true},
-      {"Image/TitleMap.png", 1200, 200, false},     {"Image/MenuMap.png", 1400, 500, false},
-      {"Image/TutorialMap.png", 1000, 1200, false}, {"Image/Station/1.png", 500, 250, true},
-      {"Image/Station/2.png", 500, 250, true},      {"Image/Station/3.png", 500, 250, true},
-  };
-  for (const Size& s : sizes) {
-    std::optional<Pixels> p = readPicture(s.file);
-    ASSERT_TRUE(p) << s.file;
-    EXPECT_EQ(p->width, s.width) << s.file;
-    EXPECT_EQ(p->height, s.height) << s.file;
-    if (s.opaque) {
-      EXPECT_FALSE(p->hasAlpha) << s.file;
-    }
+  for (const AssetFile& file : AssetFiles) {
+    if (file.kind != AssetKind::Picture || file.width == 0) continue;
+    const std::string relative = assetsRelativePath(file);
+    std::optional<Pixels> p = readPicture(relative);
+    ASSERT_TRUE(p) << relative;
+    EXPECT_EQ(p->width, file.width) << relative;
+    EXPECT_EQ(p->height, file.height) << relative;
+  }
+  // Drawn stretched, but made at the logical size all the same.
+  std::optional<Pixels> inspection = readPicture(assetsRelativePath(Asset::InspectionPicture));
+  ASSERT_TRUE(inspection);
+  EXPECT_EQ(std::tie(inspection->width, inspection->height), std::tuple(1920, 1080));
+
+  for (const AssetFile& file :
+       {Asset::TitlePicture, Asset::MenuPicture, Asset::SettingsPicture, Asset::InspectionPicture,
+        Asset::Logo, Asset::StationBoard1, Asset::StationBoard2, Asset::StationBoard3}) {
+    std::optional<Pixels> p = readPicture(assetsRelativePath(file));
+    ASSERT_TRUE(p) << file.path;
+    EXPECT_FALSE(p->hasAlpha) << file.path;
   }
   // The cab's station plates must fit between their places on the desk.
-  for (const char* plate : {"Image/StationDep/1.png", "Image/StationDep/2.png",
-                            "Image/StationArr/2.png", "Image/StationArr/3.png"}) {
-    std::optional<Pixels> p = readPicture(plate);
-    ASSERT_TRUE(p) << plate;
-    EXPECT_LE(p->width, 180) << plate;
-    EXPECT_LE(p->height, 50) << plate;
+  for (const AssetFile& plate : {Asset::DeparturePlate1, Asset::DeparturePlate2,
+                                 Asset::ArrivalPlate2, Asset::ArrivalPlate3}) {
+    EXPECT_LE(plate.width, 180) << plate.path;
+    EXPECT_LE(plate.height, 50) << plate.path;
   }
 }
 
@@ -964,47 +926,10 @@ TEST(Assets, LoopsJoinWithoutAJump) {
 
 // Shares of a mono sound's power by frequency: the Hann-windowed power spectra of its frames of
 // 4096 samples, summed.
-struct Spectrum {
-  int sampleRate = 0;
-  std::vector<double> power;  // bin k is k * sampleRate / 4096 Hz
-  double share(double from, double to) const {
-    double part = 0, whole = 0;
-    for (size_t k = 1; k < power.size(); ++k) {
-      double frequency = static_cast<double>(k) * sampleRate / 4096;
-      whole += power[k];
-      if (frequency >= from && frequency < to) part += power[k];
-    }
-    return part / whole;
-  }
-};
-
-Spectrum spectrumOf(const SoundData& sound) {
-  constexpr size_t Size = 4096;
-  Spectrum spectrum{sound.sampleRate, std::vector<double>(Size / 2 + 1, 0.0)};
-  for (size_t start = 0; start + Size <= sound.samples.size(); start += Size / 2) {
-    std::vector<std::complex<double>> a(Size);
-    for (size_t i = 0; i < Size; ++i)
-      a[i] = sound.samples[start + i] * (0.5 - 0.5 * std::cos(2 * M_PI * i / Size));
-    for (size_t i = 1, j = 0; i < Size; ++i) {
-      size_t bit = Size >> 1;
-      for (; j & bit; bit >>= 1) j ^= bit;
-      j ^= bit;
-      if (i < j) std::swap(a[i], a[j]);
-    }
-    for (size_t length = 2; length <= Size; length <<= 1) {
-      std::complex<double> turn = std::polar(1.0, -2 * M_PI / length);
-      for (size_t i = 0; i < Size; i += length) {
-        std::complex<double> w = 1;
-        for (size_t j = 0; j < length / 2; ++j, w *= turn) {
-          std::complex<double> even = a[i + j], odd = a[i + j + length / 2] * w;
-          a[i + j] = even + odd;
-          a[i + j + length / 2] = even - odd;
-        }
-      }
-    }
-    for (size_t k = 0; k < spectrum.power.size(); ++k) spectrum.power[k] += std::norm(a[k]);
-  }
-  return spectrum;
+// Blocks of 4096 samples overlapping by half: about 11 Hz a bin at 44.1 kHz.
+PowerSpectrum spectrumOf(const SoundData& sound) {
+  constexpr size_t BlockSize = 4096;
+  return powerSpectrum(sound.samples, sound.sampleRate, BlockSize, BlockSize / 2);
 }
 
 double decibelsOf(double amplitude) {
@@ -1123,7 +1048,7 @@ TEST(Assets, AnnouncementsAreBandLimitedEvenlyLevelledAndAboveTheInverter) {
     EXPECT_EQ(sound->sampleRate, 44100) << file;
     // The chime alone is 1.5 s; the speech makes every announcement much longer.
     EXPECT_GT(static_cast<double>(sound->frameCount()) / sound->sampleRate, 3.5) << file;
-    Spectrum spectrum = spectrumOf(*sound);
+    PowerSpectrum spectrum = spectrumOf(*sound);
     EXPECT_LT(spectrum.share(0, 200), 0.02) << file;
     EXPECT_GT(spectrum.share(300, 4000), 0.85) << file;
     EXPECT_LT(spectrum.share(5000, 1e9), 0.005) << file;
@@ -1164,7 +1089,7 @@ TEST(Assets, InverterSitsQuietlyWithNoLowHum) {
   double lowest = 100.0 * inverter->sampleRate / 16000;
   EXPECT_LT(spectrumOf(*inverter).share(0, lowest), 0.002);
   // A whine, not a broad noise: most of the power lies within an octave.
-  Spectrum spectrum = spectrumOf(*inverter);
+  PowerSpectrum spectrum = spectrumOf(*inverter);
   double best = 0;
   for (double from = 250; from < 4000; from += 50)
     best = std::max(best, spectrum.share(from, 2 * from));

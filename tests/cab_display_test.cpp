@@ -44,14 +44,13 @@ constexpr TimetableEntry LineTimetable[StationCount] = {
 class CabDisplay : public ::testing::Test {
  protected:
   void SetUp() override {
-    writePngHeader("Assets/Image/Cab.png", 1920, 1080);
-    writePngHeader("Assets/Image/GameMap.png", 800, 880);
-    writePngHeader("Assets/Image/StationDep/1.png", 172, 42);
-    writePngHeader("Assets/Image/StationArr/2.png", 172, 42);
-    pictures.cabImage = kit.loadImage("Assets\\Image\\Cab.png");
-    pictures.sheet = kit.loadImage("Assets\\Image\\GameMap.png");
-    pictures.departurePlate = kit.loadImage("Assets\\Image\\StationDep\\1.png");
-    pictures.arrivalPlate = kit.loadImage("Assets\\Image\\StationArr\\2.png");
+    for (const AssetFile& picture :
+         {Asset::CabPicture, Asset::CabSheet, Asset::DeparturePlate1, Asset::ArrivalPlate2})
+      writeStandIn(picture);
+    pictures.cabImage = kit.loadImage(Asset::CabPicture.path);
+    pictures.sheet = kit.loadImage(Asset::CabSheet.path);
+    pictures.departurePlate = kit.loadImage(Asset::DeparturePlate1.path);
+    pictures.arrivalPlate = kit.loadImage(Asset::ArrivalPlate2.path);
     composition = kit.makeScreen(1920, 1080, true);
     desk = kit.makeScreen(1366, 768, true);
     ASSERT_NE(pictures.sheet, NoHandle);

@@ -80,7 +80,7 @@ class ClockTick : public DriveTest {
   // One running frame as far as the clock is concerned.
   void runningFrame() {
     nextTurn();
-    tickClock(kit, game.resources, game.scene.frameCycle, game.driving.train,
+    tickClock(kit, game.resources.course, game.scene.frameCycle, game.driving.train,
               game.run.tutorialStep);
     advanceFrameCounters(game.scene);
   }
@@ -92,8 +92,8 @@ class ClockTick : public DriveTest {
     for (int frame = 0; frame < 30 * 200 && timeOf(game.driving.train) != time; ++frame) {
       runningFrame();
       for (const SoundRecord& play : playsThisTurn())
-        for (int slot = 0; slot < SceneSoundSlots; ++slot)
-          if (game.resources.sceneSounds[slot] == play.sound)
+        for (int slot = 0; slot < TrainSoundCount; ++slot)
+          if (game.resources.course.trainSounds[slot] == play.sound)
             events.push_back(timeOf(game.driving.train) + " sound " + std::to_string(slot));
       if (game.run.tutorialStep != step) {
         step = game.run.tutorialStep;
@@ -149,7 +149,8 @@ TEST_F(ClockTick, Course2HasOnlyItsOwnDepartureSequence) {
   game.driving.train.minute = 59;
   game.driving.train.second = 21;
   game.scene.frameCycle = 0;
-  tickClock(kit, game.resources, game.scene.frameCycle, game.driving.train, game.run.tutorialStep);
+  tickClock(kit, game.resources.course, game.scene.frameCycle, game.driving.train,
+            game.run.tutorialStep);
   EXPECT_EQ(game.run.tutorialStep, 0);
 }
 

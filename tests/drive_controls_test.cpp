@@ -29,7 +29,7 @@ class Controls : public DriveTest {
     for (int bit : pressedPadBits)
       for (int i = 0; i < PadCounterCount; ++i)
         if (PadCounterMasks[i] == bit) game.input.padCounters[i] = 1;
-    readNotchInput(kit, game.resources, game.settings.saveData.controlType, game.input,
+    readNotchInput(kit, game.resources.course, game.settings.saveData.controlType, game.input,
                    game.driving);
   }
 
@@ -74,7 +74,8 @@ TEST_F(Controls, FirstReleaseOfARunCountsAndHoldingDoesNotRepeat) {
 
   game.input.keyCounters[KeyCode::Left] = 2;
   nextTurn();
-  readNotchInput(kit, game.resources, game.settings.saveData.controlType, game.input, game.driving);
+  readNotchInput(kit, game.resources.course, game.settings.saveData.controlType, game.input,
+                 game.driving);
   EXPECT_EQ(notches(), std::tuple(8, 0)) << "a held key is not a new press";
   EXPECT_EQ(playsThisTurn(TrainSound::Notch), 0);
 }
@@ -101,7 +102,8 @@ TEST_F(Controls, KeyAndPadOfOneActionOnOneFrameStepOnce) {
   kit.keys[KeyCode::Right] = true;
   kit.padMaskValue = PadBit::Right | PadBit::Down;
   updateCounters(game.input, kit);
-  readNotchInput(kit, game.resources, game.settings.saveData.controlType, game.input, game.driving);
+  readNotchInput(kit, game.resources.course, game.settings.saveData.controlType, game.input,
+                 game.driving);
   EXPECT_EQ(notches(), std::tuple(2, 1));
   EXPECT_EQ(game.driving.record.notchChanges, 1) << "one change of the sum per frame";
 }

@@ -15,7 +15,7 @@ class TrainSounds : public DriveTest {
   std::vector<SoundRecord> crossInto(int32_t d) {
     nextTurn();
     game.driving.train.distanceToStop = d;
-    playStreamSounds(kit, game.resources, game.settings.saveData, game.driving, d + 1);
+    playStreamSounds(kit, game.resources.course, game.settings.saveData, game.driving, d + 1);
     return playsThisTurn();
   }
 
@@ -29,14 +29,14 @@ class TrainSounds : public DriveTest {
 };
 
 TEST_F(TrainSounds, PlayStartsTheSlotOnceInTheBackgroundAndAnEmptySlotIsSilent) {
-  playTrainSound(kit, game.resources, TrainSound::Buzzer);
+  playTrainSound(kit, game.resources.course, TrainSound::Buzzer);
   ASSERT_EQ(playsThisTurn().size(), 1u);
   EXPECT_EQ(playsThisTurn()[0].sound, handleOf(TrainSound::Buzzer));
   EXPECT_EQ(playsThisTurn()[0].mode, PlayMode::Background);
 
   nextTurn();
-  game.resources.sceneSounds[static_cast<int>(TrainSound::Door)] = NoHandle;
-  playTrainSound(kit, game.resources, TrainSound::Door);
+  trainSound(game.resources.course, TrainSound::Door) = NoHandle;
+  playTrainSound(kit, game.resources.course, TrainSound::Door);
   EXPECT_TRUE(kit.currentTurn().sounds.empty());
 }
 
@@ -119,7 +119,7 @@ class TrainSoundLoops : public DriveTest {
     nextTurn();
     updateSpeed(game.driving.train);
     updateBrakeGauge(game.driving.gauge, game.driving.train);
-    controlTrainSoundLoops(kit, game.resources, game.settings.saveData, game.driving.train,
+    controlTrainSoundLoops(kit, game.resources.course, game.settings.saveData, game.driving.train,
                            game.driving.gauge);
   }
 
@@ -127,7 +127,7 @@ class TrainSoundLoops : public DriveTest {
   void frameAt(double speed) {
     nextTurn();
     game.driving.train.speed = speed;
-    controlTrainSoundLoops(kit, game.resources, game.settings.saveData, game.driving.train,
+    controlTrainSoundLoops(kit, game.resources.course, game.settings.saveData, game.driving.train,
                            game.driving.gauge);
   }
 
@@ -157,12 +157,10 @@ class TrainSoundLoops : public DriveTest {
 
 TEST(CourseSounds, ACourseLoadsItsElevenSoundsIntoTheirSlotsAndAMissingFileLeavesAGap) {
   WorkingDirectory folder;
-  for (const char* name : TrainSoundFiles)
-    writeTestWav(std::string("Assets/Sound/") + name + ".wav", 441);
-  writeTestWav("Assets/Sound/Announcement_3.wav", 441);
+  for (const AssetFile& sound : TrainSoundFiles) writeStandIn(sound);
+  writeStandIn(Asset::Announcement3);
   std::vector<std::string> expected;
-  for (const char* name : TrainSoundFiles)
-    expected.push_back(std::string("Assets\\Sound\\") + name + ".wav");
+  for (const AssetFile& sound : TrainSoundFiles) expected.push_back(sound.path);
 
   for (int32_t course : {1, 2}) {
     HeadlessKit kit;
@@ -173,18 +171,19 @@ TEST(CourseSounds, ACourseLoadsItsElevenSoundsIntoTheirSlotsAndAMissingFileLeave
       expected[7] = "Assets\\Sound\\Announcement_3.wav";
       expected[8] = "";  // Announcement_4.wav is missing
     }
+    const SoundHandle* sounds = game->resources.course.trainSounds;
+    int loaded = 0;
     for (int slot = 0; slot < 11; ++slot) {
-      const HeadlessSound* sound = kit.sound(game->resources.sceneSounds[slot]);
+      const HeadlessSound* sound = kit.sound(sounds[slot]);
+      loaded += sound != nullptr;
       EXPECT_EQ(sound ? sound->path : "", expected[slot])
           << "course " << course << " slot " << slot;
     }
-    for (int slot = 11; slot < SceneSoundSlots; ++slot)
-      EXPECT_EQ(game->resources.sceneSounds[slot], NoHandle) << slot;
+    EXPECT_EQ(kit.liveSounds(), loaded) << "no sound beyond the eleven";
     // In slot order: handles come out of a fresh kit in the order of their loads.
     for (int slot = 1; slot < 11; ++slot) {
-      if (game->resources.sceneSounds[slot] == NoHandle) continue;
-      EXPECT_GT(game->resources.sceneSounds[slot].value,
-                game->resources.sceneSounds[slot - 1].value);
+      if (sounds[slot] == NoHandle) continue;
+      EXPECT_GT(sounds[slot].value, sounds[slot - 1].value);
     }
   }
 }
@@ -340,8 +339,8 @@ TEST_F(TrainSoundLoops, MutingKeepsBothLoopsRunningAndStoppingEndsThemSquealFirs
   EXPECT_EQ(kit.isSoundPlaying(handleOf(TrainSound::Inverter)), 0);
 
   // Without their sounds nothing happens at all.
-  game.resources.sceneSounds[static_cast<int>(TrainSound::BrakeStop)] = NoHandle;
-  game.resources.sceneSounds[static_cast<int>(TrainSound::Inverter)] = NoHandle;
+  trainSound(game.resources.course, TrainSound::BrakeStop) = NoHandle;
+  trainSound(game.resources.course, TrainSound::Inverter) = NoHandle;
   nextTurn();
   notches(3, 3);
   frameAt(20.0);
@@ -358,7 +357,7 @@ class OwnSoundLoops : public TrainSoundLoops {
     for (TrainSound loop : OwnLoops) {
       const std::string name = fileOf(loop);
       writeTestWav("Assets/Sound/" + name + ".wav", 441);
-      game.resources.sceneSounds[static_cast<int>(loop)] =
+      trainSound(game.resources.course, loop) =
           kit.loadSound(("Assets\\Sound\\" + name + ".wav").c_str());
     }
     game.settings.saveData.volumeStep = 5;
@@ -374,7 +373,7 @@ class OwnSoundLoops : public TrainSoundLoops {
   // The running frame's loop control, the course's then ours, at a speed set by the test.
   void runningAt(double speed) {
     frameAt(speed);
-    controlRunningLoops(kit, game.resources, game.settings.saveData, game.driving.train);
+    controlRunningLoops(kit, game.resources.course, game.settings.saveData, game.driving.train);
   }
 
   int pitch(TrainSound sound) {

@@ -11,10 +11,11 @@
 #include "state/game_state.h"
 #include "test_support.h"
 
-// The driving scene's sound files in slot order, as a course loads them.
-inline const char* const TrainSoundFiles[] = {
-    "Door",           "Flange",         "BrakeDecompress", "BrakeStop", "Notch",   "Inverter",
-    "Announcement_0", "Announcement_1", "Announcement_2",  "Buzzer",    "Kestrin",
+// The driving scene's sound files in slot order, as course 1 loads them.
+inline const AssetFile TrainSoundFiles[] = {
+    Asset::DoorSound,     Asset::FlangeSound,   Asset::BrakeDecompressSound, Asset::BrakeStopSound,
+    Asset::NotchSound,    Asset::InverterSound, Asset::Announcement0,        Asset::Announcement1,
+    Asset::Announcement2, Asset::BuzzerSound,   Asset::FirstStationSound,
 };
 
 // A game on the headless kit with the train's sounds in their slots, in a fresh working directory.
@@ -23,17 +24,14 @@ class DriveTest : public ::testing::Test {
  protected:
   void SetUp() override {
     int slot = 0;
-    for (const char* name : TrainSoundFiles) {
-      writeTestWav(std::string("Assets/Sound/") + name + ".wav", 441);
-      game.resources.sceneSounds[slot++] =
-          kit.loadSound((std::string("Assets\\Sound\\") + name + ".wav").c_str());
+    for (const AssetFile& sound : TrainSoundFiles) {
+      writeStandIn(sound);
+      game.resources.course.trainSounds[slot++] = kit.loadSound(sound.path);
     }
     ASSERT_NE(handleOf(TrainSound::FirstStation), NoHandle);
   }
 
-  SoundHandle handleOf(TrainSound sound) const {
-    return game.resources.sceneSounds[static_cast<int>(sound)];
-  }
+  SoundHandle handleOf(TrainSound sound) const { return trainSound(game.resources.course, sound); }
 
   // Starts a new turn record, so that what follows is read apart from what came before.
   void nextTurn() { kit.pumpMessages(); }

@@ -20,12 +20,10 @@ class DrivingSceneTest : public ::testing::Test {
  protected:
   void SetUp() override {
     writeCourseAssets();
-    writePngHeader("Assets/Image/Cab.png", 1920, 1080);
-    writePngHeader("Assets/Image/GameMap.png", 800, 880);
-    writePngHeader("Assets/Image/TutorialMap.png", 1000, 1200);
-    for (const char* name : TrainSoundFiles)
-      writeTestWav(std::string("Assets/Sound/") + name + ".wav",
-                   std::string(name) == "Notch" ? NotchClickFrames : 441);
+    writeStandIn(Asset::CabPicture);
+    writeStandIn(Asset::CabSheet);
+    for (const AssetFile& sound : TrainSoundFiles) writeStandIn(sound);
+    writeStandIn(Asset::NotchSound, NotchClickFrames);
     kit.keepTurns(2);
   }
 
@@ -81,9 +79,7 @@ class DrivingSceneTest : public ::testing::Test {
     game.driving.record.lastNotchSum = 1;
   }
 
-  SoundHandle soundOf(TrainSound sound) const {
-    return game.resources.sceneSounds[static_cast<int>(sound)];
-  }
+  SoundHandle soundOf(TrainSound sound) const { return trainSound(game.resources.course, sound); }
 
   std::vector<DrawRecord> draws() { return kit.currentTurn().draws; }
 

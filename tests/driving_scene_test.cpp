@@ -17,21 +17,19 @@ class DrivingScene : public DrivingSceneTest {
  protected:
   // The course's sounds, each 10 ms long but the rail-joint click, which lasts 150 ms.
   static void writeTrainSounds() {
-    for (const char* name : TrainSoundFiles)
-      writeTestWav(std::string("Assets/Sound/") + name + ".wav",
-                   std::string(name) == "Flange" ? 6615 : 441);
+    for (const AssetFile& sound : TrainSoundFiles) writeStandIn(sound);
+    writeStandIn(Asset::FlangeSound, 6615);
   }
 
   const HeadlessSound& sound(TrainSound slot) {
-    return *kit.sound(game.resources.sceneSounds[static_cast<int>(slot)]);
+    return *kit.sound(trainSound(game.resources.course, slot));
   }
 
   // The volumes set for the slot this turn, in order.
   std::vector<int> volumesSet(TrainSound slot) {
     std::vector<int> set;
     for (const SoundRecord& record : kit.currentTurn().sounds)
-      if (record.op == SoundOp::Volume &&
-          record.sound == game.resources.sceneSounds[static_cast<int>(slot)])
+      if (record.op == SoundOp::Volume && record.sound == trainSound(game.resources.course, slot))
         set.push_back(record.value);
     return set;
   }
@@ -49,10 +47,10 @@ TEST_F(DrivingScene, LoadFrameSetsTheCourseUpAndTheNextTurnRunsItsFirstFrame) {
   EXPECT_EQ(std::tie(train.brakeNotch, train.powerNotch, train.distanceToStop),
             std::tuple(9, 0, 455));
   EXPECT_EQ(game.driving.record.lastNotchSum, 9);
-  ASSERT_NE(kit.image(game.resources.sceneImages[1]), nullptr);
-  EXPECT_EQ(kit.image(game.resources.sceneImages[1])->path, "Assets\\Image\\Cab.png");
-  EXPECT_EQ(kit.image(game.resources.sheetImages[0])->path, "Assets\\Image\\GameMap.png");
-  EXPECT_EQ(kit.image(game.resources.sceneImages[0])->path, "Assets\\Image\\Background.png");
+  ASSERT_NE(kit.image(game.resources.course.cab), nullptr);
+  EXPECT_EQ(kit.image(game.resources.course.cab)->path, "Assets\\Image\\Cab.png");
+  EXPECT_EQ(kit.image(game.resources.course.cabSheet)->path, "Assets\\Image\\GameMap.png");
+  EXPECT_EQ(kit.image(game.resources.course.sky)->path, "Assets\\Image\\Background.png");
   EXPECT_EQ(game.world.follower.nextSegment, 200);
 }
 
@@ -92,7 +90,7 @@ TEST_F(DrivingScene, TheWorldFillsTheWindowWhenTheCabPictureIsMissing) {
   turn();
   int worldDraws = 0;
   for (const DrawRecord& d : draws())
-    if (d.op == DrawOp::Model || d.image == game.resources.sceneImages[0]) {
+    if (d.op == DrawOp::Model || d.image == game.resources.course.sky) {
       EXPECT_TRUE(d.area == (DrawArea{0, 0, 1366, 768}));
       worldDraws++;
     }
@@ -106,7 +104,7 @@ TEST_F(DrivingScene, LoadFrameStartsTheLoopsThatStaySilentThroughTheLoopsVolumeR
   EXPECT_EQ(sound(TrainSound::Flange).path, "Assets\\Sound\\Flange.wav");
   EXPECT_EQ(sound(TrainSound::FirstStation).path, "Assets\\Sound\\Kestrin.wav");
   for (TrainSound loop : {TrainSound::BrakeStop, TrainSound::Inverter}) {
-    EXPECT_EQ(kit.isSoundPlaying(game.resources.sceneSounds[static_cast<int>(loop)]), 1);
+    EXPECT_EQ(kit.isSoundPlaying(trainSound(game.resources.course, loop)), 1);
     EXPECT_EQ(sound(loop).heardVolume, 0);
   }
 
@@ -127,7 +125,7 @@ TEST_F(DrivingScene, SoftJointClicksSoundAtHalfVolumeToTheirEndThroughTheLoopsVo
   turn();
   game.driving.train.brakeNotch = 0;
   game.driving.train.speed = 40.0;
-  const SoundHandle flange = game.resources.sceneSounds[static_cast<int>(TrainSound::Flange)];
+  const SoundHandle flange = trainSound(game.resources.course, TrainSound::Flange);
 
   // Coasting from 455 m: loud clicks at 445 and 442, soft ones at 438 and 435, loud again at 425.
   ASSERT_TRUE(turnWhile([&] { return game.driving.train.distanceToStop > 439; }, 60));
@@ -181,7 +179,7 @@ TEST_F(DrivingScene, RunningFrameDrawsTheDeskThenTheWorldThenLaysTheDeskOverIt) 
       first([&](const DrawRecord& d) { return d.op == DrawOp::Clear && d.target == composition; });
   const auto camera = first([](const DrawRecord& d) { return d.op == DrawOp::Camera; });
   const auto sky = first([&](const DrawRecord& d) {
-    return d.op == DrawOp::Stretched && d.image == game.resources.sceneImages[0];
+    return d.op == DrawOp::Stretched && d.image == game.resources.course.sky;
   });
   const auto firstModel = first([](const DrawRecord& d) { return d.op == DrawOp::Model; });
   ASSERT_LT(firstModel, static_cast<long>(frame.size()));

@@ -55,9 +55,9 @@ TEST_F(GameLoop, FirstRunOpensTheDefaultWindowAndWritesTheDefaults) {
 
   // The default master volume reaches a scene sound at the next turn.
   game.scene.id = IdleScene;
-  game.resources.sceneSounds[0] = kit.loadSound("Assets\\Sound\\A.wav");
+  game.resources.title.confirmSound = kit.loadSound("Assets\\Sound\\A.wav");
   runTurn(game, kit);
-  EXPECT_EQ(kit.sound(game.resources.sceneSounds[0])->volume, 153);
+  EXPECT_EQ(kit.sound(game.resources.title.confirmSound)->volume, 153);
 }
 
 TEST(StartUp, ScreenModeChoosesTheWindow) {
@@ -236,25 +236,54 @@ TEST_F(ReleaseStep, EmptySlotsOnlyBlackenTheVeil) {
   EXPECT_EQ(kit.drawTarget(), BackBuffer);
 }
 
-TEST_F(ReleaseStep, FilledSlotsAreReleasedAndEmptiedInTheTurnOfTheChange) {
-  const int imagesBefore = kit.liveImages();
-  game.resources.sceneImages[1] = kit.loadImage("Assets\\Image\\A.png");
-  game.resources.sheetImages[15] = kit.loadImage("Assets\\Image\\A.png");
-  game.resources.sceneSounds[0] = kit.loadSound("Assets\\Sound\\A.wav");
-  ASSERT_NE(game.resources.sceneSounds[0], NoHandle);
-  ASSERT_EQ(kit.liveImages(), imagesBefore + 2);
+TEST_F(ReleaseStep, TheLeftScenesRecordIsUnloadedInTheTurnOfTheChange) {
+  SceneResources& r = game.resources;
+  CourseResources& course = r.course;
+  struct Case {
+    SceneId scene;
+    std::vector<ImageHandle*> pictures;
+    std::vector<SoundHandle*> sounds;
+  };
+  const Case cases[] = {
+      {SceneId::Splash, {&r.splash.logo}, {}},
+      {SceneId::Title, {&r.title.picture, &r.title.promptSheet}, {&r.title.confirmSound}},
+      {SceneId::Menu,
+       {&r.menu.picture, &r.menu.highlightSheet},
+       {&r.menu.confirmSound, &r.menu.cursorSound, &r.menu.theme}},
+      {SceneId::Settings,
+       {&r.settings.background, &r.settings.spriteSheet},
+       {&r.settings.confirmSound, &r.settings.cursorSound}},
+      {SceneId::Inspection, {&r.inspection.picture}, {}},
+      // A course with the result screen in the places of the cab's sheet and first sounds.
+      {SceneId::Driving,
+       {&course.sky, &course.cab, &course.departurePlate, &course.arrivalPlate,
+        &course.departureBoard, &course.arrivalBoard, &course.tutorialSheet, &r.result.sheet},
+       {&r.result.sounds[0], &r.result.sounds[1], &r.result.sounds[2], &course.trainSounds[3],
+        &course.trainSounds[TrainSoundCount - 1]}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "scene " << static_cast<int>(c.scene));
+    const int imagesBefore = kit.liveImages();
+    for (ImageHandle* picture : c.pictures) *picture = kit.loadImage("Assets\\Image\\A.png");
+    for (SoundHandle* sound : c.sounds) *sound = kit.loadSound("Assets\\Sound\\A.wav");
+    ASSERT_EQ(kit.liveImages(), imagesBefore + static_cast<int>(c.pictures.size()));
+    ASSERT_EQ(kit.liveSounds(), static_cast<int>(c.sounds.size()));
 
-  runTurn(game, kit);
-  EXPECT_EQ(kit.liveSounds(), 1) << "nothing is released without a scene change";
+    game.scene.id = c.scene;
+    changeScene(game.scene, IdleScene);
+    runTurn(game, kit);
+    EXPECT_EQ(kit.liveImages(), imagesBefore);
+    EXPECT_EQ(kit.liveSounds(), 0);
+    for (ImageHandle* picture : c.pictures) EXPECT_EQ(*picture, NoHandle);
+    for (SoundHandle* sound : c.sounds) EXPECT_EQ(*sound, NoHandle);
+    EXPECT_EQ(game.scene.frameInScene, -9);
+  }
+}
 
-  changeScene(game.scene, IdleScene);
+TEST_F(ReleaseStep, NothingIsReleasedWithoutASceneChange) {
+  game.resources.menu.theme = kit.loadSound("Assets\\Sound\\A.wav");
   runTurn(game, kit);
-  EXPECT_EQ(kit.liveImages(), imagesBefore);
-  EXPECT_EQ(kit.liveSounds(), 0);
-  EXPECT_EQ(game.resources.sceneImages[1], NoHandle);
-  EXPECT_EQ(game.resources.sheetImages[15], NoHandle);
-  EXPECT_EQ(game.resources.sceneSounds[0], NoHandle);
-  EXPECT_EQ(game.scene.frameInScene, -9);
+  EXPECT_NE(kit.sound(game.resources.menu.theme), nullptr);
 }
 
 TEST_F(ReleaseStep, EveryCourseModelGoesAndTheCommonTrackModelsStay) {
@@ -277,6 +306,7 @@ TEST_F(ReleaseStep, EveryCourseModelGoesAndTheCommonTrackModelsStay) {
   world.scenery[99].model = source;
   ASSERT_EQ(kit.liveModels(), commonModels + static_cast<int>(slots.size()));
 
+  game.scene.id = SceneId::Driving;
   changeScene(game.scene, IdleScene);
   runTurn(game, kit);
   for (ModelHandle* slot : slots) EXPECT_EQ(*slot, NoHandle);
@@ -289,13 +319,26 @@ TEST_F(ReleaseStep, EveryCourseModelGoesAndTheCommonTrackModelsStay) {
 }
 
 TEST_F(ReleaseStep, MasterVolumeIsSetOnEverySceneSoundEachTurn) {
-  game.resources.sceneSounds[3] = kit.loadSound("Assets\\Sound\\A.wav");
+  SceneResources& r = game.resources;
+  // One sound of each record; the result screen's and the course's are held together on its
+  // frames, and the result screen's come first, as they always have.
+  SoundHandle* const sounds[] = {&r.title.confirmSound, &r.menu.theme, &r.settings.cursorSound,
+                                 &resultSound(r.result, ResultSound::Total),
+                                 &trainSound(r.course, TrainSound::Inverter)};
+  for (SoundHandle* sound : sounds) *sound = kit.loadSound("Assets\\Sound\\A.wav");
   game.settings.saveData.volumeStep = 2;
+  kit.pumpMessages();
   runTurn(game, kit);
-  EXPECT_EQ(kit.sound(game.resources.sceneSounds[3])->volume, 102);
+  std::vector<SoundHandle> order;
+  for (const SoundRecord& record : kit.currentTurn().sounds)
+    if (record.op == SoundOp::Volume) order.push_back(record.sound);
+  std::vector<SoundHandle> expected;
+  for (SoundHandle* sound : sounds) expected.push_back(*sound);
+  EXPECT_EQ(order, expected);
+  for (SoundHandle* sound : sounds) EXPECT_EQ(kit.sound(*sound)->volume, 102);
   game.settings.saveData.volumeStep = 0;
   runTurn(game, kit);
-  EXPECT_EQ(kit.sound(game.resources.sceneSounds[3])->volume, 0);
+  for (SoundHandle* sound : sounds) EXPECT_EQ(kit.sound(*sound)->volume, 0);
 }
 
 }  // namespace

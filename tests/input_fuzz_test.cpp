@@ -10,6 +10,7 @@
 #include <set>
 
 #include "drive/train.h"
+#include "scene_resources_support.h"
 #include "tour_player.h"
 #include "watching_kit.h"
 
@@ -46,10 +47,10 @@ constexpr TourStop TourStops[] = {TourStop::Tutorial,         TourStop::NormalRu
 int live(ImageHandle image) {
   return image == NoHandle ? 0 : 1;
 }
-template <class Handle, size_t Count>
-int liveIn(const Handle (&slots)[Count]) {
+template <class Handles>
+int liveIn(const Handles& handles) {
   int count = 0;
-  for (Handle slot : slots) count += slot == NoHandle ? 0 : 1;
+  for (const auto handle : handles) count += handle == NoHandle ? 0 : 1;
   return count;
 }
 
@@ -78,10 +79,9 @@ void checkTurn(const GameState& game, const HeadlessKit& kit, const WatchingKit&
   const SceneResources& resources = game.resources;
   const int heldImages = live(screens.compositionScreen) + live(screens.deskScreen) +
                          live(screens.veilScreen) + live(screens.snapshotScreen) +
-                         live(screens.leverNoticeImage) + liveIn(resources.sceneImages) +
-                         liveIn(resources.sheetImages);
+                         live(screens.leverNoticeImage) + liveIn(sceneImages(resources));
   ASSERT_EQ(kit.liveImages(), heldImages);
-  ASSERT_EQ(kit.liveSounds(), liveIn(resources.sceneSounds));
+  ASSERT_EQ(kit.liveSounds(), liveIn(sceneSounds(resources)));
   const int commonModels = liveCommonModels(game.world.common);
   if (game.scene.id != SceneId::Driving) {
     ASSERT_EQ(kit.liveModels(), commonModels);

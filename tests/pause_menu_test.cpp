@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "driving_scene_support.h"
+#include "scene_resources_support.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ TEST_F(PauseMenu, CancelOnTheFirstFrameOpensTheMenuAndCancelAgainResumesWithNoth
 TEST_F(PauseMenu, PausedFrameShowsTheFrozenPictureTheSilentLoopsAndTheDeskWithTheMenuOverIt) {
   startCourse(0);
   game.run.tutorialStep = 3;  // a tutorial run, its guide on the screen
-  const ImageHandle guide = game.resources.sheetImages[5];
+  const ImageHandle guide = game.resources.course.tutorialSheet;
   ASSERT_NE(guide, NoHandle);
   press(KeyCode::Escape);
   ASSERT_EQ(game.driving.train.pauseSelection, 0);
@@ -243,8 +244,8 @@ TEST_F(PauseMenu, QuitLeavesForTheSplashWithTheDoorAndNoResult) {
     EXPECT_EQ(game.scene.id, SceneId::Splash);
     EXPECT_EQ(game.run.drivePhase, DrivePhase::Running);
     EXPECT_EQ(game.driving.score.positionScore, score.positionScore);
-    for (SoundHandle slot : game.resources.sceneSounds) EXPECT_EQ(slot, NoHandle);
-    for (ImageHandle slot : game.resources.sheetImages) EXPECT_EQ(slot, NoHandle);
+    for (SoundHandle sound : sceneSounds(game.resources)) EXPECT_EQ(sound, NoHandle);
+    for (ImageHandle picture : sceneImages(game.resources)) EXPECT_EQ(picture, NoHandle);
     turn();
     EXPECT_EQ(game.scene.id, SceneId::Splash);
   }

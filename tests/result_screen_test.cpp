@@ -10,6 +10,7 @@
 
 #include "app/game.h"
 #include "drive/train_sounds.h"
+#include "scene_resources_support.h"
 #include "world_test_support.h"
 
 namespace {
@@ -22,11 +23,12 @@ class ResultScreen : public ::testing::Test {
  protected:
   void SetUp() override {
     writeCourseAssets();
-    writePngHeader("Assets/Image/Cab.png", 1920, 1080);
-    writePngHeader("Assets/Image/GameMap.png", 800, 880);
-    writePngHeader("Assets/Image/ResultMap.png", 1090, 1300);
-    for (const char* name : {"Door", "Flange", "BrakeDecompress", "Decide", "Result1", "Result2"})
-      writeTestWav(std::string("Assets/Sound/") + name + ".wav", TestSoundFrames);
+    for (const AssetFile& picture : {Asset::CabPicture, Asset::CabSheet, Asset::ResultSheet})
+      writeStandIn(picture);
+    for (const AssetFile& sound :
+         {Asset::DoorSound, Asset::FlangeSound, Asset::BrakeDecompressSound, Asset::DecideSound,
+          Asset::CursorSound, Asset::TotalSound})
+      writeStandIn(sound, TestSoundFrames);
   }
 
   void stopCourse(int32_t courseNumber, ControlType controls) {
@@ -40,8 +42,8 @@ class ResultScreen : public ::testing::Test {
     turn();  // the load frame
     const char* runSounds[] = {"Door", "Flange", "BrakeDecompress"};
     for (int slot = 0; slot < 3; ++slot) {
-      kit.releaseSound(game.resources.sceneSounds[slot]);
-      game.resources.sceneSounds[slot] =
+      kit.releaseSound(game.resources.course.trainSounds[slot]);
+      game.resources.course.trainSounds[slot] =
           kit.loadSound((std::string("Assets\\Sound\\") + runSounds[slot] + ".wav").c_str());
     }
     game.driving.score = RunScore{20, 18, 12, 21};
@@ -100,7 +102,9 @@ class ResultScreen : public ::testing::Test {
       if (record.op == SoundOp::Play) played.push_back(soundName(record.sound));
     return played;
   }
-  const HeadlessSound& sound(int slot) { return *kit.sound(game.resources.sceneSounds[slot]); }
+  const HeadlessSound& sound(TrainSound slot) {
+    return *kit.sound(trainSound(game.resources.course, slot));
+  }
   std::string soundName(SoundHandle sound) {
     const HeadlessSound* found = kit.sound(sound);
     return found ? found->path.substr(found->path.find_last_of('\\') + 1) : "";
@@ -114,8 +118,8 @@ class ResultScreen : public ::testing::Test {
 TEST_F(ResultScreen, TheStopStaysOnTheScreenUntilFrame30TakesOverTheSheetsAndSounds) {
   stopCourse(1, ControlType::Keyboard);
   const ImageHandle instruments = game.screens.compositionScreen;
-  const ImageHandle cabSheet = game.resources.sheetImages[0];
-  const SoundHandle door = game.resources.sceneSounds[0];
+  const ImageHandle cabSheet = game.resources.course.cabSheet;
+  const SoundHandle door = trainSound(game.resources.course, TrainSound::Door);
   runThrough(29);
   EXPECT_TRUE(panelDraws().empty());
   std::vector<DrawRecord> window = windowDraws();
@@ -139,11 +143,15 @@ TEST_F(ResultScreen, TheStopStaysOnTheScreenUntilFrame30TakesOverTheSheetsAndSou
   EXPECT_EQ(std::tie(kit.image(panel)->width, kit.image(panel)->height), std::tuple(1920, 1080));
   EXPECT_TRUE(kit.image(panel)->withAlpha);
   EXPECT_EQ(kit.image(cabSheet), nullptr);
-  EXPECT_EQ(kit.image(game.resources.sheetImages[0])->path, "Assets\\Image\\ResultMap.png");
+  EXPECT_EQ(game.resources.course.cabSheet, NoHandle);
+  EXPECT_EQ(kit.image(game.resources.result.sheet)->path, "Assets\\Image\\ResultMap.png");
   EXPECT_EQ(kit.sound(door), nullptr);
-  EXPECT_EQ(soundName(game.resources.sceneSounds[0]), "Decide.wav");
-  EXPECT_EQ(soundName(game.resources.sceneSounds[1]), "Result1.wav");
-  EXPECT_EQ(soundName(game.resources.sceneSounds[2]), "Result2.wav");
+  const ResultResources& result = game.resources.result;
+  EXPECT_EQ(soundName(resultSound(result, ResultSound::Decide)), "Decide.wav");
+  EXPECT_EQ(soundName(resultSound(result, ResultSound::Row)), "Result1.wav");
+  EXPECT_EQ(soundName(resultSound(result, ResultSound::Total)), "Result2.wav");
+  for (TrainSound freed : {TrainSound::Door, TrainSound::Flange, TrainSound::BrakeDecompress})
+    EXPECT_EQ(trainSound(game.resources.course, freed), NoHandle);
   // The veil starts to darken; the empty panel is not shown yet.
   window = windowDraws();
   ASSERT_EQ(window.size(), 2u);
@@ -200,12 +208,12 @@ TEST_F(ResultScreen, TheBannerSlidesInAloneAndThePiecesFadeInAfterIt) {
   EXPECT_EQ(std::tie(panel[0].x1, panel[0].y1, panel[0].blend), std::tuple(0, 50, BlendMode::None));
   // The departure board stands, the arrow has just stopped fading, the arrival board is halfway.
   EXPECT_EQ(std::tie(panel[1].image, panel[1].x1, panel[1].y1, panel[1].blend),
-            std::tuple(game.resources.sheetImages[3], 260, 275, BlendMode::None));
+            std::tuple(game.resources.course.departureBoard, 260, 275, BlendMode::None));
   EXPECT_FALSE(panel[1].transparent);
   EXPECT_EQ(std::tie(panel[2].x1, panel[2].y1, panel[2].sourceX, panel[2].blend),
             std::tuple(463, 538, 936, BlendMode::None));
   EXPECT_EQ(std::tie(panel[3].image, panel[3].x1, panel[3].y1, panel[3].blend, panel[3].opacity),
-            std::tuple(game.resources.sheetImages[4], 260, 645, BlendMode::Alpha, 127));
+            std::tuple(game.resources.course.arrivalBoard, 260, 645, BlendMode::Alpha, 127));
 
   // The score panel's last fade step is 229; frame 100 lays it down opaque.
   runThrough(100);
@@ -264,12 +272,12 @@ TEST_F(ResultScreen, TheTicksAreHeardAtTheFullVolumeAfterASoftJointClick) {
   stopCourse(1, ControlType::Keyboard);
   // The stop's last click was a soft one, 15 m past the marker, and still plays.
   game.driving.train.distanceToStop = -15;
-  playStreamSounds(kit, game.resources, game.settings.saveData, game.driving, -14);
-  ASSERT_EQ(sound(1).volume, 78);
+  playStreamSounds(kit, game.resources.course, game.settings.saveData, game.driving, -14);
+  ASSERT_EQ(sound(TrainSound::Flange).volume, 78);
   stopAt(5, -7);
 
   runThrough(109);
-  const SoundHandle tick = game.resources.sceneSounds[1];
+  const SoundHandle tick = resultSound(game.resources.result, ResultSound::Row);
   for (int32_t f = 110; f < 118; ++f) {
     runThrough(f);
     ASSERT_EQ(kit.isSoundPlaying(tick), 1) << f;
@@ -331,7 +339,7 @@ TEST_F(ResultScreen, FromFrame110To160EveryTenthFrameAddsItsRowsWithOneSound) {
 
     // The departure board and the score panel have long finished fading in: both stand opaque.
     const auto board = std::find_if(panel.begin(), panel.end(), [&](const DrawRecord& d) {
-      return d.op == DrawOp::Image && d.image == game.resources.sheetImages[3];
+      return d.op == DrawOp::Image && d.image == game.resources.course.departureBoard;
     });
     const auto scorePanel = std::find_if(panel.begin(), panel.end(), [](const DrawRecord& d) {
       return d.op == DrawOp::RectImage && d.sourceX == 0 && d.sourceY == 170;
@@ -404,9 +412,9 @@ TEST_F(ResultScreen, DecideHeldSinceBeforeFrame180DoesNothingAFreshPressLoadsCou
   const std::vector<SoundRecord>& sounds = kit.currentTurn().sounds;
   ASSERT_FALSE(sounds.empty());
   EXPECT_EQ(sounds.back().mode, PlayMode::WaitUntilEnd);
-  // The release step has emptied every slot of the finished course.
-  for (ImageHandle sheet : game.resources.sheetImages) EXPECT_EQ(sheet, NoHandle);
-  for (SoundHandle sound : game.resources.sceneSounds) EXPECT_EQ(sound, NoHandle);
+  // The release step has unloaded the finished course and the result screen.
+  for (ImageHandle picture : sceneImages(game.resources)) EXPECT_EQ(picture, NoHandle);
+  for (SoundHandle sound : sceneSounds(game.resources)) EXPECT_EQ(sound, NoHandle);
 
   kit.keys[KeyCode::Space] = false;
   turn();

@@ -20,8 +20,8 @@ class Menu : public FrontEndTest {
     enterScene(SceneId::Menu);
     game.cursors.menuCursor = 3;
     turn(heldKeys);
-    sounds = {game.resources.sceneSounds[0], game.resources.sceneSounds[1],
-              game.resources.sceneSounds[2]};
+    const MenuResources& menu = game.resources.menu;
+    sounds = {menu.confirmSound, menu.cursorSound, menu.theme};
   }
 
   int cursorSoundsOfLastTurn() {
@@ -76,11 +76,11 @@ TEST_F(Menu, EachFrameComposesPictureAndHighlightThenShowsThem) {
     const std::vector<DrawRecord> draws = drawsOfLastTurn();
     ASSERT_EQ(draws.size(), 3u);
     EXPECT_EQ(std::tie(draws[0].op, draws[0].image, draws[0].target, draws[0].transparent),
-              std::tuple(DrawOp::Image, game.resources.sceneImages[0],
-                         game.screens.compositionScreen, false));
+              std::tuple(DrawOp::Image, game.resources.menu.picture, game.screens.compositionScreen,
+                         false));
     const DrawRecord& highlight = draws[1];
     const Highlight& h = highlights[entry];
-    EXPECT_EQ(highlight.image, game.resources.sheetImages[0]);
+    EXPECT_EQ(highlight.image, game.resources.menu.highlightSheet);
     EXPECT_EQ(std::tie(highlight.x1, highlight.y1, highlight.sourceX, highlight.sourceY,
                        highlight.width, highlight.height, highlight.transparent),
               std::tuple(h.x, h.y, h.sourceX, h.sourceY, h.width, h.height, true))
@@ -141,9 +141,9 @@ TEST_F(Menu, DecideActsOnTheEntryAfterThatFramesMove) {
     turn();
     game.cursors.menuCursor = c.from;
     game.run.tutorialStep = 55;
-    const SoundHandle theme = game.resources.sceneSounds[2];
-    const SoundHandle confirm = game.resources.sceneSounds[0];
-    const SoundHandle cursor = game.resources.sceneSounds[1];
+    const SoundHandle theme = game.resources.menu.theme;
+    const SoundHandle confirm = game.resources.menu.confirmSound;
+    const SoundHandle cursor = game.resources.menu.cursorSound;
     turn({c.move, KeyCode::Space});
     EXPECT_EQ(game.scene.id, c.scene) << c.from;
     EXPECT_EQ(game.run.tutorialStep, c.tutorialStep) << c.from;

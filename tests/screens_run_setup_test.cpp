@@ -55,7 +55,7 @@ TEST_F(Inspection, ShowsThePictureUntilTheLeverIsAtItsEnd) {
                         {1000, SceneId::Inspection},
                         {-999, SceneId::Inspection},
                         {-1000, SceneId::Driving}};
-  const ImageHandle picture = game.resources.sceneImages[0];
+  const ImageHandle picture = game.resources.inspection.picture;
   for (const Case& c : cases) {
     kit.stickYValue = c.stickY;
     turn({KeyCode::Space, KeyCode::Escape});

@@ -21,14 +21,14 @@ class Settings : public FrontEndWithPadTest {
     FrontEndWithPadTest::SetUp();
     enterScene(SceneId::Settings);
     turn();
-    cursorSound = game.resources.sceneSounds[1];
-    confirmSound = game.resources.sceneSounds[0];
+    cursorSound = game.resources.settings.cursorSound;
+    confirmSound = game.resources.settings.confirmSound;
   }
 
   // The sheet pieces the last turn drew into the composition, in order.
   std::vector<Piece> piecesOfLastTurn() {
     std::vector<Piece> pieces;
-    for (const DrawRecord& draw : drawsOf(game.resources.sheetImages[0])) {
+    for (const DrawRecord& draw : drawsOf(game.resources.settings.spriteSheet)) {
       EXPECT_TRUE(draw.transparent);
       EXPECT_EQ(draw.target, game.screens.compositionScreen);
       pieces.push_back({draw.x1, draw.y1, draw.sourceX, draw.sourceY, draw.width, draw.height});
@@ -67,14 +67,15 @@ TEST_F(Settings, HeaderSlidesInWhileInputWaits) {
   for (const Case& c : cases) {
     enterScene(SceneId::Settings);
     turn();
-    cursorSound = game.resources.sceneSounds[1];
+    cursorSound = game.resources.settings.cursorSound;
     runUntilFrame(c.frame);
     turn({KeyCode::Down});
     const std::vector<DrawRecord> draws = drawsOfLastTurn();
     ASSERT_GE(draws.size(), 2u);
-    EXPECT_EQ(std::tie(draws[0].image, draws[0].target, draws[0].transparent),
-              std::tuple(game.resources.sceneImages[0], game.screens.compositionScreen, false));
-    const std::vector<DrawRecord> sheet = drawsOf(game.resources.sheetImages[0]);
+    EXPECT_EQ(
+        std::tie(draws[0].image, draws[0].target, draws[0].transparent),
+        std::tuple(game.resources.settings.background, game.screens.compositionScreen, false));
+    const std::vector<DrawRecord> sheet = drawsOf(game.resources.settings.spriteSheet);
     ASSERT_EQ(sheet.empty(), !c.header) << c.frame;
     if (c.header) {
       EXPECT_EQ(std::tie(sheet[0].x1, sheet[0].y1), std::tuple(c.headerX, 50)) << c.frame;
@@ -109,7 +110,7 @@ TEST_F(Settings, SettledScreenDrawsEveryPieceInOrder) {
   EXPECT_EQ(piecesOfLastTurn(), expected);
   const std::vector<DrawRecord> draws = drawsOfLastTurn();
   EXPECT_EQ(std::tie(draws[0].image, draws[0].transparent, draws[0].blend),
-            std::tuple(game.resources.sceneImages[0], false, BlendMode::None));
+            std::tuple(game.resources.settings.background, false, BlendMode::None));
   for (const DrawRecord& draw : draws) EXPECT_EQ(draw.blend, BlendMode::None);
 }
 

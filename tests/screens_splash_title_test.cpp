@@ -21,7 +21,7 @@ TEST_F(Splash, LogoFadesInAndOutOnItsTimeline) {
       {120, false, BlendMode::None, 255}, {179, false, BlendMode::None, 255},
   };
   turn();
-  const ImageHandle logo = game.resources.sceneImages[0];
+  const ImageHandle logo = game.resources.splash.logo;
   ASSERT_NE(logo, NoHandle);
   EXPECT_TRUE(drawsOfLastTurn().empty()) << "the load frame is black";
   for (const Case& c : cases) {
@@ -84,8 +84,8 @@ TEST_F(Splash, SkipOnTheLoadFrameStillEndsWithTwoSecondsOfBlack) {
   turn({}, PadBit::Button3);
   ASSERT_EQ(game.scene.frameInScene, 106);
   turn();
-  ASSERT_EQ(drawsOf(game.resources.sceneImages[0]).size(), 1u);
-  EXPECT_EQ(drawsOf(game.resources.sceneImages[0])[0].opacity, 238);
+  ASSERT_EQ(drawsOf(game.resources.splash.logo).size(), 1u);
+  EXPECT_EQ(drawsOf(game.resources.splash.logo)[0].opacity, 238);
   int turnsToTitle = 1;
   for (; game.scene.id == SceneId::Splash; turnsToTitle++) {
     ASSERT_LT(turnsToTitle, 100) << "the splash never gave way to the title";
@@ -119,12 +119,12 @@ TEST_F(Title, LoadFrameComposesThePictureStripAndVersionAndShowsBlack) {
     for (const DrawRecord& draw : draws) EXPECT_EQ(draw.target, composition);
 
     EXPECT_EQ(draws[0].op, DrawOp::Image);
-    EXPECT_EQ(draws[0].image, game.resources.sceneImages[0]);
+    EXPECT_EQ(draws[0].image, game.resources.title.picture);
     EXPECT_EQ(std::tie(draws[0].x1, draws[0].y1, draws[0].transparent), std::tuple(0, 0, false));
     EXPECT_EQ(draws[0].blend, BlendMode::None);
 
     EXPECT_EQ(draws[1].op, DrawOp::RectImage);
-    EXPECT_EQ(draws[1].image, game.resources.sheetImages[0]);
+    EXPECT_EQ(draws[1].image, game.resources.title.promptSheet);
     EXPECT_EQ(std::tie(draws[1].x1, draws[1].y1, draws[1].sourceX, draws[1].sourceY, draws[1].width,
                        draws[1].height, draws[1].transparent),
               std::tuple(360, 600, 0, c.stripSourceY, 1200, 100, true));
@@ -159,7 +159,7 @@ TEST_F(Title, DecideGoesToTheMenuAfterTheConfirmSound) {
   turn({KeyCode::Space});
   EXPECT_EQ(game.scene.id, SceneId::Title) << "the load frame reads no input";
   turn();
-  const SoundHandle confirm = game.resources.sceneSounds[0];
+  const SoundHandle confirm = game.resources.title.confirmSound;
   const int clockBefore = kit.clock;
   turn({KeyCode::Space});
   const std::vector<SoundRecord> plays = soundsOfLastTurn(SoundOp::Play);
@@ -170,7 +170,7 @@ TEST_F(Title, DecideGoesToTheMenuAfterTheConfirmSound) {
   EXPECT_GE(kit.clock - clockBefore, DecideSoundMilliseconds);
   EXPECT_EQ(game.scene.id, SceneId::Menu);
   EXPECT_EQ(game.scene.frameInScene, -9);
-  EXPECT_EQ(game.resources.sceneSounds[0], NoHandle);
+  EXPECT_EQ(game.resources.title.confirmSound, NoHandle);
 }
 
 TEST_F(Title, DecideAndCancelOnOneFramePlayTwiceThenQuitAfterTheRelease) {

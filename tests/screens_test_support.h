@@ -20,18 +20,15 @@ constexpr int NoKey = 0;
 
 // Every front-end picture and sound, small: pictures only need a size, sounds a length.
 inline void writeFrontEndAssets() {
-  for (const char* picture : {"Title", "Menu", "Settings", "Inspection"})
-    writePngHeader(std::string("Assets/Image/") + picture + ".png", 1920, 1080);
-  writePngHeader("Assets/Image/Quendrel.png", 602, 220);
-  writePngHeader("Assets/Image/TitleMap.png", 1200, 200);
-  writePngHeader("Assets/Image/MenuMap.png", 1400, 500);
-  writePngHeader("Assets/Image/SettingsMap.png", 1760, 1095);
-  writePngHeader("Assets/Image/MCInformation.png", 640, 270);
-  writeTestWav("Assets/Sound/Decide.wav", 4410);
-  writeTestWav("Assets/Sound/Notch.wav", 2205);
-  writeTestWav("Assets/Sound/Result1.wav", 441);
+  for (const AssetFile& picture :
+       {Asset::TitlePicture, Asset::MenuPicture, Asset::SettingsPicture, Asset::InspectionPicture,
+        Asset::Logo, Asset::TitleSheet, Asset::MenuSheet, Asset::SettingsSheet, Asset::LeverNotice})
+    writeStandIn(picture);
+  writeStandIn(Asset::DecideSound, 4410);
+  writeStandIn(Asset::NotchSound, 2205);
+  writeStandIn(Asset::CursorSound, 441);
   // The kit tells formats by their contents, so a WAV stands in for the theme.
-  writeTestWav("Assets/Sound/Theme.mp3", 44100);
+  writeStandIn(Asset::Theme, 44100);
 }
 
 // A started game in a fresh working directory, run turn by turn through the real loop.

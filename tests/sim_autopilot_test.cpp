@@ -17,10 +17,10 @@ namespace {
 class CabReadingTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    writePngHeader("Assets/Image/Cab.png", 1920, 1080);
-    writePngHeader("Assets/Image/GameMap.png", 800, 880);
-    pictures.cabImage = kit.loadImage("Assets\\Image\\Cab.png");
-    pictures.sheet = kit.loadImage("Assets\\Image\\GameMap.png");
+    writeStandIn(Asset::CabPicture);
+    writeStandIn(Asset::CabSheet);
+    pictures.cabImage = kit.loadImage(Asset::CabPicture.path);
+    pictures.sheet = kit.loadImage(Asset::CabSheet.path);
     composition = kit.makeScreen(1920, 1080, true);
     ASSERT_NE(pictures.sheet, NoHandle);
   }

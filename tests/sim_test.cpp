@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -332,6 +333,9 @@ TEST(Sim, ErrorsEndWithStatusTwoBeforeAnythingRuns) {
        {"--script", "/proc/self/mem"},
        "/proc/self/mem: cannot read the script: Input/output error"},
       {"unwritable trace", {"--trace", "no/such/folder/trace.jsonl"}, "no/such/folder/trace.jsonl"},
+      {"unwritable kit log",
+       {"--kit-log", "no/such/folder/kit.log"},
+       "no/such/folder/kit.log: cannot write the kit log"},
       {"unknown option", {"--fast"}, "usage: velmarod-sim"},
       {"stray argument", {"road.txt"}, "usage: velmarod-sim"},
       {"option without its value", {"--turns"}, "usage: velmarod-sim"},
@@ -351,6 +355,37 @@ TEST(Sim, ErrorsEndWithStatusTwoBeforeAnythingRuns) {
     EXPECT_FALSE(std::filesystem::exists("savedata")) << c.name << ": the game started";
     EXPECT_FALSE(std::filesystem::exists("trace.jsonl")) << c.name;
   }
+}
+
+// The kit log is what a change that must leave the kit's calls alone is checked by: it must be the
+// same for the same run, and writing it must not change the run.
+TEST(SimKitLog, SameRunSameLogAndTheRunUnchangedByIt) {
+  WorkingDirectory folder;
+  std::ofstream("walk.txt") << "183 press Space\n200 press Down\n210 press Space\n";
+  const std::vector<std::string> walk = {"--script", "walk.txt", "--turns", "230"};
+  auto with = [&](std::vector<std::string> more) {
+    std::vector<std::string> arguments = walk;
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    std::filesystem::remove("savedata");
+    return runSim(arguments);
+  };
+  ASSERT_EQ(with({"--trace", "plain.jsonl"}).status, 0);
+  ASSERT_EQ(with({"--trace", "logged.jsonl", "--kit-log", "first.log"}).status, 0);
+  ASSERT_EQ(with({"--kit-log", "second.log"}).status, 0);
+  EXPECT_EQ(readText("logged.jsonl"), readText("plain.jsonl"));
+  const std::string log = readText("first.log");
+  EXPECT_EQ(log, readText("second.log"));
+
+  // Every call with its arguments and answer, in the order the game made them.
+  const std::vector<std::string> calls = lines(log);
+  ASSERT_GT(calls.size(), 2u);
+  EXPECT_EQ(calls[0], R"(start 1366x768 full=0 "Velmarod" "Assets\Image\Icon.png" -> 0)");
+  EXPECT_EQ(calls[1], "setDrawTarget i-2 -> 0");
+  for (const char* call :
+       {R"(loadImage "Assets\Image\Quendrel.png" -> i5)",
+        R"(loadSound "Assets\Sound\Decide.wav" -> s0)", "setSoundVolume s0 153 -> 0",
+        "playSound s0 2 -> 0", "drawText 15 1042 \"Version 2.0.0\" #f5f5f5 -> 0", "shutdown -> 0"})
+    EXPECT_NE(std::find(calls.begin(), calls.end(), call), calls.end()) << call;
 }
 
 }  // namespace

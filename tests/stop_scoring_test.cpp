@@ -191,7 +191,7 @@ TEST_F(StopJudge, ATutorialRunIsNotScoredAtItsStopStep) {
 TEST_F(StopJudge, TheAcceptedStopKeepsTheFinishedPictureSilencesTheLoopsAndScores) {
   startCourse(NormalRunTutorialStep, 1, ControlType::Lever);
   ASSERT_EQ(kit.padDeadZone, 0.0);
-  SoundHandle* sounds = game.resources.sceneSounds;
+  SoundHandle* sounds = game.resources.course.trainSounds;
   const int squealSlot = static_cast<int>(TrainSound::BrakeStop);
   const int inverterSlot = static_cast<int>(TrainSound::Inverter);
   ASSERT_NE(sounds[squealSlot], NoHandle);

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "layouts/asset_manifest.h"
+
 // Runs step() for as long as going() holds, at most limit times. Every loop over frames in a test
 // has a limit like this one: a fault that keeps the loop going then fails the test at once instead
 // of hanging the suite until the runner gives up on it.
@@ -97,4 +99,24 @@ inline void writeTestWav(const std::string& path, int frames, int rate = 44100) 
   for (int i = 0; i < frames; ++i) samples[static_cast<size_t>(i)] = (i % 100 < 50) ? 0.2f : -0.2f;
   sf_writef_float(file, samples.data(), frames);
   sf_close(file);
+}
+
+// A stand-in for a file of the game's manifest, where the game looks for it in the working
+// directory: a picture's header at the manifest's size (64 × 64 where the game takes any size),
+// a model with nothing to draw, or a sound of the given length.
+inline void writeStandIn(const AssetFile& file, int soundFrames = 441) {
+  constexpr int AnySize = 64;
+  const std::string path = "Assets/" + assetsRelativePath(file);
+  switch (file.kind) {
+    case AssetKind::Picture:
+      writePngHeader(path, file.width > 0 ? file.width : AnySize,
+                     file.height > 0 ? file.height : AnySize);
+      break;
+    case AssetKind::Model:
+      writeEmptyModel(path);
+      break;
+    case AssetKind::Sound:
+      writeTestWav(path, soundFrames);
+      break;
+  }
 }

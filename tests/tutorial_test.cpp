@@ -113,7 +113,7 @@ class TutorialRun : public DrivingSceneTest {
   // A tutorial run's course, its guide sheet kept in mind past the release of its slot.
   void startTutorial(int32_t step, ControlType controls = ControlType::Keyboard) {
     startCourse(0, 1, controls);
-    sheet = game.resources.sheetImages[5];
+    sheet = game.resources.course.tutorialSheet;
     ASSERT_NE(sheet, NoHandle);
     game.run.tutorialStep = step;
     // Past the departure the clock sets no step of its own.
@@ -323,7 +323,7 @@ TEST_F(TutorialRun, TheStopEndsTheRunInThreeClosingMessagesAndTheSplash) {
   EXPECT_EQ(std::tie(game.driving.train.brakeNotch, game.driving.train.second),
             std::tie(atStop.brakeNotch, atStop.second));
   // The release step has emptied the run's slots; the lever has the front end's dead zone back.
-  EXPECT_EQ(game.resources.sheetImages[5], NoHandle);
+  EXPECT_EQ(game.resources.course.tutorialSheet, NoHandle);
   EXPECT_EQ(kit.padDeadZone, 0.35);
 }
 

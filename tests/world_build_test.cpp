@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <numbers>
 #include <string>
+#include <tuple>
 
 #include "world/placement.h"
 #include "world_test_support.h"
@@ -188,18 +189,20 @@ TEST_F(WorldBuildTest, BackgroundsFloorFollowerAndPictures) {
   EXPECT_EQ(world.follower.passedSegments, 0);
   EXPECT_EQ(world.follower.trainZ, 0.0f);
 
-  const char* sheets[] = {"", "Assets\\Image\\StationDep\\1.png",
-                          "Assets\\Image\\StationArr\\2.png", "Assets\\Image\\Station\\1.png",
-                          "Assets\\Image\\Station\\2.png"};
-  for (int slot = 1; slot <= 4; ++slot)
-    EXPECT_EQ(kit.image(game.resources.sheetImages[slot])->path, sheets[slot]);
-  EXPECT_EQ(game.resources.sheetImages[5], NoHandle);  // a scored run has no tutorial map
-  EXPECT_EQ(kit.image(game.resources.sceneImages[0])->path, "Assets\\Image\\Background.png");
+  const CourseResources& loaded = game.resources.course;
+  const std::tuple<ImageHandle, const char*> pictures[] = {
+      {loaded.departurePlate, "Assets\\Image\\StationDep\\1.png"},
+      {loaded.arrivalPlate, "Assets\\Image\\StationArr\\2.png"},
+      {loaded.departureBoard, "Assets\\Image\\Station\\1.png"},
+      {loaded.arrivalBoard, "Assets\\Image\\Station\\2.png"},
+      {loaded.sky, "Assets\\Image\\Background.png"}};
+  for (const auto& [picture, path] : pictures) EXPECT_EQ(kit.image(picture)->path, path);
+  EXPECT_EQ(loaded.tutorialSheet, NoHandle);  // a scored run has no tutorial map
 }
 
 TEST_F(WorldBuildTest, TutorialRunLoadsTheTutorialMap) {
   build(1, 0);
-  EXPECT_EQ(kit.image(game.resources.sheetImages[5])->path, "Assets\\Image\\TutorialMap.png");
+  EXPECT_EQ(kit.image(game.resources.course.tutorialSheet)->path, "Assets\\Image\\TutorialMap.png");
 }
 
 TEST_F(WorldBuildTest, CourseWithoutItsFilesStillBuildsAndRuns) {

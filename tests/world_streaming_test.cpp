@@ -63,7 +63,9 @@ TEST_F(WorldStreamingTest, TrainFollowsTheTrackOneStepAFrameAtMost) {
   // A frame of 2.5 m passes the ends of segments 0 and 1 but takes one step; the train, standing,
   // takes the other on the next frame and then lays nothing more.
   constexpr double TwoAndAHalfMetresPerFrame = 270.0;
-  EXPECT_TRUE(followTrack(world, kit, course, frameDistance(TwoAndAHalfMetresPerFrame), distanceToStop).taken);
+  EXPECT_TRUE(
+      followTrack(world, kit, course, frameDistance(TwoAndAHalfMetresPerFrame), distanceToStop)
+          .taken);
   EXPECT_EQ(world.follower.trainZ, 2.5f);
   EXPECT_EQ(world.follower.passedSegments, 1);
   EXPECT_EQ(distanceToStop, 454);
@@ -247,7 +249,7 @@ TEST_F(WorldStreamingTest, DrawsTheSkyThenRingsBackgroundsFloorAndVisibleScenery
   world.scenery[0].visible = false;
   kit.pumpMessages();
   followTrack(world, kit, course, frameDistance(TopSpeed), distanceToStop);
-  const ImageHandle sky = game.resources.sceneImages[0];
+  const ImageHandle sky = game.resources.course.sky;
   drawWorld(world, kit, sky, 1366, 768, windscreenArea(1366, 768));
 
   const TrackFollower& follower = world.follower;

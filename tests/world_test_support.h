@@ -21,34 +21,13 @@ constexpr double TopSpeed = 80.0;  // km/h: under one segment per frame, so no b
 // Every file a course loads. The headless kit only needs a model file to exist and a picture to
 // have a size, so each is a few bytes.
 inline void writeCourseAssets() {
-  for (const char* model : {"Rail",
-                            "Rail_WallL",
-                            "Rail_WallR",
-                            "Rail_WallLR",
-                            "Pole",
-                            "Background",
-                            "Floor_01",
-                            "Platform_01",
-                            "Platform_02_High",
-                            "Platform_02_Low",
-                            "Platform_03_High",
-                            "Platform_03_Low",
-                            "Stop",
-                            "Object/Tree",
-                            "Object/1_0",
-                            "Object/1_1",
-                            "Object/CommonBldg1",
-                            "Object/CommonBldg2",
-                            "Object/CommonBldg3",
-                            "Object/CommonBldg4",
-                            "Object/0_2",
-                            "Object/0_3",
-                            "Object/0_4",
-                            "Object/0_5"})
-    writeEmptyModel(std::string("Assets/Model/") + model + ".mqo");
-  for (const char* image : {"StationDep/1", "StationDep/2", "StationArr/2", "StationArr/3",
-                            "Station/1", "Station/2", "Station/3", "TutorialMap", "Background"})
-    writePngHeader(std::string("Assets/Image/") + image + ".png", 64, 64);
+  for (const AssetFile& file : AssetFiles)
+    if (file.kind == AssetKind::Model) writeStandIn(file);
+  for (const AssetFile& picture :
+       {Asset::DeparturePlate1, Asset::DeparturePlate2, Asset::ArrivalPlate2, Asset::ArrivalPlate3,
+        Asset::StationBoard1, Asset::StationBoard2, Asset::StationBoard3, Asset::TutorialSheet,
+        Asset::Sky})
+    writeStandIn(picture);
 }
 
 // A game with its common track models loaded, in a working directory of course files, ready to
@@ -59,6 +38,8 @@ class WorldTest : public ::testing::Test {
     writeCourseAssets();
     loadCommonTrackModels(world.common, kit);
     game.screens.compositionScreen = kit.makeScreen(LogicalWidth, LogicalHeight, true);
+    // A release here is the one of a course being left.
+    game.scene.leavingScene = SceneId::Driving;
   }
 
   void build(int32_t course, int32_t tutorialStep = NormalRunTutorialStep) {
@@ -72,9 +53,9 @@ class WorldTest : public ::testing::Test {
   // Drives at top speed until the stream step for segment N has run; at most two frames a metre.
   void streamThrough(int32_t segment) {
     const int frames = 2 * std::max(0, segment - world.follower.nextSegment + 1);
-    ASSERT_TRUE(stepWhile([&] { return world.follower.nextSegment <= segment; },
-                          [&] { followTrack(world, kit, course, frameDistance(TopSpeed), distanceToStop); },
-                          frames))
+    ASSERT_TRUE(stepWhile(
+        [&] { return world.follower.nextSegment <= segment; },
+        [&] { followTrack(world, kit, course, frameDistance(TopSpeed), distanceToStop); }, frames))
         << "segment " << segment << " was never laid";
   }
 

@@ -1,6 +1,6 @@
 #include "app/command_line.h"
 
-#include "app/version.h"
+#include "state/version.h"
 
 CommandLine readCommandLine(int argc, const char* const* argv) {
   if (argc <= 1) return {};

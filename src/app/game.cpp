@@ -5,6 +5,7 @@
 #include "app/release_step.h"
 #include "app/scene_dispatch.h"
 #include "app/window_modes.h"
+#include "layouts/asset_manifest.h"
 #include "state/game_state.h"
 #include "world/world_state.h"
 
@@ -32,7 +33,7 @@ bool startUp(GameState& game, Kit& kit) {
   window.height = mode.height;
   window.fullScreen = mode.fullScreen;
   window.caption = "Velmarod";
-  window.iconPath = "Assets\\Image\\Icon.png";
+  window.iconPath = Asset::WindowIcon.path;
   if (kit.start(window) != 0) return false;
 
   kit.setDrawTarget(BackBuffer);
@@ -41,7 +42,7 @@ bool startUp(GameState& game, Kit& kit) {
   game.screens.snapshotScreen = kit.makeScreen(settings.windowWidth, settings.windowHeight, false);
   game.screens.compositionScreen = kit.makeScreen(LogicalWidth, LogicalHeight, true);
   game.screens.deskScreen = kit.makeScreen(settings.windowWidth, settings.windowHeight, true);
-  game.screens.leverNoticeImage = kit.loadImage("Assets\\Image\\MCInformation.png");
+  game.screens.leverNoticeImage = kit.loadImage(Asset::LeverNotice.path);
 
   // Without a pad at start-up the game plays by keyboard whatever the file says; the file keeps
   // its value until the player saves the settings.
@@ -61,7 +62,7 @@ void runTurn(GameState& game, Kit& kit) {
   kit.clearDrawTarget();
 
   const int volume = masterVolume(game.settings.saveData);
-  for (SoundHandle sound : game.resources.sceneSounds)
+  for (SoundHandle sound : sceneSounds(game.resources))
     if (sound != NoHandle) kit.setSoundVolume(sound, volume);
 
   readStick(game.input, kit, game.settings.saveData.controlType);

@@ -1,26 +1,37 @@
 #include "app/release_step.h"
 
-#include "platform/handle_slots.h"
-#include "world/world_state.h"
-
-namespace {
-
-constexpr int ReleaseIndexCount = 200;  // the longest table, the course's track rings
-
-}  // namespace
+#include "drive/driving_scene.h"
+#include "screens/menu.h"
+#include "screens/run_setup.h"
+#include "screens/settings.h"
+#include "screens/splash.h"
+#include "screens/title.h"
 
 void releaseSceneResources(GameState& game, Kit& kit) {
   SceneResources& resources = game.resources;
-  // One pass over every table by index, in the order the driving scene filled them.
-  for (int k = 0; k < ReleaseIndexCount; ++k) {
-    releaseTrackRingModels(game.world, kit, k);
-    if (k < SceneImageSlots) releaseSlot(resources.sceneImages[k], kit);
-    releaseSmallCourseModels(game.world, kit, k);
-    if (k < SheetImageSlots) releaseSlot(resources.sheetImages[k], kit);
-    if (k < SceneSoundSlots) releaseSlot(resources.sceneSounds[k], kit);
-    releasePlatformAndSceneryModels(game.world, kit, k);
+  switch (game.scene.leavingScene) {
+    case SceneId::Splash:
+      unloadSplash(resources.splash, kit);
+      break;
+    case SceneId::Title:
+      unloadTitle(resources.title, kit);
+      break;
+    case SceneId::Menu:
+      unloadMenu(resources.menu, kit);
+      break;
+    case SceneId::Settings:
+      unloadSettings(resources.settings, kit);
+      break;
+    case SceneId::Inspection:
+      unloadInspection(resources.inspection, kit);
+      break;
+    case SceneId::Driving:
+      unloadCourse(resources.course, resources.result, game.world, kit);
+      break;
+    case SceneId::RunSetup:  // loads nothing
+    case SceneId::Quit:
+      break;
   }
-  releaseSingleCourseModels(game.world, kit);
 
   // Whatever blend mode the scene left, the veil must come out opaque black.
   kit.setDrawTarget(game.screens.veilScreen);

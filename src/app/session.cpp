@@ -7,11 +7,11 @@
 #include <ctime>
 
 #include "app/game.h"
-#include "app/version.h"
 #include "drive/stop_scoring.h"
 #include "replay/journal_files.h"
 #include "replay/journal_kit.h"
 #include "replay/replay_kit.h"
+#include "state/version.h"
 
 namespace {
 

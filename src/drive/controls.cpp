@@ -62,13 +62,13 @@ bool notchPressed(const InputState& input, Action action, ControlType controlTyp
 
 }  // namespace
 
-void readNotchInput(Kit& kit, const SceneResources& resources, ControlType controlType,
+void readNotchInput(Kit& kit, const CourseResources& course, ControlType controlType,
                     InputState& input, DrivingState& driving) {
   TrainState& train = driving.train;
 
   if (notchPressed(input, Action::Left, controlType) && train.brakeNotch > 0) {
     train.brakeNotch--;
-    if (train.brakeNotch == 0) playTrainSound(kit, resources, TrainSound::BrakeDecompress);
+    if (train.brakeNotch == 0) playTrainSound(kit, course, TrainSound::BrakeDecompress);
   }
   if (notchPressed(input, Action::Right, controlType) &&
       train.brakeNotch < Train.serviceBrakeNotches + 1)
@@ -82,7 +82,7 @@ void readNotchInput(Kit& kit, const SceneResources& resources, ControlType contr
   const int32_t notchSum = train.brakeNotch + train.powerNotch;
   if (notchSum != record.lastNotchSum) {
     record.notchChanges++;
-    playTrainSound(kit, resources, TrainSound::Notch);
+    playTrainSound(kit, course, TrainSound::Notch);
     BrakeGauge& gauge = driving.gauge;
     // Stepping the brake up after a long application shows the table pressure a while again.
     if (train.brakeNotch > 0 && notchSum > record.lastNotchSum &&

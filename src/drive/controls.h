@@ -7,7 +7,7 @@ class Kit;
 // Once a running frame, after the world is drawn and before the desk is laid over it: the arrow
 // keys and pad directions step the notches (release, apply, power off, power on), a change of the
 // notch sum counts and clicks, then the lever sets the notches from the stick in lever mode.
-void readNotchInput(Kit& kit, const SceneResources& resources, ControlType controlType,
+void readNotchInput(Kit& kit, const CourseResources& course, ControlType controlType,
                     InputState& input, DrivingState& driving);
 
 // More than 10 m past the stop marker the train is held in the emergency notch with power off.

@@ -1,5 +1,7 @@
 #include "drive/driving_scene.h"
 
+#include <iterator>
+
 #include "drive/controls.h"
 #include "drive/game_clock.h"
 #include "drive/pause_menu.h"
@@ -8,6 +10,8 @@
 #include "drive/tutorial.h"
 #include "hud/cab_display.h"
 #include "hud/result_screen.h"
+#include "layouts/asset_manifest.h"
+#include "platform/handle_slots.h"
 #include "scene/composition.h"
 #include "state/game_state.h"
 #include "world/track_follower.h"
@@ -15,21 +19,18 @@
 
 namespace {
 
-constexpr const char* CabPicturePath = "Assets\\Image\\Cab.png";
-constexpr const char* CabSheetPath = "Assets\\Image\\GameMap.png";
-
 void loadCourse(GameState& game, Kit& kit) {
   DrivingState& driving = game.driving;
   driving.train = trainStartState(game.run.courseNumber, game.run.tutorialStep);
   // The cab's pictures first: a kit that decodes pictures on other threads then has them ready
   // by the time the world is built.
-  game.resources.sceneImages[CabImageSlot] = kit.loadImage(CabPicturePath);
-  game.resources.sheetImages[CabSheetSlot] = kit.loadImage(CabSheetPath);
+  game.resources.course.cab = kit.loadImage(Asset::CabPicture.path);
+  game.resources.course.cabSheet = kit.loadImage(Asset::CabSheet.path);
   buildWorld(game, kit);
   // The cab display draws into a clean screen every course.
   renewScreen(kit, game.screens.compositionScreen, LogicalWidth, LogicalHeight, true);
   prepareDesk(kit, game.screens.deskScreen, game.screens.compositionScreen,
-              cabPictures(game.resources), Timetable[driving.train.courseNumber],
+              cabPictures(game.resources.course), Timetable[driving.train.courseNumber],
               game.settings.windowWidth, game.settings.windowHeight);
   loadCourseSounds(game, kit);
   driving.score.handlingScore = PartCredit;
@@ -50,29 +51,29 @@ void runRunningFrame(GameState& game, Kit& kit) {
   DrivingState& driving = game.driving;
   TrainState& train = driving.train;
 
-  tickClock(kit, game.resources, game.scene.frameCycle, train, game.run.tutorialStep);
+  const CourseResources& course = game.resources.course;
+  tickClock(kit, course, game.scene.frameCycle, train, game.run.tutorialStep);
   updateSpeed(train);
   updateBrakeGauge(driving.gauge, train);
-  controlTrainSoundLoops(kit, game.resources, game.settings.saveData, train, driving.gauge);
-  controlRunningLoops(kit, game.resources, game.settings.saveData, train);
+  controlTrainSoundLoops(kit, course, game.settings.saveData, train, driving.gauge);
+  controlRunningLoops(kit, course, game.settings.saveData, train);
 
-  drawCabDisplay(kit, game.screens.compositionScreen, cabPictures(game.resources),
+  drawCabDisplay(kit, game.screens.compositionScreen, cabPictures(course),
                  driving.gauge.shownPressure, game.settings.saveData, train);
-  guideTutorial(kit, game.screens.compositionScreen, game.resources, train, game.run.tutorialStep);
+  guideTutorial(kit, game.screens.compositionScreen, course, train, game.run.tutorialStep);
 
   const StreamStep step = followTrack(game.world, kit, train.courseNumber,
                                       frameDistance(train.speed), train.distanceToStop);
   if (step.taken)
-    playStreamSounds(kit, game.resources, game.settings.saveData, driving, step.distanceBefore);
+    playStreamSounds(kit, course, game.settings.saveData, driving, step.distanceBefore);
   monitorRun(driving.record, train);
   const int width = game.settings.windowWidth, height = game.settings.windowHeight;
   // The desk hides the world outside the windscreen; without the cab's picture nothing does.
-  const DrawArea worldArea = game.resources.sceneImages[CabImageSlot] != NoHandle
-                                 ? windscreenArea(width, height)
-                                 : DrawArea{0, 0, width, height};
-  drawWorld(game.world, kit, game.resources.sceneImages[SkyImageSlot], width, height, worldArea);
+  const DrawArea worldArea =
+      course.cab != NoHandle ? windscreenArea(width, height) : DrawArea{0, 0, width, height};
+  drawWorld(game.world, kit, course.sky, width, height, worldArea);
 
-  readNotchInput(kit, game.resources, game.settings.saveData.controlType, game.input, driving);
+  readNotchInput(kit, course, game.settings.saveData.controlType, game.input, driving);
   composeCabDisplay(kit, game.screens.deskScreen, game.screens.compositionScreen,
                     game.settings.windowWidth, game.settings.windowHeight);
   applyOverrunBrake(train);
@@ -81,7 +82,41 @@ void runRunningFrame(GameState& game, Kit& kit) {
   togglePause(game, kit);
 }
 
+// Index by index across the tables, the order the kit has always been given them back in.
+constexpr ImageHandle CourseResources::*const CoursePictures[] = {&CourseResources::sky,
+                                                                  &CourseResources::cab};
+constexpr ImageHandle CourseResources::*const CourseSheets[] = {
+    &CourseResources::cabSheet,     &CourseResources::departurePlate,
+    &CourseResources::arrivalPlate, &CourseResources::departureBoard,
+    &CourseResources::arrivalBoard, &CourseResources::tutorialSheet,
+};
+
 }  // namespace
+
+void unloadCourse(CourseResources& course, ResultResources& result, WorldState& world, Kit& kit) {
+  constexpr int pictureCount = std::size(CoursePictures);
+  constexpr int sheetCount = std::size(CourseSheets);
+  for (int k = 0; k < TrackRingSlots; ++k) {
+    releaseSlot(world.rings.mainRing[k], kit);
+    releaseSlot(world.rings.sideRing[k], kit);
+    if (k < pictureCount) releaseSlot(course.*CoursePictures[k], kit);
+    if (k < ArrivalPlatformModelCount) releaseSlot(world.course.arrivalPlatformModels[k], kit);
+    if (k < BackgroundModelCount) releaseSlot(world.course.backgroundModels[k], kit);
+    // The result screen's sheet and sounds go where the cab's that they replaced would.
+    if (k < sheetCount) releaseSlot(course.*CourseSheets[k], kit);
+    if (k == 0) releaseSlot(result.sheet, kit);
+    if (k < TrainSoundCount) releaseSlot(course.trainSounds[k], kit);
+    if (k < ResultSoundCount) releaseSlot(result.sounds[k], kit);
+    if (k < PlatformRingSlots) {
+      releaseSlot(world.rings.mainPlatformRing[k], kit);
+      releaseSlot(world.rings.sidePlatformRing[k], kit);
+      releaseSlot(world.scenery[k].model, kit);
+      world.scenery[k].visible = false;
+    }
+  }
+  releaseSlot(world.course.floorModel, kit);
+  releaseSlot(world.course.departurePlatformModel, kit);
+}
 
 void runDriving(GameState& game, Kit& kit) {
   // Clicks play out in every phase: paused, stopped at the platform, or still on the way.

@@ -66,7 +66,7 @@ void advanceClock(TrainState& clock) {
   clock.hour = 0;
 }
 
-void tickClock(Kit& kit, const SceneResources& resources, int32_t frameCycle, TrainState& clock,
+void tickClock(Kit& kit, const CourseResources& course, int32_t frameCycle, TrainState& clock,
                int32_t& tutorialStep) {
   if (frameCycle != 0) return;
   advanceClock(clock);
@@ -79,6 +79,6 @@ void tickClock(Kit& kit, const SceneResources& resources, int32_t frameCycle, Tr
   for (const ClockSound& event : ClockSounds) {
     if (event.courseNumber != clock.courseNumber || (event.scoredRunOnly && !scoredRun)) continue;
     if (clockShows(clock, event.hour, event.minute, event.second))
-      playTrainSound(kit, resources, event.sound);
+      playTrainSound(kit, course, event.sound);
   }
 }

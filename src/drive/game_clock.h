@@ -14,10 +14,10 @@ int32_t timetableDifference(const TrainState& clock, int32_t hour, int32_t minut
 // One second on: rolls over past 23:59:59 to 00:00:00.
 void advanceClock(TrainState& clock);
 
-struct SceneResources;
+struct CourseResources;
 class Kit;
 
 // First in each running frame: on frames whose frameCycle is 0, one second on and the events of
 // the new second (tutorial steps, announcements, doors and buzzer).
-void tickClock(Kit& kit, const SceneResources& resources, int32_t frameCycle, TrainState& clock,
+void tickClock(Kit& kit, const CourseResources& course, int32_t frameCycle, TrainState& clock,
                int32_t& tutorialStep);

@@ -14,7 +14,7 @@ constexpr int32_t QuitEntry = 1;
 // The notch click is the menu's own sound; it is played at the chosen volume whatever a running
 // frame last did with it.
 void playMenuClick(const GameState& game, Kit& kit, PlayMode mode) {
-  const SoundHandle click = soundSlot(game.resources, TrainSound::Notch);
+  const SoundHandle click = trainSound(game.resources.course, TrainSound::Notch);
   kit.setSoundVolume(click, masterVolume(game.settings.saveData));
   kit.playSound(click, mode);
 }
@@ -26,7 +26,7 @@ void resume(GameState& game, Kit& kit) {
 
 // Nothing is scored; the release step at the end of this turn frees the run and cuts its sounds.
 void quitRun(GameState& game, Kit& kit) {
-  playTrainSound(kit, game.resources, TrainSound::Door);
+  playTrainSound(kit, game.resources.course, TrainSound::Door);
   changeScene(game.scene, SceneId::Splash);
 }
 
@@ -54,10 +54,10 @@ void runPausedFrame(GameState& game, Kit& kit) {
 
   // The loops run on silently, so that they go on from where they were when the run resumes.
   muteTrainSoundLoops(game, kit);
-  kit.setSoundVolume(soundSlot(game.resources, TrainSound::Notch),
+  kit.setSoundVolume(trainSound(game.resources.course, TrainSound::Notch),
                      masterVolume(game.settings.saveData));
 
-  drawCabDisplay(kit, game.screens.compositionScreen, cabPictures(game.resources),
+  drawCabDisplay(kit, game.screens.compositionScreen, cabPictures(game.resources.course),
                  game.driving.gauge.shownPressure, game.settings.saveData, train);
   composeCabDisplay(kit, game.screens.deskScreen, game.screens.compositionScreen,
                     game.settings.windowWidth, game.settings.windowHeight);

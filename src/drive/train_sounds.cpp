@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <span>
 
+#include "layouts/asset_manifest.h"
 #include "state/game_state.h"
 
 namespace {
@@ -16,20 +18,20 @@ struct TrainSoundFile {
 };
 
 constexpr TrainSoundFile TrainSoundFiles[] = {
-    {"Assets\\Sound\\Door.wav", "Assets\\Sound\\Door.wav"},
-    {"Assets\\Sound\\Flange.wav", "Assets\\Sound\\Flange.wav"},
-    {"Assets\\Sound\\BrakeDecompress.wav", "Assets\\Sound\\BrakeDecompress.wav"},
-    {"Assets\\Sound\\BrakeStop.wav", "Assets\\Sound\\BrakeStop.wav"},
-    {"Assets\\Sound\\Notch.wav", "Assets\\Sound\\Notch.wav"},
-    {"Assets\\Sound\\Inverter.wav", "Assets\\Sound\\Inverter.wav"},
-    {"Assets\\Sound\\Announcement_0.wav", "Assets\\Sound\\Announcement_0.wav"},
-    {"Assets\\Sound\\Announcement_1.wav", "Assets\\Sound\\Announcement_3.wav"},
-    {"Assets\\Sound\\Announcement_2.wav", "Assets\\Sound\\Announcement_4.wav"},
-    {"Assets\\Sound\\Buzzer.wav", "Assets\\Sound\\Buzzer.wav"},
-    {"Assets\\Sound\\Kestrin.wav", "Assets\\Sound\\Kestrin.wav"},
-    {"Assets\\Sound\\Rolling.wav", "Assets\\Sound\\Rolling.wav"},
-    {"Assets\\Sound\\EmergencyBrake.wav", "Assets\\Sound\\EmergencyBrake.wav"},
-    {"Assets\\Sound\\CabAmbience.wav", "Assets\\Sound\\CabAmbience.wav"},
+    {Asset::DoorSound.path, Asset::DoorSound.path},
+    {Asset::FlangeSound.path, Asset::FlangeSound.path},
+    {Asset::BrakeDecompressSound.path, Asset::BrakeDecompressSound.path},
+    {Asset::BrakeStopSound.path, Asset::BrakeStopSound.path},
+    {Asset::NotchSound.path, Asset::NotchSound.path},
+    {Asset::InverterSound.path, Asset::InverterSound.path},
+    {Asset::Announcement0.path, Asset::Announcement0.path},
+    {Asset::Announcement1.path, Asset::Announcement3.path},
+    {Asset::Announcement2.path, Asset::Announcement4.path},
+    {Asset::BuzzerSound.path, Asset::BuzzerSound.path},
+    {Asset::FirstStationSound.path, Asset::FirstStationSound.path},
+    {Asset::RollingSound.path, Asset::RollingSound.path},
+    {Asset::EmergencyBrakeSound.path, Asset::EmergencyBrakeSound.path},
+    {Asset::CabAmbienceSound.path, Asset::CabAmbienceSound.path},
 };
 
 // The loops of the course: the squeal and the inverter first, then ours.
@@ -170,11 +172,11 @@ int emergencyBrakeVolume(const TrainState& train, int fullVolume) {
 
 // Each click restarts the sound, so where two rules meet the later one's volume is heard; that
 // volume is kept for holdClickVolume.
-void playJointClick(Kit& kit, const SceneResources& resources, const SaveData& settings,
+void playJointClick(Kit& kit, const CourseResources& course, const SaveData& settings,
                     TrainSoundState& sounds, bool loud) {
   const int32_t step = std::clamp(settings.volumeStep, 0, MaxVolumeStep);
   const int volume = loud ? masterVolume(settings) : step * HalfVolumePerStep;
-  const SoundHandle flange = soundSlot(resources, TrainSound::Flange);
+  const SoundHandle flange = trainSound(course, TrainSound::Flange);
   kit.setSoundVolume(flange, volume);
   kit.playSound(flange, PlayMode::Background);
   sounds.click = flange;
@@ -184,9 +186,10 @@ void playJointClick(Kit& kit, const SceneResources& resources, const SaveData& s
 }  // namespace
 
 void loadCourseSounds(GameState& game, Kit& kit) {
+  static_assert(std::size(TrainSoundFiles) == TrainSoundCount, "one file per train sound");
   int slot = 0;
   for (const TrainSoundFile& file : TrainSoundFiles)
-    game.resources.sceneSounds[slot++] =
+    game.resources.course.trainSounds[slot++] =
         kit.loadSound(game.driving.train.courseNumber == 2 ? file.courseTwo : file.courseOne);
 }
 
@@ -194,15 +197,15 @@ void startSilentLoops(const GameState& game, Kit& kit) {
   // Silenced before the start rather than after it, so not a moment of any is heard at the
   // volume it was loaded with.
   for (TrainSound loop : TrainLoops) {
-    kit.setSoundVolume(soundSlot(game.resources, loop), 0);
-    kit.playSound(soundSlot(game.resources, loop), PlayMode::Loop);
+    kit.setSoundVolume(trainSound(game.resources.course, loop), 0);
+    kit.playSound(trainSound(game.resources.course, loop), PlayMode::Loop);
   }
 }
 
-void controlTrainSoundLoops(Kit& kit, const SceneResources& resources, const SaveData& settings,
+void controlTrainSoundLoops(Kit& kit, const CourseResources& course, const SaveData& settings,
                             const TrainState& train, const BrakeGauge& gauge) {
-  const SoundHandle inverter = soundSlot(resources, TrainSound::Inverter);
-  const SoundHandle squeal = soundSlot(resources, TrainSound::BrakeStop);
+  const SoundHandle inverter = trainSound(course, TrainSound::Inverter);
+  const SoundHandle squeal = trainSound(course, TrainSound::BrakeStop);
   if (kit.isSoundPlaying(inverter) == 1) {
     // With both handles in, the brake's pitch is the one left set.
     if (train.powerNotch >= 1) kit.setSoundFrequency(inverter, pitchFor(PowerPitch, train.speed));
@@ -218,11 +221,11 @@ void controlTrainSoundLoops(Kit& kit, const SceneResources& resources, const Sav
   kit.setSoundVolume(squeal, squealVolume(train, fullVolume));
 }
 
-void controlRunningLoops(Kit& kit, const SceneResources& resources, const SaveData& settings,
+void controlRunningLoops(Kit& kit, const CourseResources& course, const SaveData& settings,
                          const TrainState& train) {
   const int fullVolume = masterVolume(settings);
-  const SoundHandle rolling = soundSlot(resources, TrainSound::Rolling);
-  const SoundHandle grind = soundSlot(resources, TrainSound::EmergencyBrake);
+  const SoundHandle rolling = trainSound(course, TrainSound::Rolling);
+  const SoundHandle grind = trainSound(course, TrainSound::EmergencyBrake);
   kit.setSoundFrequency(rolling, recordedRateShare(RollingPitchAtRest, train.speed));
   kit.setSoundVolume(rolling, rollingVolume(train, fullVolume));
   kit.setSoundFrequency(grind, recordedRateShare(EmergencyPitchAtRest, train.speed));
@@ -230,42 +233,44 @@ void controlRunningLoops(Kit& kit, const SceneResources& resources, const SaveDa
 }
 
 void muteTrainSoundLoops(const GameState& game, Kit& kit) {
-  for (TrainSound loop : TrainLoops) kit.setSoundVolume(soundSlot(game.resources, loop), 0);
+  for (TrainSound loop : TrainLoops) kit.setSoundVolume(trainSound(game.resources.course, loop), 0);
 }
 
 void stopTrainSoundLoops(const GameState& game, Kit& kit) {
-  for (TrainSound loop : TrainLoops) kit.stopSound(soundSlot(game.resources, loop));
+  for (TrainSound loop : TrainLoops) kit.stopSound(trainSound(game.resources.course, loop));
 }
 
 // The kit's volume is the sound's, for its running plays too, and the loop sets every slot to the
 // full volume each turn: so the driving scene sets a click's own volume again in every turn while
 // it plays. The kit sounds only the last volume set in a turn, so the full one is never heard.
+// Which turns ask the kit whether the click plays is kept as it is, since a journal holds the
+// answers turn by turn: a turn asks when the course's flange sound is the latest click.
 void holdClickVolume(const GameState& game, Kit& kit) {
-  const SoundHandle flange = soundSlot(game.resources, TrainSound::Flange);
+  const SoundHandle flange = trainSound(game.resources.course, TrainSound::Flange);
   const TrainSoundState& sounds = game.driving.sounds;
   if (flange == sounds.click && kit.isSoundPlaying(flange) == 1)
     kit.setSoundVolume(flange, sounds.clickVolume);
 }
 
-void playTrainSound(Kit& kit, const SceneResources& resources, TrainSound sound) {
-  kit.playSound(soundSlot(resources, sound), PlayMode::Background);
+void playTrainSound(Kit& kit, const CourseResources& course, TrainSound sound) {
+  kit.playSound(trainSound(course, sound), PlayMode::Background);
 }
 
-void playStreamSounds(Kit& kit, const SceneResources& resources, const SaveData& settings,
+void playStreamSounds(Kit& kit, const CourseResources& course, const SaveData& settings,
                       DrivingState& driving, int32_t distanceBefore) {
   const TrainState& train = driving.train;
   for (const CourseAnnouncement& announcement : AnnouncementADistances)
     if (announcement.courseNumber == train.courseNumber &&
         announcement.distanceBefore == distanceBefore)
-      playTrainSound(kit, resources, TrainSound::AnnouncementA);
+      playTrainSound(kit, course, TrainSound::AnnouncementA);
   if (distanceBefore == AnnouncementBDistance)
-    playTrainSound(kit, resources, TrainSound::AnnouncementB);
+    playTrainSound(kit, course, TrainSound::AnnouncementB);
 
   const int32_t d = train.distanceToStop;
   for (const PatternJoint& joint : PatternJoints)
     if (std::abs(d) % JointSpacing == joint.remainder)
-      playJointClick(kit, resources, settings, driving.sounds, joint.loud);
+      playJointClick(kit, course, settings, driving.sounds, joint.loud);
   for (const CourseJoint& joint : CourseJoints)
     if (joint.courseNumber == train.courseNumber && joint.distance == d)
-      playJointClick(kit, resources, settings, driving.sounds, joint.loud);
+      playJointClick(kit, course, settings, driving.sounds, joint.loud);
 }

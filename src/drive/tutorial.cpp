@@ -49,11 +49,11 @@ void drawTutorialMessage(Kit& kit, ImageHandle compositionScreen, ImageHandle sh
   kit.setDrawTarget(BackBuffer);
 }
 
-void guideTutorial(Kit& kit, ImageHandle compositionScreen, const SceneResources& resources,
+void guideTutorial(Kit& kit, ImageHandle compositionScreen, const CourseResources& course,
                    const TrainState& train, int32_t& step) {
   if (step < FirstGuidedStep || step > LastGuidedStep) return;
   // The desk clears the composition screen every frame, so the panel is drawn every frame.
-  drawTutorialMessage(kit, compositionScreen, resources.sheetImages[TutorialSheetSlot], step);
+  drawTutorialMessage(kit, compositionScreen, course.tutorialSheet, step);
   step = advanceTutorialStep(step, train);
 }
 
@@ -73,8 +73,8 @@ void runTutorialEnd(GameState& game, Kit& kit) {
   // The composition screen still holds the instruments of the stop: each message is laid over
   // them, and over the message before.
   if (game.run.tutorialStep >= ClosingMessages[0].tutorialStep)
-    drawTutorialMessage(kit, game.screens.compositionScreen,
-                        game.resources.sheetImages[TutorialSheetSlot], game.run.tutorialStep);
+    drawTutorialMessage(kit, game.screens.compositionScreen, game.resources.course.tutorialSheet,
+                        game.run.tutorialStep);
   composeCabDisplay(kit, game.screens.deskScreen, game.screens.compositionScreen,
                     game.settings.windowWidth, game.settings.windowHeight);
 }

@@ -6,7 +6,7 @@
 #include "platform/kit.h"
 
 struct GameState;
-struct SceneResources;
+struct CourseResources;
 
 // The tutorial run: course 1 with a message panel over the cab that the clock moves on while the
 // train waits and the driver's own actions move on after the departure. Its stop at the marker
@@ -22,7 +22,7 @@ void drawTutorialMessage(Kit& kit, ImageHandle compositionScreen, ImageHandle sh
 
 // Once a running frame, right after the desk is drawn: the panel of steps 1..10, then the step
 // moves on by what this frame holds, so a new message shows from the next frame on.
-void guideTutorial(Kit& kit, ImageHandle compositionScreen, const SceneResources& resources,
+void guideTutorial(Kit& kit, ImageHandle compositionScreen, const CourseResources& course,
                    const TrainState& train, int32_t& step);
 
 // One frame of the closing sequence: the kept picture with the closing messages over it, then the

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <utility>
 
 #include "hud/cab_display.h"
+#include "layouts/asset_manifest.h"
 #include "layouts/result_sheet.h"
 #include "platform/handle_slots.h"
 #include "scene/composition.h"
@@ -13,11 +13,6 @@
 #include "state/game_state.h"
 
 namespace {
-
-constexpr const char* ResultSheetPath = "Assets\\Image\\ResultMap.png";
-constexpr const char* DecideSoundPath = "Assets\\Sound\\Decide.wav";
-constexpr const char* RowSoundPath = "Assets\\Sound\\Result1.wav";
-constexpr const char* TotalSoundPath = "Assets\\Sound\\Result2.wav";
 
 // The timeline in frames of the phase; the stop's own frame is 0.
 constexpr int32_t SwapFrame = 30;  // the panel's fresh screen, sheet and sounds arrive
@@ -59,20 +54,30 @@ constexpr Colour Grey = makeColour(97, 97, 97);
 constexpr int32_t FirstCourse = 1;
 constexpr int32_t SecondCourse = 2;
 
+// The result screen's sounds, each loaded in place of the course's sound it frees.
+struct ResultSoundFile {
+  ResultSound sound;
+  TrainSound freed;
+  const char* path;
+};
+constexpr ResultSoundFile ResultSoundFiles[] = {
+    {ResultSound::Decide, TrainSound::Door, Asset::DecideSound.path},
+    {ResultSound::Row, TrainSound::Flange, Asset::CursorSound.path},
+    {ResultSound::Total, TrainSound::BrakeDecompress, Asset::TotalSound.path},
+};
+
 // The desk in the composition screen has been shown over the stop until now; the panel is built
-// in a clean screen of its own.
-void takeOverResources(GameState& game, Kit& kit) {
+// in a clean screen of its own. The cab's sheet and the sounds of the train in motion are done
+// with; each goes before its successor loads, so the two are never held together.
+void loadResult(GameState& game, Kit& kit) {
   renewScreen(kit, game.screens.compositionScreen, LogicalWidth, LogicalHeight, true);
-  SceneResources& resources = game.resources;
-  // Each old object goes before its successor loads, so the two are never held together.
-  releaseSlot(resources.sheetImages[ResultSheetSlot], kit);
-  resources.sheetImages[ResultSheetSlot] = kit.loadImage(ResultSheetPath);
-  const std::pair<ResultSound, const char*> sounds[] = {{ResultSound::Decide, DecideSoundPath},
-                                                        {ResultSound::Row, RowSoundPath},
-                                                        {ResultSound::Total, TotalSoundPath}};
-  for (const auto& [sound, path] : sounds) {
-    releaseSlot(soundSlot(resources, sound), kit);
-    soundSlot(resources, sound) = kit.loadSound(path);
+  CourseResources& course = game.resources.course;
+  ResultResources& result = game.resources.result;
+  releaseSlot(course.cabSheet, kit);
+  result.sheet = kit.loadImage(Asset::ResultSheet.path);
+  for (const ResultSoundFile& file : ResultSoundFiles) {
+    releaseSlot(trainSound(course, file.freed), kit);
+    resultSound(result, file.sound) = kit.loadSound(file.path);
   }
 }
 
@@ -114,7 +119,7 @@ void drawRowNumber(Kit& kit, ResultRow row, int32_t value) {
 }
 
 void drawPieces(const GameState& game, Kit& kit, int32_t f) {
-  const ImageHandle sheet = game.resources.sheetImages[ResultSheetSlot];
+  const ImageHandle sheet = game.resources.result.sheet;
   if (f < BannerRestFrame) {
     kit.setBlendMode(BlendMode::Alpha, (f - BannerFrame) * FadeStep);
     kit.drawRectImage((f - BannerRestFrame) * BannerSlideStep, ResultBanner.y, ResultBanner.sourceX,
@@ -125,8 +130,7 @@ void drawPieces(const GameState& game, Kit& kit, int32_t f) {
   drawSprite(kit, sheet, ResultBanner);
   if (f >= DepartureBoardFrame) {
     setPieceBlend(kit, f, DepartureBoardFrame);
-    kit.drawImage(StationBoardX, DepartureBoardY, game.resources.sheetImages[DepartureBoardSlot],
-                  false);
+    kit.drawImage(StationBoardX, DepartureBoardY, game.resources.course.departureBoard, false);
   }
   if (f >= ArrowFrame) {
     setPieceBlend(kit, f, ArrowFrame);
@@ -134,8 +138,7 @@ void drawPieces(const GameState& game, Kit& kit, int32_t f) {
   }
   if (f >= ArrivalBoardFrame) {
     setPieceBlend(kit, f, ArrivalBoardFrame);
-    kit.drawImage(StationBoardX, ArrivalBoardY, game.resources.sheetImages[ArrivalBoardSlot],
-                  false);
+    kit.drawImage(StationBoardX, ArrivalBoardY, game.resources.course.arrivalBoard, false);
   }
   if (f >= ScorePanelFrame) {
     setPieceBlend(kit, f, ScorePanelFrame);
@@ -144,7 +147,7 @@ void drawPieces(const GameState& game, Kit& kit, int32_t f) {
 }
 
 void drawRows(const GameState& game, Kit& kit, int32_t f) {
-  const ImageHandle sheet = game.resources.sheetImages[ResultSheetSlot];
+  const ImageHandle sheet = game.resources.result.sheet;
   const RunScore& score = game.driving.score;
   const TrainState& train = game.driving.train;
   if (f >= PositionRowFrame) {
@@ -179,7 +182,7 @@ void drawPanel(const GameState& game, Kit& kit, int32_t f) {
   }
   for (const RowSound& sound : RowSounds)
     if (sound.frame == f)
-      kit.playSound(soundSlot(game.resources, sound.sound), PlayMode::Background);
+      kit.playSound(resultSound(game.resources.result, sound.sound), PlayMode::Background);
   kit.setDrawTarget(BackBuffer);
 }
 
@@ -206,9 +209,10 @@ void composeWindow(const GameState& game, Kit& kit, int32_t f) {
     kit.drawStretched(0, 0, width, height, game.screens.compositionScreen, true);
 }
 
-// The release step at the end of this turn empties every slot; the next course loads its own.
+// The release step at the end of this turn unloads the course and this screen; the next course
+// loads its own.
 void leaveResults(GameState& game, Kit& kit) {
-  kit.playSound(soundSlot(game.resources, ResultSound::Decide), PlayMode::WaitUntilEnd);
+  kit.playSound(resultSound(game.resources.result, ResultSound::Decide), PlayMode::WaitUntilEnd);
   if (game.run.courseNumber == FirstCourse) {
     changeScene(game.scene, SceneId::Driving);
     game.run.courseNumber = SecondCourse;
@@ -222,7 +226,7 @@ void leaveResults(GameState& game, Kit& kit) {
 
 void runResultScreen(GameState& game, Kit& kit) {
   const int32_t f = game.scene.frameInScene;
-  if (f == SwapFrame) takeOverResources(game, kit);
+  if (f == SwapFrame) loadResult(game, kit);
   if (panelDrawn(f)) drawPanel(game, kit, f);
   composeWindow(game, kit, f);
   if (f >= DecideFrame && pressed(game.input, Action::Decide)) leaveResults(game, kit);

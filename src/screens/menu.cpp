@@ -2,7 +2,9 @@
 
 #include <iterator>
 
+#include "layouts/asset_manifest.h"
 #include "layouts/menu_sheet.h"
+#include "platform/handle_slots.h"
 #include "scene/composition.h"
 #include "scene/scene_sound.h"
 #include "scene/sprite_drawing.h"
@@ -10,36 +12,25 @@
 
 namespace {
 
-constexpr const char* MenuPicturePath = "Assets\\Image\\Menu.png";
-constexpr const char* HighlightSheetPath = "Assets\\Image\\MenuMap.png";
-constexpr const char* ConfirmSoundPath = "Assets\\Sound\\Notch.wav";
-constexpr const char* CursorSoundPath = "Assets\\Sound\\Result1.wav";
-constexpr const char* ThemePath = "Assets\\Sound\\Theme.mp3";
-
-constexpr int ConfirmSoundSlot = 0;
-constexpr int CursorSoundSlot = 1;
-constexpr int ThemeSlot = 2;
-
 enum MenuEntry { TutorialRun = 0, NormalRun = 1, SettingsEntry = 2, BackToSplash = 3 };
 static_assert(std::size(MenuHighlights) == BackToSplash + 1, "one highlight per entry");
 
-void loadMenu(GameState& game, Kit& kit) {
-  SceneResources& resources = game.resources;
-  resources.sceneImages[0] = kit.loadImage(MenuPicturePath);
-  resources.sheetImages[0] = kit.loadImage(HighlightSheetPath);
-  resources.sceneSounds[ConfirmSoundSlot] = kit.loadSound(ConfirmSoundPath);
-  resources.sceneSounds[CursorSoundSlot] = kit.loadSound(CursorSoundPath);
-  resources.sceneSounds[ThemeSlot] = kit.loadSound(ThemePath);
+void loadMenu(MenuResources& menu, Kit& kit) {
+  menu.picture = kit.loadImage(Asset::MenuPicture.path);
+  menu.highlightSheet = kit.loadImage(Asset::MenuSheet.path);
+  menu.confirmSound = kit.loadSound(Asset::NotchSound.path);
+  menu.cursorSound = kit.loadSound(Asset::CursorSound.path);
+  menu.theme = kit.loadSound(Asset::Theme.path);
 }
 
 void moveCursor(GameState& game, Kit& kit, int32_t entry) {
   game.cursors.menuCursor = entry;
-  playSceneSound(game, kit, game.resources.sceneSounds[CursorSoundSlot], PlayMode::Background);
+  playSceneSound(game, kit, game.resources.menu.cursorSound, PlayMode::Background);
 }
 
 void chooseEntry(GameState& game, Kit& kit) {
-  kit.stopSound(game.resources.sceneSounds[ThemeSlot]);
-  playSceneSound(game, kit, game.resources.sceneSounds[ConfirmSoundSlot], PlayMode::WaitUntilEnd);
+  kit.stopSound(game.resources.menu.theme);
+  playSceneSound(game, kit, game.resources.menu.confirmSound, PlayMode::WaitUntilEnd);
   switch (game.cursors.menuCursor) {
     case TutorialRun:
       game.run.tutorialStep = 0;
@@ -75,20 +66,29 @@ void handleMenuInput(GameState& game, Kit& kit) {
 
 }  // namespace
 
+void unloadMenu(MenuResources& menu, Kit& kit) {
+  releaseSlot(menu.picture, kit);
+  releaseSlot(menu.highlightSheet, kit);
+  releaseSlot(menu.confirmSound, kit);
+  releaseSlot(menu.cursorSound, kit);
+  releaseSlot(menu.theme, kit);
+}
+
 void runMenu(GameState& game, Kit& kit) {
+  const MenuResources& menu = game.resources.menu;
   if (game.scene.frameInScene < 0) {
-    loadMenu(game, kit);
+    loadMenu(game.resources.menu, kit);
     game.scene.frameInScene = 0;
     game.cursors.menuCursor = TutorialRun;
-    playSceneSound(game, kit, game.resources.sceneSounds[ThemeSlot], PlayMode::Loop);
+    playSceneSound(game, kit, menu.theme, PlayMode::Loop);
     // The composition still holds the previous screen, which stays up while the menu loads.
     presentComposition(game, kit);
     return;
   }
   kit.setDrawTarget(game.screens.compositionScreen);
   kit.setBlendMode(BlendMode::None, 255);
-  kit.drawImage(0, 0, game.resources.sceneImages[0], false);
-  drawSprite(kit, game.resources.sheetImages[0], MenuHighlights[game.cursors.menuCursor]);
+  kit.drawImage(0, 0, menu.picture, false);
+  drawSprite(kit, menu.highlightSheet, MenuHighlights[game.cursors.menuCursor]);
   if (game.input.controlsFree)
     handleMenuInput(game, kit);
   else

@@ -1,8 +1,10 @@
 #include "screens/run_setup.h"
 
+#include "layouts/asset_manifest.h"
+#include "platform/handle_slots.h"
+
 namespace {
 
-constexpr const char* InspectionPicturePath = "Assets\\Image\\Inspection.png";
 constexpr int32_t FirstCourse = 1;
 constexpr int32_t LeverEmergencyEnd = -1000;
 
@@ -15,16 +17,20 @@ void runRunSetup(GameState& game, Kit&) {
   changeScene(game.scene, lever ? SceneId::Inspection : SceneId::Driving);
 }
 
+void unloadInspection(InspectionResources& inspection, Kit& kit) {
+  releaseSlot(inspection.picture, kit);
+}
+
 void runInspection(GameState& game, Kit& kit) {
   if (game.scene.frameInScene < 0) {
-    game.resources.sceneImages[0] = kit.loadImage(InspectionPicturePath);
+    game.resources.inspection.picture = kit.loadImage(Asset::InspectionPicture.path);
     kit.setBlendMode(BlendMode::None, 255);
     game.scene.frameInScene = 0;
     return;
   }
   kit.setBlendMode(BlendMode::None, 255);
   kit.drawStretched(0, 0, game.settings.windowWidth, game.settings.windowHeight,
-                    game.resources.sceneImages[0], false);
+                    game.resources.inspection.picture, false);
   // Read again here so the run starts only with the lever at its end on this very frame.
   readStick(game.input, kit, game.settings.saveData.controlType);
   if (game.settings.saveData.controlType != ControlType::Lever ||

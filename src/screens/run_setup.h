@@ -9,3 +9,4 @@ void runRunSetup(GameState& game, Kit& kit);
 
 // Waits until the lever is pulled to its emergency-brake end, where every run starts.
 void runInspection(GameState& game, Kit& kit);
+void unloadInspection(InspectionResources& inspection, Kit& kit);

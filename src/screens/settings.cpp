@@ -2,21 +2,15 @@
 
 #include <iterator>
 
+#include "layouts/asset_manifest.h"
 #include "layouts/settings_sheet.h"
+#include "platform/handle_slots.h"
 #include "scene/composition.h"
 #include "scene/scene_sound.h"
 #include "scene/sprite_drawing.h"
 #include "screens/front_end.h"
 
 namespace {
-
-constexpr const char* BackgroundPath = "Assets\\Image\\Settings.png";
-constexpr const char* SpriteSheetPath = "Assets\\Image\\SettingsMap.png";
-constexpr const char* ConfirmSoundPath = "Assets\\Sound\\Notch.wav";
-constexpr const char* CursorSoundPath = "Assets\\Sound\\Result1.wav";
-
-constexpr int ConfirmSoundSlot = 0;
-constexpr int CursorSoundSlot = 1;
 
 constexpr int ControlTypeRow = 2;
 
@@ -82,7 +76,7 @@ int32_t largestOffered(const GameState& game, int row) {
 
 void drawSettledScreen(const GameState& game, Kit& kit) {
   const SaveData& settings = game.settings.saveData;
-  const ImageHandle sheet = game.resources.sheetImages[0];
+  const ImageHandle sheet = game.resources.settings.spriteSheet;
   drawSprite(kit, sheet, SettingsHeader);
   for (const Sprite& frame : SettingsRowFrames) drawSprite(kit, sheet, frame);
   drawSprite(kit, sheet, SettingsCursorFrames[game.cursors.settingsCursor]);
@@ -98,7 +92,7 @@ void drawSettledScreen(const GameState& game, Kit& kit) {
 }
 
 void playCursorSound(const GameState& game, Kit& kit) {
-  playSceneSound(game, kit, game.resources.sceneSounds[CursorSoundSlot], PlayMode::Background);
+  playSceneSound(game, kit, game.resources.settings.cursorSound, PlayMode::Background);
 }
 
 // Each step sees the values the step before it left; values stop at their ends.
@@ -124,22 +118,33 @@ void handleSettingsInput(GameState& game, Kit& kit) {
     playCursorSound(game, kit);
   }
   if (pressed(input, Action::Decide)) {
-    playSceneSound(game, kit, game.resources.sceneSounds[ConfirmSoundSlot], PlayMode::WaitUntilEnd);
+    playSceneSound(game, kit, game.resources.settings.confirmSound, PlayMode::WaitUntilEnd);
     // The new values hold for this run even when the file cannot be written.
     save(game.settings.saveData, game.settings.saveDataPath);
     changeScene(game.scene, SceneId::Menu);
   }
 }
 
+void loadSettings(SettingsResources& settings, Kit& kit) {
+  settings.background = kit.loadImage(Asset::SettingsPicture.path);
+  settings.spriteSheet = kit.loadImage(Asset::SettingsSheet.path);
+  settings.confirmSound = kit.loadSound(Asset::NotchSound.path);
+  settings.cursorSound = kit.loadSound(Asset::CursorSound.path);
+}
+
 }  // namespace
 
+void unloadSettings(SettingsResources& settings, Kit& kit) {
+  releaseSlot(settings.background, kit);
+  releaseSlot(settings.spriteSheet, kit);
+  releaseSlot(settings.confirmSound, kit);
+  releaseSlot(settings.cursorSound, kit);
+}
+
 void runSettings(GameState& game, Kit& kit) {
+  const SettingsResources& settings = game.resources.settings;
   if (game.scene.frameInScene < 0) {
-    SceneResources& resources = game.resources;
-    resources.sceneImages[0] = kit.loadImage(BackgroundPath);
-    resources.sheetImages[0] = kit.loadImage(SpriteSheetPath);
-    resources.sceneSounds[ConfirmSoundSlot] = kit.loadSound(ConfirmSoundPath);
-    resources.sceneSounds[CursorSoundSlot] = kit.loadSound(CursorSoundPath);
+    loadSettings(game.resources.settings, kit);
     game.scene.frameInScene = 0;
     game.cursors.settingsCursor = 0;
     return;
@@ -147,12 +152,12 @@ void runSettings(GameState& game, Kit& kit) {
   const int32_t frame = game.scene.frameInScene;
   kit.setDrawTarget(game.screens.compositionScreen);
   kit.setBlendMode(BlendMode::None, 255);
-  kit.drawImage(0, 0, game.resources.sceneImages[0], false);
+  kit.drawImage(0, 0, settings.background, false);
   if (frame >= HeaderSlideStart && frame < SettledFrame) {
     kit.setBlendMode(BlendMode::Alpha, (frame - HeaderSlideStart) * FadeStep);
     Sprite header = SettingsHeader;
     header.x = (frame - SettledFrame) * HeaderSlidePerFrame;
-    drawSprite(kit, game.resources.sheetImages[0], header);
+    drawSprite(kit, settings.spriteSheet, header);
   } else if (frame >= SettledFrame) {
     kit.setBlendMode(BlendMode::None, 255);
     drawSettledScreen(game, kit);

@@ -1,10 +1,10 @@
 #include "screens/splash.h"
 
+#include "layouts/asset_manifest.h"
+#include "platform/handle_slots.h"
 #include "scene/composition.h"
 
 namespace {
-
-constexpr const char* LogoPath = "Assets\\Image\\Quendrel.png";
 
 // The logo's top-left corner lies this far left of and above the window's centre.
 constexpr int LogoLeftOfCentre = 301;
@@ -17,10 +17,14 @@ constexpr int TitleFrame = 180;
 
 }  // namespace
 
+void unloadSplash(SplashResources& splash, Kit& kit) {
+  releaseSlot(splash.logo, kit);
+}
+
 void runSplash(GameState& game, Kit& kit) {
   kit.setBlendMode(BlendMode::None, 255);
   if (game.scene.frameInScene < 0) {
-    game.resources.sceneImages[0] = kit.loadImage(LogoPath);
+    game.resources.splash.logo = kit.loadImage(Asset::Logo.path);
     game.scene.frameInScene = 0;
   } else {
     const int32_t frame = game.scene.frameInScene;
@@ -31,7 +35,7 @@ void runSplash(GameState& game, Kit& kit) {
     // Drawn at its own size, not scaled with the window.
     if (frame >= FadeInStart && frame < LogoEnd)
       kit.drawImage(game.settings.windowWidth / 2 - LogoLeftOfCentre,
-                    game.settings.windowHeight / 2 - LogoAboveCentre, game.resources.sceneImages[0],
+                    game.settings.windowHeight / 2 - LogoAboveCentre, game.resources.splash.logo,
                     false);
     if (frame >= FadeOutStart) {
       if (frame == TitleFrame) changeScene(game.scene, SceneId::Title);

@@ -1,17 +1,18 @@
 #include "screens/title.h"
 
+#include <string>
+
+#include "layouts/asset_manifest.h"
 #include "layouts/title_sheet.h"
+#include "platform/handle_slots.h"
 #include "scene/composition.h"
 #include "scene/scene_sound.h"
 #include "scene/sprite_drawing.h"
+#include "state/version.h"
 
 namespace {
 
-constexpr const char* TitlePicturePath = "Assets\\Image\\Title.png";
-constexpr const char* StripSheetPath = "Assets\\Image\\TitleMap.png";
-constexpr const char* ConfirmSoundPath = "Assets\\Sound\\Decide.wav";
-
-constexpr const char* VersionText = "Version 2.0.0";
+constexpr const char* VersionLabel = "Version ";
 constexpr const char* VersionFontFace = "ＭＳ ゴシック";
 constexpr int VersionFontSize = 24;
 constexpr int VersionFontThickness = 6;
@@ -19,35 +20,45 @@ constexpr int VersionX = 15;
 constexpr int VersionY = 1042;
 constexpr Colour VersionColour = makeColour(245, 245, 245);
 
+void loadTitle(TitleResources& title, Kit& kit) {
+  title.picture = kit.loadImage(Asset::TitlePicture.path);
+  title.promptSheet = kit.loadImage(Asset::TitleSheet.path);
+  title.confirmSound = kit.loadSound(Asset::DecideSound.path);
+}
+
 // The title never changes while it is shown, so it is composed once.
 void composeTitle(GameState& game, Kit& kit) {
-  SceneResources& resources = game.resources;
-  resources.sceneImages[0] = kit.loadImage(TitlePicturePath);
-  resources.sheetImages[0] = kit.loadImage(StripSheetPath);
-  resources.sceneSounds[0] = kit.loadSound(ConfirmSoundPath);
-
+  const TitleResources& title = game.resources.title;
   kit.setDrawTarget(game.screens.compositionScreen);
   kit.setBlendMode(BlendMode::None, 255);
-  kit.drawImage(0, 0, resources.sceneImages[0], false);
+  kit.drawImage(0, 0, title.picture, false);
   const bool keyboard = game.settings.saveData.controlType == ControlType::Keyboard;
-  drawSprite(kit, resources.sheetImages[0], TitlePromptStrips[keyboard ? 0 : 1]);
+  drawSprite(kit, title.promptSheet, TitlePromptStrips[keyboard ? 0 : 1]);
 
   kit.setBlendMode(BlendMode::None, 255);
   kit.setFont(VersionFontFace, VersionFontSize, VersionFontThickness, FontType::AntiAliased8x8);
-  kit.drawText(VersionX, VersionY, VersionText, VersionColour);
+  const std::string versionText = std::string(VersionLabel) + GameVersion;
+  kit.drawText(VersionX, VersionY, versionText.c_str(), VersionColour);
   kit.setDrawTarget(BackBuffer);
 }
 
 }  // namespace
 
+void unloadTitle(TitleResources& title, Kit& kit) {
+  releaseSlot(title.picture, kit);
+  releaseSlot(title.promptSheet, kit);
+  releaseSlot(title.confirmSound, kit);
+}
+
 void runTitle(GameState& game, Kit& kit) {
   if (game.scene.frameInScene < 0) {
+    loadTitle(game.resources.title, kit);
     composeTitle(game, kit);
     game.scene.frameInScene = 0;
     return;
   }
   presentComposition(game, kit);
-  const SoundHandle confirmSound = game.resources.sceneSounds[0];
+  const SoundHandle confirmSound = game.resources.title.confirmSound;
   if (pressed(game.input, Action::Decide)) {
     playSceneSound(game, kit, confirmSound, PlayMode::WaitUntilEnd);
     changeScene(game.scene, SceneId::Menu);

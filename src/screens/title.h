@@ -5,3 +5,4 @@
 
 // The title picture with the start prompt; Decide goes on to the menu, Cancel quits.
 void runTitle(GameState& game, Kit& kit);
+void unloadTitle(TitleResources& title, Kit& kit);

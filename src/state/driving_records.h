@@ -59,8 +59,7 @@ struct RunScore {
 
 // What the train's sounds remember from frame to frame.
 struct TrainSoundState {
-  // The latest rail-joint click and its volume, kept until it has played out. The click is held
-  // by its own handle: once its slot holds another sound, as on the result screen, nothing is.
+  // The latest rail-joint click and its volume, kept until it has played out.
   SoundHandle click = NoHandle;
   int32_t clickVolume = 0;
 };

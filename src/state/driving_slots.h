@@ -1,27 +1,13 @@
 #pragma once
 
-#include "state/game_state.h"
+#include "platform/kit.h"
 
-// Where the driving scene keeps its pictures and sounds among the scene's slots. The course's load
-// frame fills them; the pause menu, the tutorial, the train's sounds and the result screen use
-// them, and the result screen puts its own sheet and sounds in place of some on its frame 30. The
-// release step empties them all when the scene is left.
+// The driving scene's pictures and sounds by name. The course's load frame fills its record; the
+// pause menu, the tutorial, the train's sounds and the cab display read it. On its frame 30 the
+// result screen frees the cab's sheet and first three sounds and fills a record of its own. The
+// release step unloads both when the scene is left.
 
-// sceneImages
-constexpr int SkyImageSlot = 0;  // Background.png, stretched behind the world
-constexpr int CabImageSlot = 1;  // Cab.png, the desk around the windscreen
-
-// sheetImages
-constexpr int CabSheetSlot = 0;        // GameMap.png: the instruments, plates and digits
-constexpr int DeparturePlateSlot = 1;  // the departure station's plate on the desk
-constexpr int ArrivalPlateSlot = 2;    // the arrival station's plate on the desk
-constexpr int DepartureBoardSlot = 3;  // the station boards the result screen shows
-constexpr int ArrivalBoardSlot = 4;
-constexpr int TutorialSheetSlot = 5;  // TutorialMap.png, on a tutorial run only
-// From the result screen's frame 30, in place of the cab sheet.
-constexpr int ResultSheetSlot = CabSheetSlot;
-
-// sceneSounds while the train runs, in load order.
+// The course's sounds in load order: an index into CourseResources::trainSounds.
 enum class TrainSound {
   Door = 0,
   Flange = 1,  // rail-joint click
@@ -39,21 +25,42 @@ enum class TrainSound {
   EmergencyBrake = 12,  // the brake pipe venting and the blocks grinding, under B9 at speed
   CabAmbience = 13,     // the compressor and the blower, at the master volume
 };
+constexpr int TrainSoundCount = static_cast<int>(TrainSound::CabAmbience) + 1;
 
-// sceneSounds from the result screen's frame 30, in place of the first three train sounds.
+struct CourseResources {
+  ImageHandle sky;             // Background.png, stretched behind the world
+  ImageHandle cab;             // Cab.png, the desk around the windscreen
+  ImageHandle cabSheet;        // GameMap.png: the instruments, plates and digits
+  ImageHandle departurePlate;  // the departure station's plate on the desk
+  ImageHandle arrivalPlate;    // the arrival station's plate on the desk
+  ImageHandle departureBoard;  // the station boards the result screen shows
+  ImageHandle arrivalBoard;
+  ImageHandle tutorialSheet;  // TutorialMap.png, on a tutorial run only
+  SoundHandle trainSounds[TrainSoundCount];
+};
+
+inline SoundHandle& trainSound(CourseResources& course, TrainSound sound) {
+  return course.trainSounds[static_cast<int>(sound)];
+}
+inline SoundHandle trainSound(const CourseResources& course, TrainSound sound) {
+  return course.trainSounds[static_cast<int>(sound)];
+}
+
+// The result screen's sounds: an index into ResultResources::sounds.
 enum class ResultSound { Decide = 0, Row = 1, Total = 2 };
+constexpr int ResultSoundCount = static_cast<int>(ResultSound::Total) + 1;
 
-inline SoundHandle& soundSlot(SceneResources& resources, TrainSound sound) {
-  return resources.sceneSounds[static_cast<int>(sound)];
+// From the result screen's frame 30 until the scene is left.
+struct ResultResources {
+  ImageHandle sheet;  // ResultMap.png: banner, panel, labels and prompts
+  SoundHandle sounds[ResultSoundCount];
+};
+
+inline SoundHandle& resultSound(ResultResources& result, ResultSound sound) {
+  return result.sounds[static_cast<int>(sound)];
 }
-inline SoundHandle soundSlot(const SceneResources& resources, TrainSound sound) {
-  return resources.sceneSounds[static_cast<int>(sound)];
-}
-inline SoundHandle& soundSlot(SceneResources& resources, ResultSound sound) {
-  return resources.sceneSounds[static_cast<int>(sound)];
-}
-inline SoundHandle soundSlot(const SceneResources& resources, ResultSound sound) {
-  return resources.sceneSounds[static_cast<int>(sound)];
+inline SoundHandle resultSound(const ResultResources& result, ResultSound sound) {
+  return result.sounds[static_cast<int>(sound)];
 }
 
 // The pictures of the driver's desk.
@@ -64,7 +71,6 @@ struct CabPictures {
   ImageHandle arrivalPlate = NoHandle;
 };
 
-inline CabPictures cabPictures(const SceneResources& resources) {
-  return {resources.sceneImages[CabImageSlot], resources.sheetImages[CabSheetSlot],
-          resources.sheetImages[DeparturePlateSlot], resources.sheetImages[ArrivalPlateSlot]};
+inline CabPictures cabPictures(const CourseResources& course) {
+  return {course.cab, course.cabSheet, course.departurePlate, course.arrivalPlate};
 }

@@ -8,15 +8,13 @@
 #include "state/input.h"
 #include "state/save_data.h"
 #include "state/scene_control.h"
+#include "state/scene_resources.h"
 #include "state/world_records.h"
 
 enum class DrivePhase : int32_t { Loading = 0, Running = 1, Results = 2, TutorialEnd = 10 };
 
 constexpr int LogicalWidth = 1920;
 constexpr int LogicalHeight = 1080;
-constexpr int SceneImageSlots = 2;
-constexpr int SheetImageSlots = 16;
-constexpr int SceneSoundSlots = 16;
 constexpr int NormalRunTutorialStep = 100;  // tutorialStep of a scored run
 
 // The player's settings and the window they opened.
@@ -40,14 +38,6 @@ struct SharedScreens {
   ImageHandle leverNoticeImage = NoHandle;
 };
 
-// Pictures and sounds of the current scene, loaded on its first turn and all released when the
-// scene is left. Every slot starts empty, as a handle does.
-struct SceneResources {
-  ImageHandle sceneImages[SceneImageSlots];
-  ImageHandle sheetImages[SheetImageSlots];
-  SoundHandle sceneSounds[SceneSoundSlots];
-};
-
 struct FrontEndCursors {
   int32_t menuCursor = 0;
   int32_t settingsCursor = 0;
@@ -69,7 +59,7 @@ struct GameState {
   Settings settings;   // the settings file and start-up
   InputState input;    // the loop's input chores
   SharedScreens screens;
-  SceneResources resources;  // filled by each scene, emptied by the release step
+  SceneResources resources;  // each scene's own, emptied by the release step
   FrontEndCursors cursors;   // the menu and settings screens
   RunSelection run;
   WorldState world;      // the course's world

@@ -1,8 +1,10 @@
 #include "state/scene_control.h"
 
 void changeScene(SceneControl& scene, SceneId next) {
+  const SceneId leaving = scene.id;
   scene.id = next;
   if (next == SceneId::Quit) return;
+  if (!scene.releasePending) scene.leavingScene = leaving;
   scene.frameInScene = -10;
   scene.releasePending = true;
 }

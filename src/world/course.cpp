@@ -2,21 +2,23 @@
 
 #include <cmath>
 
+#include "layouts/asset_manifest.h"
+
 namespace {
 
 constexpr CourseDefinition CourseDefinitions[] = {
-    {"Assets\\Model\\Platform_01.mqo",
-     {"Assets\\Model\\Platform_02_High.mqo", "Assets\\Model\\Platform_02_Low.mqo"},
-     "Assets\\Image\\StationDep\\1.png",
-     "Assets\\Image\\StationArr\\2.png",
-     "Assets\\Image\\Station\\1.png",
-     "Assets\\Image\\Station\\2.png"},
-    {"Assets\\Model\\Platform_02_Low.mqo",
-     {"Assets\\Model\\Platform_03_High.mqo", "Assets\\Model\\Platform_03_Low.mqo"},
-     "Assets\\Image\\StationDep\\2.png",
-     "Assets\\Image\\StationArr\\3.png",
-     "Assets\\Image\\Station\\2.png",
-     "Assets\\Image\\Station\\3.png"},
+    {Asset::Platform1.path,
+     {Asset::Platform2High.path, Asset::Platform2Low.path},
+     Asset::DeparturePlate1.path,
+     Asset::ArrivalPlate2.path,
+     Asset::StationBoard1.path,
+     Asset::StationBoard2.path},
+    {Asset::Platform2Low.path,
+     {Asset::Platform3High.path, Asset::Platform3Low.path},
+     Asset::DeparturePlate2.path,
+     Asset::ArrivalPlate3.path,
+     Asset::StationBoard2.path,
+     Asset::StationBoard3.path},
 };
 
 struct CurveRow {

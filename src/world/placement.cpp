@@ -1,5 +1,6 @@
 #include "world/placement.h"
 
+#include "layouts/asset_manifest.h"
 #include "platform/handle_slots.h"
 #include "platform/kit.h"
 #include "world/course.h"
@@ -67,7 +68,7 @@ void placePole(WorldState& world, Kit& kit, int32_t record, const TrackCursor& h
 
 void loadTree(WorldState& world, Kit& kit, const TrackCursor& here) {
   SceneryRecord& tree = world.scenery[TreeSlot];
-  replaceSlot(tree.model, kit.loadModel(TreeModelPath), kit);
+  replaceSlot(tree.model, kit.loadModel(Asset::Tree.path), kit);
   tree.visible = true;
   kit.setModelPosition(tree.model, {here.x + RightTreeOffset, 0.0f, here.z});
 }
@@ -81,7 +82,7 @@ void placeTree(WorldState& world, Kit& kit, int32_t record, float offset, const 
 
 void placeStopMarker(WorldState& world, Kit& kit, const TrackCursor& here) {
   SceneryRecord& marker = world.scenery[StopMarkerSlot];
-  replaceSlot(marker.model, kit.loadModel(StopMarkerPath), kit);
+  replaceSlot(marker.model, kit.loadModel(Asset::StopMarker.path), kit);
   marker.visible = true;
   poseModel(marker.model, kit, {here.x + StopMarkerOffset, TrackHeight, here.z}, here.heading);
 }

@@ -14,8 +14,6 @@ constexpr int32_t TreeSlot = 69;        // the loaded tree; every other tree is 
 constexpr int32_t StopMarkerSlot = 99;  // the stop marker of the arrival platform
 constexpr float RightTreeOffset = 5.25f;
 constexpr float LeftTreeOffset = -10.25f;
-constexpr const char* TreeModelPath = "Assets\\Model\\Object\\Tree.mqo";
-constexpr const char* StopMarkerPath = "Assets\\Model\\Stop.mqo";
 
 // One of the common track models, named by its member so that a table row can choose one.
 using TrackModel = ModelHandle CommonTrackModels::*;

@@ -2,6 +2,7 @@
 
 #include <numbers>
 
+#include "layouts/asset_manifest.h"
 #include "platform/handle_slots.h"
 #include "state/driving_slots.h"
 #include "state/game_state.h"
@@ -31,19 +32,19 @@ struct BuildingRow {
 };
 
 constexpr BuildingRow Course1Buildings[] = {
-    {0, "Assets\\Model\\Object\\1_0.mqo", -1, {-24, 0, 50}, false, 0},
-    {1, "Assets\\Model\\Object\\1_1.mqo", -1, {-36, 0, 70}, false, 0},
-    {4, "Assets\\Model\\Object\\CommonBldg1.mqo", -1, {-48, 3, 143.5f}, false, 0},
-    {5, "Assets\\Model\\Object\\CommonBldg2.mqo", -1, {-56, 3, 150}, false, 0},
+    {0, Asset::Building1_0.path, -1, {-24, 0, 50}, false, 0},
+    {1, Asset::Building1_1.path, -1, {-36, 0, 70}, false, 0},
+    {4, Asset::CommonBuilding1.path, -1, {-48, 3, 143.5f}, false, 0},
+    {5, Asset::CommonBuilding2.path, -1, {-56, 3, 150}, false, 0},
     {6, nullptr, 4, {-48, 3, 159.5f}, false, 0},
     {7, nullptr, 5, {-56, 3, 166}, false, 0},
-    {8, "Assets\\Model\\Object\\0_2.mqo", -1, {-56, 3, 200}, false, 0},
-    {9, "Assets\\Model\\Object\\0_3.mqo", -1, {-56, 0, 175}, false, 0},
-    {10, "Assets\\Model\\Object\\0_4.mqo", -1, {-18, 0, 165}, false, 0},
-    {11, "Assets\\Model\\Object\\0_5.mqo", -1, {-220, 0, 240}, true, -0.3f},
-    {13, "Assets\\Model\\Object\\CommonBldg3.mqo", -1, {-30, 0, 317}, false, 0},
+    {8, Asset::Building0_2.path, -1, {-56, 3, 200}, false, 0},
+    {9, Asset::Building0_3.path, -1, {-56, 0, 175}, false, 0},
+    {10, Asset::Building0_4.path, -1, {-18, 0, 165}, false, 0},
+    {11, Asset::Building0_5.path, -1, {-220, 0, 240}, true, -0.3f},
+    {13, Asset::CommonBuilding3.path, -1, {-30, 0, 317}, false, 0},
     {14, nullptr, 13, {-30, 0, 339}, false, 0},
-    {15, "Assets\\Model\\Object\\CommonBldg4.mqo", -1, {-31, 0, 354}, false, 0},
+    {15, Asset::CommonBuilding4.path, -1, {-31, 0, 354}, false, 0},
     {16, nullptr, 13, {-30, 0, 391}, false, 0},
     {17, nullptr, 15, {-31, 0, 398}, false, 0},
 };
@@ -135,7 +136,7 @@ void setStartValues(WorldState& world, Kit& kit) {
 
 void loadBackgrounds(CourseModels& models, Kit& kit) {
   ModelHandle* backgrounds = models.backgroundModels;
-  replaceSlot(backgrounds[0], kit.loadModel("Assets\\Model\\Background.mqo"), kit);
+  replaceSlot(backgrounds[0], kit.loadModel(Asset::Hills.path), kit);
   replaceSlot(backgrounds[1], kit.copyModel(backgrounds[0]), kit);
   replaceSlot(backgrounds[2], kit.copyModel(backgrounds[0]), kit);
   // The side bands face the track from left and right; the follower moves them, never turns them.
@@ -164,13 +165,13 @@ void loadSceneryObjects(WorldState& world, Kit& kit, int32_t course) {
 }
 
 void loadStationImages(GameState& game, Kit& kit, const CourseDefinition& definition) {
-  ImageHandle* sheets = game.resources.sheetImages;
-  replaceSlot(sheets[DeparturePlateSlot], kit.loadImage(definition.cabDepartureImage), kit);
-  replaceSlot(sheets[ArrivalPlateSlot], kit.loadImage(definition.cabArrivalImage), kit);
-  replaceSlot(sheets[DepartureBoardSlot], kit.loadImage(definition.boardDepartureImage), kit);
-  replaceSlot(sheets[ArrivalBoardSlot], kit.loadImage(definition.boardArrivalImage), kit);
+  CourseResources& course = game.resources.course;
+  replaceSlot(course.departurePlate, kit.loadImage(definition.cabDepartureImage), kit);
+  replaceSlot(course.arrivalPlate, kit.loadImage(definition.cabArrivalImage), kit);
+  replaceSlot(course.departureBoard, kit.loadImage(definition.boardDepartureImage), kit);
+  replaceSlot(course.arrivalBoard, kit.loadImage(definition.boardArrivalImage), kit);
   if (game.run.tutorialStep == StartOfTutorial)
-    replaceSlot(sheets[TutorialSheetSlot], kit.loadImage("Assets\\Image\\TutorialMap.png"), kit);
+    replaceSlot(course.tutorialSheet, kit.loadImage(Asset::TutorialSheet.path), kit);
 }
 
 void loadPlatformModels(CourseModels& models, Kit& kit, const CourseDefinition& definition) {
@@ -218,7 +219,7 @@ void buildWorld(GameState& game, Kit& kit) {
 
   setStartValues(world, kit);
   loadBackgrounds(world.course, kit);
-  replaceSlot(world.course.floorModel, kit.loadModel("Assets\\Model\\Floor_01.mqo"), kit);
+  replaceSlot(world.course.floorModel, kit.loadModel(Asset::Floor.path), kit);
   kit.setModelPosition(world.course.floorModel, {0.0f, 0.0f, 0.0f});
   loadSceneryObjects(world, kit, course);
   loadStationImages(game, kit, definition);
@@ -227,6 +228,5 @@ void buildWorld(GameState& game, Kit& kit) {
     layBuiltSegment(world, kit, course, segment);
   world.follower.nextSegment = BuiltSegments;
 
-  replaceSlot(game.resources.sceneImages[SkyImageSlot],
-              kit.loadImage("Assets\\Image\\Background.png"), kit);
+  replaceSlot(game.resources.course.sky, kit.loadImage(Asset::Sky.path), kit);
 }

@@ -4,41 +4,18 @@
 // a fifth argument, PIECE seconds, it prints instead the level of each whole piece of the stretch,
 // one a line, so that a test can tell when sounds start and end.
 #include <cmath>
-#include <complex>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <vector>
+
+#include "spectrum.h"
 
 namespace {
 
 constexpr int Channels = 2;
 constexpr int BlockFrames = 8192;  // about 6 Hz a bin at 48 kHz
 constexpr double LowestTone = 250, HighestTone = 4000;
-
-// In place, radix 2; the size must be a power of two.
-void fourierTransform(std::vector<std::complex<double>>& values) {
-  const size_t n = values.size();
-  for (size_t i = 1, j = 0; i < n; ++i) {
-    size_t bit = n >> 1;
-    for (; j & bit; bit >>= 1) j ^= bit;
-    j ^= bit;
-    if (i < j) std::swap(values[i], values[j]);
-  }
-  for (size_t length = 2; length <= n; length <<= 1) {
-    const std::complex<double> turn = std::polar(1.0, -2 * M_PI / static_cast<double>(length));
-    for (size_t start = 0; start < n; start += length) {
-      std::complex<double> w = 1;
-      for (size_t k = 0; k < length / 2; ++k) {
-        const std::complex<double> even = values[start + k];
-        const std::complex<double> odd = values[start + k + length / 2] * w;
-        values[start + k] = even + odd;
-        values[start + k + length / 2] = even - odd;
-        w *= turn;
-      }
-    }
-  }
-}
 
 }  // namespace
 
@@ -75,19 +52,7 @@ int main(int argc, char** argv) {
   }
   const double level = levelOf(0, mono.size());
 
-  // The power spectrum summed over whole blocks, each under a Hann window.
-  std::vector<double> power(BlockFrames / 2, 0.0);
-  std::vector<std::complex<double>> block(BlockFrames);
-  for (size_t start = 0; start + BlockFrames <= mono.size(); start += BlockFrames) {
-    for (int i = 0; i < BlockFrames; ++i)
-      block[i] = mono[start + i] * (0.5 - 0.5 * std::cos(2 * M_PI * i / (BlockFrames - 1)));
-    fourierTransform(block);
-    for (int i = 0; i < BlockFrames / 2; ++i) power[i] += std::norm(block[i]);
-  }
-  const double binWidth = rate / BlockFrames;
-  int strongest = static_cast<int>(LowestTone / binWidth);
-  for (int i = strongest; i < static_cast<int>(HighestTone / binWidth); ++i)
-    if (power[i] > power[strongest]) strongest = i;
-  std::printf("%.1f %.0f\n", level, strongest * binWidth);
+  const PowerSpectrum spectrum = powerSpectrum(mono, rate, BlockFrames, BlockFrames);
+  std::printf("%.1f %.0f\n", level, spectrum.strongest(LowestTone, HighestTone));
   return 0;
 }

@@ -1300,14 +1300,16 @@ bool writeSceneryModels(const std::string& assetsDir) {
   drawRoof(object + "Texture/roof_tiles.png", TileRoof, &ok);
   return ok && writeGroundTexture(model + "Texture/ground.png") &&
          writeLeafTexture(object + "Texture/leaves.png") &&
-         saveModel(floorModel(), model + "Floor_01.mqo") &&
-         saveModel(tree(), object + "Tree.mqo") &&
-         saveModel(stationBuilding(), object + "1_0.mqo") &&
-         saveModel(shops(), object + "1_1.mqo") &&
-         saveModel(apartmentBlock(), object + "CommonBldg1.mqo") &&
-         saveModel(offices(), object + "CommonBldg2.mqo") &&
-         saveModel(smallHouse(), object + "CommonBldg3.mqo") &&
-         saveModel(terracedHouses(), object + "CommonBldg4.mqo") &&
-         saveModel(school(), object + "0_2.mqo") && saveModel(warehouse(), object + "0_3.mqo") &&
-         saveModel(pavilion(), object + "0_4.mqo") && saveModel(factory(), object + "0_5.mqo");
+         saveModel(floorModel(), assetFilePath(assetsDir, Asset::Floor)) &&
+         saveModel(tree(), assetFilePath(assetsDir, Asset::Tree)) &&
+         saveModel(stationBuilding(), assetFilePath(assetsDir, Asset::Building1_0)) &&
+         saveModel(shops(), assetFilePath(assetsDir, Asset::Building1_1)) &&
+         saveModel(apartmentBlock(), assetFilePath(assetsDir, Asset::CommonBuilding1)) &&
+         saveModel(offices(), assetFilePath(assetsDir, Asset::CommonBuilding2)) &&
+         saveModel(smallHouse(), assetFilePath(assetsDir, Asset::CommonBuilding3)) &&
+         saveModel(terracedHouses(), assetFilePath(assetsDir, Asset::CommonBuilding4)) &&
+         saveModel(school(), assetFilePath(assetsDir, Asset::Building0_2)) &&
+         saveModel(warehouse(), assetFilePath(assetsDir, Asset::Building0_3)) &&
+         saveModel(pavilion(), assetFilePath(assetsDir, Asset::Building0_4)) &&
+         saveModel(factory(), assetFilePath(assetsDir, Asset::Building0_5));
 }

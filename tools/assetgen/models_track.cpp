@@ -50,27 +50,27 @@ constexpr double PlatformEnd = 1.0 + PlatformOverlap;
 
 // One row per platform model: where its track lies and how it is dressed.
 struct PlatformKind {
-  const char* file;
+  AssetFile file;
   double trackOffset;  // the track's centre on the model's +x side
   double width;
   bool canopy;
 };
 constexpr PlatformKind PlatformKinds[] = {
-    {"Platform_01", 4.65, 6.0, true},       {"Platform_02_High", 3.25, 5.0, true},
-    {"Platform_02_Low", 3.25, 5.0, false},  {"Platform_03_High", 2.275, 5.5, true},
-    {"Platform_03_Low", 2.275, 5.5, false},
+    {Asset::Platform1, 4.65, 6.0, true},      {Asset::Platform2High, 3.25, 5.0, true},
+    {Asset::Platform2Low, 3.25, 5.0, false},  {Asset::Platform3High, 2.275, 5.5, true},
+    {Asset::Platform3Low, 2.275, 5.5, false},
 };
 
 enum WallSides { NoWall = 0, WallLeft = 1, WallRight = 2 };
 struct TrackKind {
-  const char* file;
+  AssetFile file;
   int walls;
 };
 constexpr TrackKind TrackKinds[] = {
-    {"Rail", NoWall},
-    {"Rail_WallL", WallLeft},
-    {"Rail_WallR", WallRight},
-    {"Rail_WallLR", WallLeft | WallRight},
+    {Asset::Rail, NoWall},
+    {Asset::RailWallLeft, WallLeft},
+    {Asset::RailWallRight, WallRight},
+    {Asset::RailWallBoth, WallLeft | WallRight},
 };
 
 ModelMaterial colour(const char* name, Rgba c, const char* texture = "") {
@@ -658,11 +658,11 @@ bool writeWirePicture(const std::string& dir) {
 }  // namespace
 
 bool writeTrackModels(const std::string& assetsDir) {
-  std::string dir = assetsDir + "/Model/";
   for (const TrackKind& kind : TrackKinds)
-    if (!saveModel(trackSlice(kind.walls), dir + kind.file + ".mqo")) return false;
+    if (!saveModel(trackSlice(kind.walls), assetFilePath(assetsDir, kind.file))) return false;
   for (const PlatformKind& kind : PlatformKinds)
-    if (!saveModel(platformSlice(kind), dir + kind.file + ".mqo")) return false;
-  return saveModel(pole(), dir + "Pole.mqo") && saveModel(stopMarker(), dir + "Stop.mqo") &&
+    if (!saveModel(platformSlice(kind), assetFilePath(assetsDir, kind.file))) return false;
+  return saveModel(pole(), assetFilePath(assetsDir, Asset::Pole)) &&
+         saveModel(stopMarker(), assetFilePath(assetsDir, Asset::StopMarker)) &&
          writeTextures(assetsDir) && writeWirePicture(assetsDir);
 }

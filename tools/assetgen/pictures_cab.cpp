@@ -265,7 +265,7 @@ void drawPushButton(cairo_t* cr, double cx, double cy, Rgba colour, const char* 
 }
 
 bool writeCab(const std::string& dir) {
-  Picture p = makePicture(1920, 1080);
+  Picture p = makePicture(Asset::CabPicture.width, Asset::CabPicture.height);
   cairo_t* cr = p.cr;
   // Cab frame: roof header, two pillars, and the desk; everything else is windscreen.
   cairo_move_to(cr, 0, 0);
@@ -390,7 +390,7 @@ bool writeCab(const std::string& dir) {
   cairo_fill(cr);
   // The pilot lamps of both consoles.
   for (const PilotLampLook& look : PilotLamps) drawPilotLamp(cr, lampOnDesk(look.lit), look.label);
-  return savePicture(p, dir + "/Image/Cab.png");
+  return savePicture(p, assetFilePath(dir, Asset::CabPicture));
 }
 
 // A notch plate fills its own piece of the sheet.
@@ -463,7 +463,7 @@ void drawPressureNeedle(cairo_t* cr) {
 }
 
 bool writeGameMap(const std::string& dir) {
-  Picture p = makePicture(800, 880);
+  Picture p = makePicture(Asset::CabSheet.width, Asset::CabSheet.height);
   cairo_t* cr = p.cr;
   drawDigitRow(cr, ClockDigits, true);
   drawDigitRow(cr, ArrivalDigits, true);
@@ -567,11 +567,11 @@ bool writeGameMap(const std::string& dir) {
                 {HintKind::PadStart, ""},
                 {HintKind::Words, "Resume"}},
                hp.x, hp.y, hp.w, hp.h, Align::Centre, palette::TextSoft);
-  return savePicture(p, dir + "/Image/GameMap.png");
+  return savePicture(p, assetFilePath(dir, Asset::CabSheet));
 }
 
 // The cab's small station plates: the line colour marks departure, the accent arrival.
-bool writeStationPlate(const std::string& dir, const char* folder, int station, bool departure) {
+bool writeStationPlate(const std::string& dir, const AssetFile& file, int station, bool departure) {
   Picture p = makePicture(StationPlateWidth, StationPlateHeight);
   cairo_t* cr = p.cr;
   roundedRect(cr, 0, 0, StationPlateWidth, StationPlateHeight, 6);
@@ -583,15 +583,15 @@ bool writeStationPlate(const std::string& dir, const char* folder, int station, 
   cairo_fill(cr);
   drawText(cr, StationNames[station], style(26, 700, palette::White), 18, 0, StationPlateWidth - 26,
            StationPlateHeight, Align::Centre);
-  return savePicture(p, dir + "/Image/" + folder + "/" + std::to_string(station) + ".png");
+  return savePicture(p, assetFilePath(dir, file));
 }
 
 }  // namespace
 
 bool writeCabPictures(const std::string& assetsDir) {
   return writeCab(assetsDir) && writeGameMap(assetsDir) &&
-         writeStationPlate(assetsDir, "StationDep", 1, true) &&
-         writeStationPlate(assetsDir, "StationDep", 2, true) &&
-         writeStationPlate(assetsDir, "StationArr", 2, false) &&
-         writeStationPlate(assetsDir, "StationArr", 3, false);
+         writeStationPlate(assetsDir, Asset::DeparturePlate1, 1, true) &&
+         writeStationPlate(assetsDir, Asset::DeparturePlate2, 2, true) &&
+         writeStationPlate(assetsDir, Asset::ArrivalPlate2, 2, false) &&
+         writeStationPlate(assetsDir, Asset::ArrivalPlate3, 3, false);
 }

@@ -114,7 +114,7 @@ void drawLogo(cairo_t* cr, double cx, double cy, double size) {
 }
 
 bool writeQuendrel(const std::string& dir) {
-  Picture p = makePicture(602, 220, true);
+  Picture p = makePicture(Asset::Logo.width, Asset::Logo.height, true);
   cairo_t* cr = p.cr;
   setColour(cr, rgb(0, 0, 0));
   cairo_paint(cr);
@@ -128,7 +128,7 @@ bool writeQuendrel(const std::string& dir) {
   cairo_rectangle(cr, 204, 132, 376, 2);
   setColour(cr, withAlpha(palette::Accent, 0.8));
   cairo_fill(cr);
-  return savePicture(p, dir + "/Image/Quendrel.png");
+  return savePicture(p, assetFilePath(dir, Asset::Logo));
 }
 
 void drawTrainSide(cairo_t* cr, double x, double y, double carLength, int cars, double height) {
@@ -218,7 +218,7 @@ void drawTrainSide(cairo_t* cr, double x, double y, double carLength, int cars, 
 }
 
 bool writeTitle(const std::string& dir) {
-  Picture p = makePicture(1920, 1080, true);
+  Picture p = makePicture(Asset::TitlePicture.width, Asset::TitlePicture.height, true);
   cairo_t* cr = p.cr;
   // Morning sky, warm near the horizon.
   cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, 820);
@@ -346,7 +346,7 @@ bool writeTitle(const std::string& dir) {
   TextStyle sub = style(38, 400, palette::White);
   sub.letterSpacing = 8;
   drawText(cr, "KESTRIN \u00b7 DOVREL \u00b7 VANTRY", sub, 0, 430, 1920, 60, Align::Centre);
-  return savePicture(p, dir + "/Image/Title.png");
+  return savePicture(p, assetFilePath(dir, Asset::TitlePicture));
 }
 
 void drawStrip(cairo_t* cr, Rect r, const std::vector<HintItem>& items) {
@@ -361,7 +361,7 @@ void drawStrip(cairo_t* cr, Rect r, const std::vector<HintItem>& items) {
 }
 
 bool writeTitleMap(const std::string& dir) {
-  Picture p = makePicture(1200, 200);
+  Picture p = makePicture(Asset::TitleSheet.width, Asset::TitleSheet.height);
   drawStrip(p.cr, sheetRect(TitlePromptStrips[0]),
             {{HintKind::Words, "Press"},
              {HintKind::Key, "Space"},
@@ -380,7 +380,7 @@ bool writeTitleMap(const std::string& dir) {
              {HintKind::Gap, ""},
              {HintKind::PadStart, ""},
              {HintKind::Words, "to quit"}});
-  return savePicture(p, dir + "/Image/TitleMap.png");
+  return savePicture(p, assetFilePath(dir, Asset::TitleSheet));
 }
 
 void drawEntryIcon(cairo_t* cr, int entry, double cx, double cy, double s) {
@@ -413,7 +413,7 @@ void drawEntryIcon(cairo_t* cr, int entry, double cx, double cy, double s) {
 }
 
 bool writeMenu(const std::string& dir) {
-  Picture p = makePicture(1920, 1080, true);
+  Picture p = makePicture(Asset::MenuPicture.width, Asset::MenuPicture.height, true);
   cairo_t* cr = p.cr;
   fillNavyBackdrop(cr, 1920, 1080);
   TextStyle brand = style(30, 700, palette::Line);
@@ -451,11 +451,11 @@ bool writeMenu(const std::string& dir) {
                 {HintKind::PadSouth, ""},
                 {HintKind::Words, "Confirm"}},
                260, 930, 1400, 48, Align::Left, palette::TextSoft);
-  return savePicture(p, dir + "/Image/Menu.png");
+  return savePicture(p, assetFilePath(dir, Asset::MenuPicture));
 }
 
 bool writeMenuMap(const std::string& dir) {
-  Picture p = makePicture(1400, 500);
+  Picture p = makePicture(Asset::MenuSheet.width, Asset::MenuSheet.height);
   cairo_t* cr = p.cr;
   for (const Sprite& highlight : MenuHighlights) {
     Rect r = sheetRect(highlight);
@@ -484,11 +484,11 @@ bool writeMenuMap(const std::string& dir) {
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_stroke(cr);
   }
-  return savePicture(p, dir + "/Image/MenuMap.png");
+  return savePicture(p, assetFilePath(dir, Asset::MenuSheet));
 }
 
 bool writeSettings(const std::string& dir) {
-  Picture p = makePicture(1920, 1080, true);
+  Picture p = makePicture(Asset::SettingsPicture.width, Asset::SettingsPicture.height, true);
   cairo_t* cr = p.cr;
   fillNavyBackdrop(cr, 1920, 1080);
   // Watermark gear to the right of the header.
@@ -510,7 +510,7 @@ bool writeSettings(const std::string& dir) {
   cairo_fill(cr);
   drawText(cr, "Changes are saved when you leave this screen.", style(26, 400, palette::TextSoft),
            1240, 1015, 640, 45, Align::Right);
-  return savePicture(p, dir + "/Image/Settings.png");
+  return savePicture(p, assetFilePath(dir, Asset::SettingsPicture));
 }
 
 // Every row's value in one type, centred in its piece.
@@ -520,7 +520,7 @@ void drawSettingValue(cairo_t* cr, const Sprite& value, const char* text) {
 }
 
 bool writeSettingsMap(const std::string& dir) {
-  Picture p = makePicture(1760, 1100);
+  Picture p = makePicture(Asset::SettingsSheet.width, Asset::SettingsSheet.height);
   cairo_t* cr = p.cr;
   drawBanner(cr, SettingsHeader.sourceX, SettingsHeader.sourceY, "Settings");
 
@@ -599,7 +599,7 @@ bool writeSettingsMap(const std::string& dir) {
                 {HintKind::PadSouth, ""},
                 {HintKind::Words, "Save and return"}},
                hp.x + 10, hp.y, hp.w - 20, hp.h, Align::Left);
-  return savePicture(p, dir + "/Image/SettingsMap.png");
+  return savePicture(p, assetFilePath(dir, Asset::SettingsSheet));
 }
 
 // The one-handle master controller's quadrant, emergency at the far end, with the handle at
@@ -676,11 +676,11 @@ bool writeInspection(const std::string& dir) {
   cairo_fill(cr);
   drawText(cr, "Push fully forward", style(28, 700, palette::Accent), 1230, 940, 480, 40,
            Align::Centre);
-  return savePicture(p, dir + "/Image/Inspection.png");
+  return savePicture(p, assetFilePath(dir, Asset::InspectionPicture));
 }
 
 bool writeLeverNotice(const std::string& dir) {
-  Picture p = makePicture(640, 270);
+  Picture p = makePicture(Asset::LeverNotice.width, Asset::LeverNotice.height);
   cairo_t* cr = p.cr;
   drawPanel(cr, 12, 12, 616, 246, 22, palette::NavyLight, palette::Navy, 10);
   roundedRect(cr, 12, 12, 616, 246, 22);
@@ -692,7 +692,7 @@ bool writeLeverNotice(const std::string& dir) {
   drawText(cr, "Menus wait until the master controller stands at N.",
            style(22, 400, palette::TextSoft), 44, 178, 400, 40, Align::Left);
   drawLeverQuadrant(cr, 520, 40, 190, 9, 9, 0.42);
-  return savePicture(p, dir + "/Image/MCInformation.png");
+  return savePicture(p, assetFilePath(dir, Asset::LeverNotice));
 }
 
 // The window's icon and the desktop's icons are one piece of art, laid out on a 64-pixel grid
@@ -716,7 +716,7 @@ bool writeIconAt(int size, const std::string& path) {
 }
 
 bool writeIcon(const std::string& dir) {
-  return writeIconAt(64, dir + "/Image/Icon.png");
+  return writeIconAt(64, assetFilePath(dir, Asset::WindowIcon));
 }
 
 }  // namespace

@@ -64,8 +64,8 @@ constexpr const char* TutorialWords[] = {
 };
 static_assert(std::size(TutorialWords) == std::size(TutorialLines));
 
-bool writeStationBoard(const std::string& dir, int station) {
-  Picture p = makePicture(500, 250, true);
+bool writeStationBoard(const std::string& dir, const AssetFile& file, int station) {
+  Picture p = makePicture(file.width, file.height, true);
   cairo_t* cr = p.cr;
   // A platform name board: white face, the name large, the line band with both neighbours.
   setColour(cr, rgb(60, 66, 78));
@@ -110,7 +110,7 @@ bool writeStationBoard(const std::string& dir, int station) {
   } else {
     drawText(cr, "Terminus", style(26, 400, palette::White), 276, 164, 200, 52, Align::Right);
   }
-  return savePicture(p, dir + "/Image/Station/" + std::to_string(station) + ".png");
+  return savePicture(p, assetFilePath(dir, file));
 }
 
 bool writeTutorialMap(const std::string& dir) {
@@ -136,7 +136,7 @@ bool writeTutorialMap(const std::string& dir) {
     drawText(cr, TutorialWords[i], style(32, 600, palette::White), strip.sourceX + 24,
              strip.sourceY, strip.width - 48, strip.height, Align::Centre);
   }
-  return savePicture(p, dir + "/Image/TutorialMap.png");
+  return savePicture(p, assetFilePath(dir, Asset::TutorialSheet));
 }
 
 void drawLabel(cairo_t* cr, const Sprite& piece, const LabelWords& words) {
@@ -231,7 +231,7 @@ void drawPrompt(cairo_t* cr, const Sprite& piece, const std::vector<HintItem>& i
 }
 
 bool writeResultMap(const std::string& dir) {
-  Picture p = makePicture(1090, 1300);
+  Picture p = makePicture(Asset::ResultSheet.width, Asset::ResultSheet.height);
   cairo_t* cr = p.cr;
   drawBanner(cr, ResultBanner.sourceX, ResultBanner.sourceY, "Result");
   drawArrow(cr);
@@ -246,13 +246,14 @@ bool writeResultMap(const std::string& dir) {
   drawPrompt(
       cr, ResultPrompts[1],
       {{HintKind::Words, "Press"}, {HintKind::PadSouth, ""}, {HintKind::Words, "to continue"}});
-  return savePicture(p, dir + "/Image/ResultMap.png");
+  return savePicture(p, assetFilePath(dir, Asset::ResultSheet));
 }
 
 }  // namespace
 
 bool writeStationAndResultPictures(const std::string& assetsDir) {
-  return writeStationBoard(assetsDir, 1) && writeStationBoard(assetsDir, 2) &&
-         writeStationBoard(assetsDir, 3) && writeTutorialMap(assetsDir) &&
+  return writeStationBoard(assetsDir, Asset::StationBoard1, 1) &&
+         writeStationBoard(assetsDir, Asset::StationBoard2, 2) &&
+         writeStationBoard(assetsDir, Asset::StationBoard3, 3) && writeTutorialMap(assetsDir) &&
          writeResultMap(assetsDir);
 }

@@ -558,12 +558,12 @@ bool writeSkylineTexture(const std::string& path, int look) {
 
 bool writeSkyAndHills(const std::string& assetsDir) {
   std::string texture = assetsDir + "/Model/Texture/";
-  bool ok = writeSkyPicture(assetsDir + "/Image/Background.png") &&
+  bool ok = writeSkyPicture(assetFilePath(assetsDir, Asset::Sky)) &&
             writeHillTexture(texture + "hills.png", 1024, 256, rgb(132, 152, 128),
                              rgb(110, 138, 92), drawNearHillLayer, 0.55, 0.12) &&
             writeHillTexture(texture + "hills_far.png", 1024, 128, rgb(170, 186, 204),
                              rgb(128, 148, 170), drawFarHillLayer, 0.5, 0.2);
   for (int look = 0; look < 3 && ok; ++look)
     ok = writeSkylineTexture(texture + SkylineTextures[look] + ".png", look);
-  return ok && saveModel(backgroundBand(), assetsDir + "/Model/Background.mqo");
+  return ok && saveModel(backgroundBand(), assetFilePath(assetsDir, Asset::Hills));
 }

@@ -457,17 +457,18 @@ void publicAddress(Sound& sound) {
 }
 
 struct Announcement {
-  const char* file;
+  AssetFile file;
   const char* text;
 };
 constexpr Announcement Announcements[] = {
-    {"Kestrin", "Kestrin, Kestrin. The train at platform one is for Dovrel and Vantry."},
-    {"Announcement_0",
+    {Asset::FirstStationSound,
+     "Kestrin, Kestrin. The train at platform one is for Dovrel and Vantry."},
+    {Asset::Announcement0,
      "This train is for Dovrel and Vantry. The doors are closing, please stand clear."},
-    {"Announcement_1", "The next station is Dovrel."},
-    {"Announcement_2", "We will soon be arriving at Dovrel. The doors will open on the left."},
-    {"Announcement_3", "The next station is Vantry, where this train terminates."},
-    {"Announcement_4",
+    {Asset::Announcement1, "The next station is Dovrel."},
+    {Asset::Announcement2, "We will soon be arriving at Dovrel. The doors will open on the left."},
+    {Asset::Announcement3, "The next station is Vantry, where this train terminates."},
+    {Asset::Announcement4,
      "We will soon be arriving at Vantry. Please take all your belongings with you."},
 };
 
@@ -489,17 +490,20 @@ Sound announcement(const Sound& chime, const Sound& speech) {
 }  // namespace
 
 bool writeSounds(const std::string& assetsDir) {
-  std::string dir = assetsDir + "/Sound/";
-  bool ok = writeWav(decide(), dir + "Decide.wav") && writeWav(notch(), dir + "Notch.wav") &&
-            writeWav(tick(), dir + "Result1.wav") && writeWav(fanfare(), dir + "Result2.wav") &&
-            writeWav(door(), dir + "Door.wav") && writeWav(flange(), dir + "Flange.wav") &&
-            writeWav(brakeRelease(), dir + "BrakeDecompress.wav") &&
-            writeWav(brakeSqueal(), dir + "BrakeStop.wav") &&
-            writeWav(inverter(), dir + "Inverter.wav") && writeWav(buzzer(), dir + "Buzzer.wav") &&
-            writeWav(rolling(), dir + "Rolling.wav") &&
-            writeWav(emergencyBrake(), dir + "EmergencyBrake.wav") &&
-            writeWav(cabAmbience(), dir + "CabAmbience.wav") &&
-            writeMp3(theme(), dir + "Theme.mp3");
+  bool ok = writeWav(decide(), assetFilePath(assetsDir, Asset::DecideSound)) &&
+            writeWav(notch(), assetFilePath(assetsDir, Asset::NotchSound)) &&
+            writeWav(tick(), assetFilePath(assetsDir, Asset::CursorSound)) &&
+            writeWav(fanfare(), assetFilePath(assetsDir, Asset::TotalSound)) &&
+            writeWav(door(), assetFilePath(assetsDir, Asset::DoorSound)) &&
+            writeWav(flange(), assetFilePath(assetsDir, Asset::FlangeSound)) &&
+            writeWav(brakeRelease(), assetFilePath(assetsDir, Asset::BrakeDecompressSound)) &&
+            writeWav(brakeSqueal(), assetFilePath(assetsDir, Asset::BrakeStopSound)) &&
+            writeWav(inverter(), assetFilePath(assetsDir, Asset::InverterSound)) &&
+            writeWav(buzzer(), assetFilePath(assetsDir, Asset::BuzzerSound)) &&
+            writeWav(rolling(), assetFilePath(assetsDir, Asset::RollingSound)) &&
+            writeWav(emergencyBrake(), assetFilePath(assetsDir, Asset::EmergencyBrakeSound)) &&
+            writeWav(cabAmbience(), assetFilePath(assetsDir, Asset::CabAmbienceSound)) &&
+            writeMp3(theme(), assetFilePath(assetsDir, Asset::Theme));
   if (!ok) return false;
   Sound chime = announcementChime();
   publicAddress(chime);
@@ -512,7 +516,8 @@ bool writeSounds(const std::string& assetsDir) {
     Sound& speech = (*speeches)[i];
     publicAddress(speech);
     master(speech, Loudness.speech);
-    if (!writeWav(announcement(chime, speech), dir + Announcements[i].file + ".wav")) return false;
+    if (!writeWav(announcement(chime, speech), assetFilePath(assetsDir, Announcements[i].file)))
+      return false;
   }
   return true;
 }

@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "app/game.h"
-#include "app/version.h"
 #include "app/window_modes.h"
 #include "platform/forwarding_kit.h"
 #include "platform/sdl/sdl_kit_factory.h"
 #include "replay/replay_kit.h"
 #include "sdl/window_pixels.h"
 #include "state/game_state.h"
+#include "state/version.h"
 
 namespace {
 

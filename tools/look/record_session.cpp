@@ -12,13 +12,13 @@
 #include <string>
 
 #include "app/game.h"
-#include "app/version.h"
 #include "drive/stop_scoring.h"
 #include "platform/asset_path.h"
 #include "platform/headless/headless_kit.h"
 #include "replay/journal_kit.h"
 #include "sim/autopilot.h"
 #include "state/game_state.h"
+#include "state/version.h"
 
 namespace {
 

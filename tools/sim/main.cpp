@@ -1,9 +1,9 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "app/version.h"
 #include "platform/asset_path.h"
 #include "sim/sim_run.h"
+#include "state/version.h"
 
 namespace {
 
@@ -54,8 +54,15 @@ int main(int argc, char** argv) {
     }
   }
 
-  const SimResult result =
-      runSimulation(*options, script, trace, programPlaceFor(executableFolder()).assetsParent);
+  std::FILE* kitLog = nullptr;
+  if (!options->kitLogPath.empty() && !(kitLog = std::fopen(options->kitLogPath.c_str(), "w"))) {
+    std::fprintf(stderr, "velmarod-sim: %s: cannot write the kit log\n",
+                 options->kitLogPath.c_str());
+    return UsageStatus;
+  }
+
+  const SimResult result = runSimulation(*options, script, trace,
+                                         programPlaceFor(executableFolder()).assetsParent, kitLog);
 
   // The trace may be on standard output; the scores then go to standard error.
   std::FILE* scoreOutput = trace == stdout ? stderr : stdout;
@@ -67,6 +74,11 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "velmarod-sim: %s: cannot write the trace\n", tracePath.c_str());
       return UsageStatus;
     }
+  }
+  if (kitLog && std::fclose(kitLog) != 0) {
+    std::fprintf(stderr, "velmarod-sim: %s: cannot write the kit log\n",
+                 options->kitLogPath.c_str());
+    return UsageStatus;
   }
   return processStatus(result.gameStatus);
 }

@@ -8,6 +8,7 @@
 #include "app/game.h"
 #include "drive/stop_scoring.h"
 #include "replay/replay_kit.h"
+#include "sim/kit_log.h"
 #include "sim/sim_trace.h"
 
 std::optional<SimOptions> parseSimOptions(int argc, const char* const* argv) {
@@ -31,6 +32,8 @@ std::optional<SimOptions> parseSimOptions(int argc, const char* const* argv) {
       options.tracePath = value;
     } else if (option == "--savedata") {
       options.saveDataPath = value;
+    } else if (option == "--kit-log") {
+      options.kitLogPath = value;
     } else if (option == "--turns") {
       int turns = 0;
       const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), turns);
@@ -53,7 +56,7 @@ int processStatus(int gameStatus) {
 }
 
 SimResult runSimulation(const SimOptions& options, const ParsedScript& script, std::FILE* traceFile,
-                        const std::string& assetsParent) {
+                        const std::string& assetsParent, std::FILE* kitLog) {
   HeadlessKit kit(assetsParent);
   kit.padCountValue = options.pad ? 1 : 0;
   // Held on the heap like the game's own: the record is large.
@@ -66,7 +69,9 @@ SimResult runSimulation(const SimOptions& options, const ParsedScript& script, s
   }
   // The script's input, held for good once its lines are over, as the script says.
   ReplayKit scripted(kit, script, false);
-  Kit& played = options.autopilot ? static_cast<Kit&>(kit) : scripted;
+  Kit& input = options.autopilot ? static_cast<Kit&>(kit) : scripted;
+  KitLog logged(input, kitLog);
+  Kit& played = kitLog ? static_cast<Kit&>(logged) : input;
 
   SimResult result;
   Trace trace;

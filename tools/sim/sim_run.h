@@ -14,14 +14,15 @@
 
 constexpr const char* SimUsage =
     "usage: velmarod-sim [--script FILE | --autopilot] [--turns N] [--trace FILE] [--pad]\n"
-    "                    [--savedata FILE]\n"
+    "                    [--savedata FILE] [--kit-log FILE]\n"
     "  --script FILE    input by loop turn, turn 1 being the first, or a game's journal\n"
     "  --autopilot      drive a normal run from the title to the splash and print its scores\n"
     "  --turns N        stop after N turns, with status 0\n"
     "  --trace FILE     one JSON line per turn; - is standard output\n"
     "  --pad            a pad is connected at start-up\n"
     "  --savedata FILE  the settings file instead of ./savedata; with a journal, set to the\n"
-    "                   journal's settings first (without it a journal touches no file)\n";
+    "                   journal's settings first (without it a journal touches no file)\n"
+    "  --kit-log FILE   every call the game makes of the kit, one line each\n";
 
 // A run without --turns still ends after this many turns, with the game's status.
 constexpr int MaxSimTurns = 2'000'000;
@@ -30,6 +31,7 @@ struct SimOptions {
   std::string scriptPath;    // empty: no input at all
   std::string tracePath;     // empty: no trace
   std::string saveDataPath;  // empty: ./savedata, or for a journal no file at all
+  std::string kitLogPath;    // empty: no log of the kit's calls
   int turns = -1;            // -1: until the game's loop ends
   bool pad = false;
   bool autopilot = false;
@@ -48,8 +50,8 @@ struct SimResult {
   std::vector<std::string> scoreLines;  // the game's scored stops, as the game prints them
 };
 
-// Runs the game with Assets looked up under assetsParent; trace may be null. A journal's header
-// gives the settings and the pad; with options.saveDataPath set the file must already hold the
-// journal's settings.
+// Runs the game with Assets looked up under assetsParent; trace and kitLog may be null. A journal's
+// header gives the settings and the pad; with options.saveDataPath set the file must already hold
+// the journal's settings.
 SimResult runSimulation(const SimOptions& options, const ParsedScript& script, std::FILE* trace,
-                        const std::string& assetsParent);
+                        const std::string& assetsParent, std::FILE* kitLog = nullptr);

@@ -24,7 +24,7 @@ std::string_view bareName(std::string_view path) {
 
 std::string_view soundName(const Trace& trace, SoundHandle sound, const HeadlessKit& kit) {
   if (const HeadlessSound* live = kit.sound(sound)) return bareName(live->path);
-  for (int slot = 0; slot < SceneSoundSlots; ++slot)
+  for (int slot = 0; slot < SceneSoundCount; ++slot)
     if (trace.sceneSounds.handles[slot] == sound) return bareName(trace.sceneSounds.names[slot]);
   return {};
 }
@@ -53,8 +53,9 @@ const char* sceneName(SceneId scene) {
 void noteTurnStart(Trace& trace, const GameState& game, const HeadlessKit& kit) {
   if (!trace.file) return;
   SceneSoundNames& known = trace.sceneSounds;
-  for (int slot = 0; slot < SceneSoundSlots; ++slot) {
-    const SoundHandle sound = game.resources.sceneSounds[slot];
+  const std::array<SoundHandle, SceneSoundCount> sounds = sceneSounds(game.resources);
+  for (int slot = 0; slot < SceneSoundCount; ++slot) {
+    const SoundHandle sound = sounds[slot];
     if (known.handles[slot] == sound) continue;
     const HeadlessSound* loaded = kit.sound(sound);
     known.handles[slot] = sound;

@@ -14,8 +14,8 @@
 // The scene's sounds by handle as a turn began: a confirm sound is played and released in the
 // same turn, so the kit no longer knows its name when the turn's line is written.
 struct SceneSoundNames {
-  SoundHandle handles[SceneSoundSlots];
-  std::string names[SceneSoundSlots];
+  SoundHandle handles[SceneSoundCount];
+  std::string names[SceneSoundCount];
 };
 
 struct Trace {
