@@ -41,22 +41,21 @@ float brightness() {
 )";
 // Textured faces: the picture times the corner's brightness and the material's opacity, no
 // brighter than full colour.
+// The texture coordinates, the brightness times the opacity and the opacity travel in one vector:
+// a software rasteriser pays for every value it carries to a pixel.
 constexpr const char* TexturedVertexShader = R"(
-out vec2 surface;
-out vec4 tint;
+out vec4 surface;
 void main() {
   gl_Position = transform * vec4(position, 1.0);
-  surface = uv;
-  tint = vec4(vec3(brightness()), 1.0) * colour.a;
+  surface = vec4(uv, brightness() * colour.a, colour.a);
 }
 )";
 constexpr const char* TexturedFragmentShader = R"(#version 330 core
-in vec2 surface;
-in vec4 tint;
+in vec4 surface;
 uniform sampler2D picture;
 out vec4 result;
 void main() {
-  vec4 lit = texture(picture, surface) * tint;
+  vec4 lit = texture(picture, surface.xy) * surface.zzzw;
   result = vec4(min(lit.rgb, vec3(lit.a)), lit.a);
 }
 )";
