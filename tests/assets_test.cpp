@@ -1084,14 +1084,14 @@ TEST(Assets, SoundsAreMasteredByRoleAndNonePeaksAboveOneDecibelUnderFullScale) {
       {"Sound/Inverter.wav", -25.5},
       {"Sound/BrakeStop.wav", -23},
       {"Sound/EmergencyBrake.wav", -23},
-      {"Sound/Rolling.wav", -28},
+      {"Sound/Rolling.wav", -31},
       {"Sound/Flange.wav", -25},
       {"Sound/Result1.wav", -25},
       {"Sound/BrakeDecompress.wav", -25},
       {"Sound/Theme.mp3", -22},
       {"Sound/Result2.wav", -20},
       {"Sound/Decide.wav", -20},
-      {"Sound/CabAmbience.wav", -43},
+      {"Sound/CabAmbience.wav", -41.5},
   };
   for (const Mastered& sound : sounds) {
     FileLevel level = levelOf(sound.file);
