@@ -1009,14 +1009,14 @@ TEST(Assets, SoundsAreMasteredByRoleAndNonePeaksAboveOneDecibelUnderFullScale) {
       {"Sound/Inverter.wav", -25.5},
       {"Sound/BrakeStop.wav", -23},
       {"Sound/EmergencyBrake.wav", -23},
-      {"Sound/Rolling.wav", -28},
+      {"Sound/Rolling.wav", -31},
       {"Sound/Flange.wav", -25},
       {"Sound/Result1.wav", -25},
       {"Sound/BrakeDecompress.wav", -25},
       {"Sound/Theme.mp3", -22},
       {"Sound/Result2.wav", -20},
       {"Sound/Decide.wav", -20},
-      {"Sound/CabAmbience.wav", -43},
+      {"Sound/CabAmbience.wav", -41.5},
   };
   for (const Mastered& sound : sounds) {
     FileLevel level = levelOf(sound.file);
@@ -1055,20 +1055,32 @@ TEST(Assets, AnnouncementsAreBandLimitedEvenlyLevelledAndAboveTheInverter) {
     double level = activeDecibels(*sound);
     EXPECT_GT(level - inverterLevel, 5) << file;
   }
-  // Even as the ear hears them: in loudness, which weighs the voice's bands as a listener does.
+  // Even as the ear hears them: in loudness, which weighs the voice's bands as a listener does,
+  // every one at the speech's level, which its sharpest peaks must not hold it under.
   std::vector<double> loudness;
-  for (const char* file : AnnouncementFiles) loudness.push_back(levelOf(file).loudness);
+  for (const char* file : AnnouncementFiles) {
+    const FileLevel level = levelOf(file);
+    EXPECT_NEAR(level.loudness, -17, 0.2) << file;
+    EXPECT_LE(level.truePeak, -1.0 + 0.05) << file;
+    loudness.push_back(level.loudness);
+  }
   auto [quietest, loudest] = std::minmax_element(loudness.begin(), loudness.end());
   EXPECT_LT(*loudest - *quietest, 1.0);
 }
 
 // Each announcement stands 6 to 10 LU over the whine that runs under it at full volume, and the
-// cab's ambience 20 to 25 LU under the announcements.
+// cab's ambience 20 to 25 LU under the announcements. In a run the rolling noise and the clicks
+// play under them too: over the whine and the rolling noise together at full volume each keeps
+// 6.5 LU, which leaves the clicks room.
 TEST(Assets, AnnouncementsStandOverTheWhineAndTheAmbienceUnderThem) {
   const double whine = levelOf("Sound/Inverter.wav").loudness;
   const double ambience = levelOf("Sound/CabAmbience.wav").loudness;
+  const double rolling = levelOf("Sound/Rolling.wav").loudness;
+  // Two unrelated noises add by their power.
+  const double bed = 10 * std::log10(std::pow(10, whine / 10) + std::pow(10, rolling / 10));
   for (const char* file : AnnouncementFiles) {
     const double announcement = levelOf(file).loudness;
+    EXPECT_GE(announcement - bed, 6.5) << file;
     EXPECT_GE(announcement - whine, 6) << file;
     EXPECT_LE(announcement - whine, 10) << file;
     EXPECT_GE(announcement - ambience, 20) << file;

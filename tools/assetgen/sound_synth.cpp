@@ -279,6 +279,48 @@ void master(Sound& sound, double loudness) {
 
 namespace {
 
+// The limiter's gain is the lowest a peak needs within this many seconds either side, averaged over
+// the same span: never more than any sample in reach allows, and without steps.
+constexpr double LimiterReach = 0.005;
+// Sample peaks are held this far under the ceiling, which leaves room for the peaks between them.
+constexpr double LimiterMargin = 0.3;  // dB
+
+void limitPeaks(Sound& sound, double ceilingDb) {
+  std::vector<float>& x = sound.samples;
+  const float limit = static_cast<float>(decibels(ceilingDb));
+  const size_t reach = static_cast<size_t>(LimiterReach * sound.rate) * sound.channels;
+  const size_t n = x.size();
+  std::vector<float> needed(n), lowest(n);
+  for (size_t i = 0; i < n; ++i)
+    needed[i] = std::fabs(x[i]) > limit ? limit / std::fabs(x[i]) : 1.0f;
+  for (size_t i = 0; i < n; ++i) {
+    const size_t from = i > reach ? i - reach : 0, to = std::min(n, i + reach + 1);
+    lowest[i] = *std::min_element(needed.begin() + from, needed.begin() + to);
+  }
+  for (size_t i = 0; i < n; ++i) {
+    const size_t from = i > reach ? i - reach : 0, to = std::min(n, i + reach + 1);
+    double sum = 0;
+    for (size_t j = from; j < to; ++j) sum += lowest[j];
+    x[i] *= static_cast<float>(sum / static_cast<double>(to - from));
+  }
+}
+
+}  // namespace
+
+void masterLimited(Sound& sound, double loudness) {
+  // Twice, as the limiting takes back a little of the loudness the gain gave.
+  for (int pass = 0; pass < 2; ++pass) {
+    const SoundLevel level = measureLevel(sound);
+    if (!std::isfinite(level.loudness)) return;
+    const float gain = static_cast<float>(decibels(loudness - level.loudness));
+    for (float& v : sound.samples) v *= gain;
+    limitPeaks(sound, CeilingTruePeak - LimiterMargin);
+  }
+  master(sound, loudness);
+}
+
+namespace {
+
 SNDFILE* openForWriting(const std::string& path, SF_INFO* info) {
   std::error_code error;
   std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);

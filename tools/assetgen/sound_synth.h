@@ -63,6 +63,10 @@ constexpr double CeilingTruePeak = -1.0;  // dBTP
 // Scales the sound to the integrated loudness given (LUFS), or less where its true peak would
 // pass the ceiling.
 void master(Sound& sound, double loudness);
+// As master, but the few peaks that would pass the ceiling are held under it by a smooth gain a
+// few milliseconds long, so that speech reaches its loudness where its plosives alone would stop
+// it.
+void masterLimited(Sound& sound, double loudness);
 
 bool writeWav(const Sound& sound, const std::string& path);
 bool writeMp3(const Sound& sound, const std::string& path);

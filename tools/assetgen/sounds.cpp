@@ -23,18 +23,19 @@ constexpr int Rate = 44100;
 constexpr int InverterRate = 37000;
 
 // Integrated loudness of each role's sounds in LUFS, as a mono file measures (the game plays it on
-// both channels, 3 LU louder): the announcements 7 LU over the whine that runs under them, the cab
-// ambience 24.5 LU under the announcements, and at volume step 5 a whole run near -18 LUFS.
+// both channels, 3 LU louder): the announcements 8.5 LU over the whine, so that they stand 6 LU
+// over the whine, the rolling noise and the clicks together under them in a run; the cab ambience
+// 24.5 LU under the announcements, and at volume step 5 a whole run near -18 LUFS.
 struct RoleLoudness {
-  double speech = -18.5;
+  double speech = -17;
   double chime = -21;    // the announcements' chime, the doors' chime and the buzzer
   double whine = -25.5;  // the inverter
   double loop = -23;     // the squeal and the emergency brake
-  double rolling = -28;  // at full volume, at the line's top speed
+  double rolling = -31;  // at full volume, at the line's top speed
   double click = -25;    // notch, rail joint, score row, the brake's air release
   double theme = -22;    // stereo
   double fanfare = -20;  // the result's total and the menu's choice
-  double ambience = -43;
+  double ambience = -41.5;
 };
 constexpr RoleLoudness Loudness;
 // The public address's band, as a horn loudspeaker passes it.
@@ -483,7 +484,7 @@ Sound announcement(const Sound& chime, const Sound& speech) {
     s.samples[static_cast<size_t>(offset + i)] += speech.samples[static_cast<size_t>(i)];
   fadeEdges(s, 0.002, 0.1);
   // Mastered whole, so that a short text after the long chime is as loud as a long one.
-  master(s, Loudness.speech);
+  masterLimited(s, Loudness.speech);
   return s;
 }
 
@@ -515,7 +516,7 @@ bool writeSounds(const std::string& assetsDir) {
   for (size_t i = 0; i < texts.size(); ++i) {
     Sound& speech = (*speeches)[i];
     publicAddress(speech);
-    master(speech, Loudness.speech);
+    masterLimited(speech, Loudness.speech);
     if (!writeWav(announcement(chime, speech), assetFilePath(assetsDir, Announcements[i].file)))
       return false;
   }
