@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "app/game.h"
-#include "app/version.h"
 #include "platform/forwarding_kit.h"
 #include "platform/headless/headless_kit.h"
 #include "replay/input_script.h"
@@ -21,6 +20,7 @@
 #include "sim_test_support.h"
 #include "state/driving_slots.h"
 #include "state/game_state.h"
+#include "state/version.h"
 #include "test_support.h"
 
 namespace {
