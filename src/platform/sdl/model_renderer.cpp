@@ -15,6 +15,7 @@
 #include "platform/material_light.h"
 #include "platform/model_file.h"
 #include "platform/sdl/gl_program.h"
+#include "platform/sdl/mipmap_levels.h"
 
 namespace {
 
@@ -77,6 +78,8 @@ void main() {
 )";
 
 constexpr float VerticalFieldOfView = 1.0471976f;  // 60 degrees
+// Metres from the camera beyond which a model's opaque textures are sampled without filtering.
+constexpr float FarSamplingDistance = 200.0f;
 
 uint8_t toByte(float unit) {
   return static_cast<uint8_t>(std::lround(unit * 255));
@@ -128,6 +131,12 @@ struct ModelRenderer::DrawVertex {
 bool ModelRenderer::initialise() {
   queue_.reserve(1024);
   groupOrder_.reserve(64);
+  groupDistance_.reserve(64);
+  glGenSamplers(1, &farSampler_);
+  glSamplerParameteri(farSampler_, GL_TEXTURE_MIN_FILTER, GL_NEAREST_MIPMAP_NEAREST);
+  glSamplerParameteri(farSampler_, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glSamplerParameteri(farSampler_, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glSamplerParameteri(farSampler_, GL_TEXTURE_WRAP_T, GL_REPEAT);
   for (int textured = 0; textured < 2; ++textured) {
     std::string error;
     FaceProgram& made = programs_[textured];
@@ -150,6 +159,9 @@ bool ModelRenderer::initialise() {
 void ModelRenderer::destroy() {
   queue_.clear();
   groupOrder_.clear();
+  groupDistance_.clear();
+  if (farSampler_ != 0) glDeleteSamplers(1, &farSampler_);
+  farSampler_ = 0;
   for (LoadedMesh& mesh : meshes_) {
     if (mesh.vertexBuffer != 0) glDeleteBuffers(1, &mesh.vertexBuffer);
     if (mesh.vertexArray != 0) glDeleteVertexArrays(1, &mesh.vertexArray);
@@ -207,14 +219,24 @@ unsigned ModelRenderer::useTexture(const std::string& filePath, bool* hasTranspa
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pixels->w, pixels->h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                pixels->pixels);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  // The smaller levels are made here rather than by glGenerateMipmap: the software driver makes
+  // them by drawing, and compiling its drawing program for the first texture alone held the
+  // game's first frame back by some 60 ms.
+  MipmapLevel level =
+      halveLevel(static_cast<const uint8_t*>(pixels->pixels), pixels->w, pixels->h, pixels->pitch);
   SDL_FreeSurface(pixels);
+  for (int number = 1;; ++number) {
+    glTexImage2D(GL_TEXTURE_2D, number, GL_RGBA8, level.width, level.height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, level.pixels.data());
+    if (level.width == 1 && level.height == 1) break;
+    level = halveLevel(level.pixels.data(), level.width, level.height, level.width * 4);
+  }
   // One mipmap level per pixel, not a blend of two: on a software renderer that saves several
   // milliseconds of a driving frame and the difference is hard to see.
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-  glGenerateMipmap(GL_TEXTURE_2D);
   texture.users = 1;
   textures_[filePath] = texture;
   *hasTransparency = texture.hasTransparency;
@@ -314,6 +336,8 @@ void ModelRenderer::encloseVertices(const std::vector<DrawVertex>& vertices, Loa
       highest[i] = std::max(highest[i], vertex.position[i]);
     }
   for (int i = 0; i < 3; ++i) mesh.boundsCentre[i] = (lowest[i] + highest[i]) / 2;
+  std::copy_n(lowest, 3, mesh.boundsLowest);
+  std::copy_n(highest, 3, mesh.boundsHighest);
   float farthest = 0;
   for (const DrawVertex& vertex : vertices) {
     float squared = 0;
@@ -504,15 +528,34 @@ void ModelRenderer::updateViewProjection(int targetWidth, int targetHeight) {
   }
 }
 
-bool ModelRenderer::outsideView(const LoadedMesh& mesh, const Model& model) const {
+void ModelRenderer::boundsCentreInWorld(const LoadedMesh& mesh, const Model& model,
+                                        float centre[3]) {
   const float* r = model.rotation;
   const float* c = mesh.boundsCentre;
-  float centre[3];
   for (int i = 0; i < 3; ++i)
     centre[i] = r[i * 3] * c[0] + r[i * 3 + 1] * c[1] + r[i * 3 + 2] * c[2] + model.position[i];
+}
+
+// The box, not the sphere: the hills are wide and flat, and their sphere reaches far nearer the
+// track than they do.
+float ModelRenderer::distanceToBounds(const LoadedMesh& mesh, const Model& model) const {
+  const float* r = model.rotation;
+  float fromModel[3];
+  for (int i = 0; i < 3; ++i) fromModel[i] = cameraPosition_[i] - model.position[i];
+  float squared = 0;
+  for (int i = 0; i < 3; ++i) {
+    // The camera in the model's own space: the rotation's columns are its axes.
+    const float along = r[i] * fromModel[0] + r[3 + i] * fromModel[1] + r[6 + i] * fromModel[2];
+    const float outside =
+        std::max({mesh.boundsLowest[i] - along, 0.0f, along - mesh.boundsHighest[i]});
+    squared += outside * outside;
+  }
+  return std::sqrt(squared);
+}
+
+bool ModelRenderer::outsideView(const float centre[3], float radius) const {
   for (const float* plane : viewPlanes_)
-    if (plane[0] * centre[0] + plane[1] * centre[1] + plane[2] * centre[2] + plane[3] <
-        -mesh.boundsRadius)
+    if (plane[0] * centre[0] + plane[1] * centre[1] + plane[2] * centre[2] + plane[3] < -radius)
       return true;
   return false;
 }
@@ -526,7 +569,9 @@ int ModelRenderer::place(ModelHandle handle, int targetWidth, int targetHeight, 
   if (mesh.batches.empty()) return 0;
   if (viewChanged_ || targetWidth != viewWidth_ || targetHeight != viewHeight_)
     updateViewProjection(targetWidth, targetHeight);
-  if (outsideView(mesh, *model)) return 0;
+  float centre[3];
+  boundsCentreInWorld(mesh, *model, centre);
+  if (outsideView(centre, mesh.boundsRadius)) return 0;
 
   *visible = true;
   placed->mesh = model->mesh;
@@ -538,15 +583,23 @@ int ModelRenderer::place(ModelHandle handle, int targetWidth, int targetHeight, 
   for (int i = 0; i < 3; ++i)
     placed->sunInModel[i] =
         r[i] * Sun.direction[0] + r[3 + i] * Sun.direction[1] + r[6 + i] * Sun.direction[2];
+  placed->distance = distanceToBounds(mesh, *model);
   return 0;
 }
 
 void ModelRenderer::queue(const PlacedModel& placed) {
   queue_.push_back(placed);
-  for (const Batch& batch : meshes_[placed.mesh].batches)
-    if (!batch.group.blended &&
-        std::find(groupOrder_.begin(), groupOrder_.end(), batch.group) == groupOrder_.end())
+  for (const Batch& batch : meshes_[placed.mesh].batches) {
+    if (batch.group.blended) continue;
+    const auto known = std::find(groupOrder_.begin(), groupOrder_.end(), batch.group);
+    if (known == groupOrder_.end()) {
       groupOrder_.push_back(batch.group);
+      groupDistance_.push_back(placed.distance);
+    } else {
+      float& distance = groupDistance_[known - groupOrder_.begin()];
+      distance = std::min(distance, placed.distance);
+    }
+  }
 }
 
 // A software rasteriser copies its whole fragment state, textures and all, whenever the texture
@@ -567,8 +620,15 @@ void ModelRenderer::drawQueued() {
   glCullFace(GL_BACK);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
-  for (const DrawGroup& group : groupOrder_) {
+  for (size_t g = 0; g < groupOrder_.size(); ++g) {
+    const DrawGroup& group = groupOrder_[g];
     const FaceProgram& program = useGroup(group);
+    // Filtering a texel costs the software rasteriser four reads where the nearest costs one, and
+    // the hills fill a broad band of every driving frame: filtered, they cost the models' pass a
+    // tenth more at 1920 × 1080. An opaque texture that nothing near uses this frame takes the
+    // nearest texel of the nearest level; from so far, a building's texel is under a pixel wide
+    // and the hills' a few.
+    glBindSampler(0, groupDistance_[g] >= FarSamplingDistance ? farSampler_ : 0);
     for (const PlacedModel& queued : queue_) {
       const LoadedMesh& mesh = meshes_[queued.mesh];
       bool placed = false;
@@ -582,6 +642,8 @@ void ModelRenderer::drawQueued() {
       }
     }
   }
+  // Faces that blend keep the filtered texels: a wire's soft edge is its texture's.
+  glBindSampler(0, 0);
   glEnable(GL_BLEND);
   glBlendEquation(GL_FUNC_ADD);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -600,6 +662,7 @@ void ModelRenderer::drawQueued() {
   glFrontFace(GL_CCW);
   queue_.clear();
   groupOrder_.clear();
+  groupDistance_.clear();
 }
 
 const ModelRenderer::FaceProgram& ModelRenderer::useGroup(const DrawGroup& group) {

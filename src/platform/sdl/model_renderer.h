@@ -48,6 +48,7 @@ class ModelRenderer {
     int mesh = -1;
     float transform[16];
     float sunInModel[3];
+    float distance = 0;  // from the camera to the nearest point of the model's bounds
   };
   // Where a model lands as placed and seen now, in a target of that size; -1 for no model, and
   // false in *visible when nothing of it can be seen.
@@ -97,6 +98,8 @@ class ModelRenderer {
     // outside the view draws nothing and is not sent to the rasteriser at all.
     float boundsCentre[3] = {0, 0, 0};
     float boundsRadius = 0;
+    float boundsLowest[3] = {0, 0, 0};  // the box round the vertices, in the model's space
+    float boundsHighest[3] = {0, 0, 0};
   };
   // A model: one mesh placed and turned.
   struct Model {
@@ -127,7 +130,9 @@ class ModelRenderer {
   void releaseMesh(int mesh);
   ModelHandle addModel(int mesh);
   void updateViewProjection(int targetWidth, int targetHeight);
-  bool outsideView(const LoadedMesh& mesh, const Model& model) const;
+  static void boundsCentreInWorld(const LoadedMesh& mesh, const Model& model, float centre[3]);
+  float distanceToBounds(const LoadedMesh& mesh, const Model& model) const;
+  bool outsideView(const float centre[3], float radius) const;
   const FaceProgram& useGroup(const DrawGroup& group);
   static void placeQueued(const FaceProgram& program, const PlacedModel& queued,
                           const LoadedMesh& mesh);
@@ -141,6 +146,8 @@ class ModelRenderer {
   // Kept between frames, so that queueing a frame allocates nothing once the first has grown them.
   std::vector<PlacedModel> queue_;
   std::vector<DrawGroup> groupOrder_;  // the opaque groups queued, in the order first needed
+  std::vector<float> groupDistance_;   // of each: the distance to the nearest model that uses it
+  unsigned farSampler_ = 0;            // the nearest texel of the nearest level
 
   float cameraPosition_[3] = {0, 0, 0};
   float cameraAxes_[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};  // rows: right, up, forward

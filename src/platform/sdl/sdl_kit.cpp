@@ -432,6 +432,7 @@ void SdlKit::perform(const DrawCommand& command) {
       placed.mesh = read.integer();
       for (float& value : placed.transform) value = read.real();
       for (float& value : placed.sunInModel) value = read.real();
+      placed.distance = read.real();
       drawModelNow(placed);
       break;
     }

@@ -39,6 +39,7 @@ int SdlKit::drawModel(ModelHandle model) {
   command.put(placed.mesh);
   for (float value : placed.transform) command.put(value);
   for (float value : placed.sunInModel) command.put(value);
+  command.put(placed.distance);
   keep(command);
   return 0;
 }
