@@ -6,8 +6,9 @@
 #include <cmath>
 #include <complex>
 #include <cstddef>
-#include <utility>
 #include <vector>
+
+#include "loudness/fourier_transform.h"
 
 struct PowerSpectrum {
   double binWidth = 0;        // Hz: bin k holds the power about k × binWidth
@@ -32,29 +33,6 @@ struct PowerSpectrum {
     return static_cast<double>(best) * binWidth;
   }
 };
-
-// In place, radix 2; the size must be a power of two.
-inline void fourierTransform(std::vector<std::complex<double>>& values) {
-  const size_t n = values.size();
-  for (size_t i = 1, j = 0; i < n; ++i) {
-    size_t bit = n >> 1;
-    for (; j & bit; bit >>= 1) j ^= bit;
-    j ^= bit;
-    if (i < j) std::swap(values[i], values[j]);
-  }
-  for (size_t length = 2; length <= n; length <<= 1) {
-    const std::complex<double> turn = std::polar(1.0, -2 * M_PI / static_cast<double>(length));
-    for (size_t start = 0; start < n; start += length) {
-      std::complex<double> w = 1;
-      for (size_t k = 0; k < length / 2; ++k, w *= turn) {
-        const std::complex<double> even = values[start + k];
-        const std::complex<double> odd = values[start + k + length / 2] * w;
-        values[start + k] = even + odd;
-        values[start + k + length / 2] = even - odd;
-      }
-    }
-  }
-}
 
 // Whole blocks of blockSize samples (a power of two), one starting every hop samples, each under
 // a Hann window; their powers are summed bin by bin.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
 #include <vector>
 
 namespace {
@@ -30,6 +31,19 @@ TEST(Spectrum, APureToneHoldsAllThePowerAtItsFrequency) {
     EXPECT_NEAR(spectrum.strongest(100, c.rate / 2), c.frequency, bin);
     EXPECT_GT(spectrum.share(c.frequency - 3 * bin, c.frequency + 3 * bin), 0.99);
     EXPECT_LT(spectrum.share(0, c.frequency / 2), 1e-4);
+  }
+}
+
+// The loudness meter finds its chimes by correlation, through the inverse transform.
+TEST(Spectrum, TheInverseTransformGivesBackTheSamplesTimesTheSize) {
+  const std::vector<std::complex<double>> samples = {1, -2, 3.5, 0, 0.25, -1, 2, 7};
+  std::vector<std::complex<double>> values = samples;
+  fourierTransform(values);
+  EXPECT_NEAR(values[0].real(), 10.75, 1e-12);  // the sum
+  fourierTransform(values, TransformDirection::Inverse);
+  for (size_t i = 0; i < samples.size(); ++i) {
+    EXPECT_NEAR(values[i].real(), 8 * samples[i].real(), 1e-12) << i;
+    EXPECT_NEAR(values[i].imag(), 0, 1e-12) << i;
   }
 }
 

@@ -73,15 +73,12 @@ grep -q "<release version=\"$version\"" "$share/metainfo/$id.metainfo.xml" ||
   fail "the metadata does not list release $version"
 
 # lintian, where it is installed (the test kit has it), reads the package as Debian's archive
-# would: no error, no warning, and, but for the sanitised build, no hint that a binary lacks
-# Debian's default hardening.
+# would: no error, no warning, and no hint that a binary lacks Debian's default hardening.
 if command -v lintian >/dev/null; then
   status=0
   lintian -I --fail-on none "$package" >lintian.log 2>&1 || status=$?
   [[ "$status" == 0 ]] || fail "lintian could not read the package: $(cat lintian.log)"
-  faults="^[EW]: "
-  [[ "${VELMAROD_HARDENED:-1}" == 0 ]] || faults+="|hardening-"
-  if grep -E "$faults" lintian.log; then fail "lintian found faults in the package"; fi
+  if grep -E "^[EW]: |hardening-" lintian.log; then fail "lintian found faults in the package"; fi
 fi
 
 # The unpacked sim finds the installed assets as the game does: a drive to course 1's scored stop,

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "fourier_transform.h"
+
 namespace {
 
 constexpr int Channels = 2;
@@ -72,32 +74,6 @@ std::vector<float> readMono(const std::string& path, int* rate) {
   return mono;
 }
 
-// In place, radix 2; the size must be a power of two.
-void fourierTransform(std::vector<std::complex<double>>& values, bool inverse) {
-  const size_t n = values.size();
-  for (size_t i = 1, j = 0; i < n; ++i) {
-    size_t bit = n >> 1;
-    for (; j & bit; bit >>= 1) j ^= bit;
-    j ^= bit;
-    if (i < j) std::swap(values[i], values[j]);
-  }
-  const double sign = inverse ? 1 : -1;
-  for (size_t length = 2; length <= n; length <<= 1) {
-    const std::complex<double> turn =
-        std::polar(1.0, sign * 2 * M_PI / static_cast<double>(length));
-    for (size_t start = 0; start < n; start += length) {
-      std::complex<double> w = 1;
-      for (size_t k = 0; k < length / 2; ++k) {
-        const std::complex<double> even = values[start + k];
-        const std::complex<double> odd = values[start + k + length / 2] * w;
-        values[start + k] = even + odd;
-        values[start + k + length / 2] = even - odd;
-        w *= turn;
-      }
-    }
-  }
-}
-
 // The seconds at which the chime starts in the capture: the peaks of the normalised correlation
 // of the two, each the best within the shortest announcement's length.
 std::vector<double> findChimes(const std::vector<float>& frames, double rate,
@@ -121,10 +97,10 @@ std::vector<double> findChimes(const std::vector<float>& frames, double rate,
   std::vector<std::complex<double>> a(size), b(size);
   for (size_t i = 0; i < signal.size(); ++i) a[i] = signal[i];
   for (size_t i = 0; i < pattern.size(); ++i) b[i] = pattern[i];
-  fourierTransform(a, false);
-  fourierTransform(b, false);
+  fourierTransform(a);
+  fourierTransform(b);
   for (size_t i = 0; i < size; ++i) a[i] *= std::conj(b[i]);
-  fourierTransform(a, true);
+  fourierTransform(a, TransformDirection::Inverse);
   double patternEnergy = 0;
   for (double v : pattern) patternEnergy += v * v;
   // The signal's energy under the pattern at each offset, as a running sum.
