@@ -440,6 +440,35 @@ TEST_F(ModelRenderTest, FarTexturesShowTheirAverageColour) {
   kit->releaseModel(square);
 }
 
+// An opaque texture is filtered where anything using it is near; one that nothing nearer than
+// 200 m uses takes the nearest texel, which costs the software rasteriser a quarter of the reads.
+TEST_F(ModelRenderTest, OnlyFarOpaqueTexturesGoUnfiltered) {
+  // Two texels, red on the left and green on the right, stretched over the window's height.
+  ASSERT_TRUE(savePicture("halves.png", 2, [](int x, int) { return x < 1 ? Red : Green; }));
+  struct Case {
+    const char* what;
+    float half;  // of the square's side, in metres, seen from twice as far
+    bool filtered;
+  };
+  const Case cases[] = {{"near", 1, true}, {"just inside 200 m", 99, true}, {"far", 400, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    const std::string h = std::to_string(c.half);
+    const std::string vertices = "-" + h + " " + h + " 0\n" + h + " " + h + " 0\n" + h + " -" + h +
+                                 " 0\n-" + h + " -" + h + " 0\n";
+    ModelHandle square =
+        load("halves.mqo", modelText("\"h\" col(1 1 1 1) dif(0) amb(0) emi(1) tex(\"halves.png\")",
+                                     vertices, 4, "4 V(0 1 2 3) M(0) UV(0 0 1 0 1 1 0 1)\n", 1));
+    kit->setCamera({0, 0, -2 * c.half}, 0, 0, 0);
+    kit->drawModel(square);
+    // Beside the seam between the two texels: a blend of both when filtered, else one of them.
+    expectPixel(159, 120, c.filtered ? Pixel{130, 125, 0} : Red, c.filtered ? 12 : 2);
+    expectPixel(160, 120, c.filtered ? Pixel{125, 130, 0} : Green, c.filtered ? 12 : 2);
+    kit->releaseModel(square);
+  }
+}
+
 TEST_F(ModelRenderTest, CopiesOutliveTheirSourceAndReleasedHandlesStayDead) {
   ModelHandle source = load("shared.mqo", boxModel(RedGlow));
   ModelHandle copy = kit->copyModel(source);
