@@ -528,14 +528,6 @@ void ModelRenderer::updateViewProjection(int targetWidth, int targetHeight) {
   }
 }
 
-void ModelRenderer::boundsCentreInWorld(const LoadedMesh& mesh, const Model& model,
-                                        float centre[3]) {
-  const float* r = model.rotation;
-  const float* c = mesh.boundsCentre;
-  for (int i = 0; i < 3; ++i)
-    centre[i] = r[i * 3] * c[0] + r[i * 3 + 1] * c[1] + r[i * 3 + 2] * c[2] + model.position[i];
-}
-
 // The box, not the sphere: the hills are wide and flat, and their sphere reaches far nearer the
 // track than they do.
 float ModelRenderer::distanceToBounds(const LoadedMesh& mesh, const Model& model) const {
@@ -553,9 +545,15 @@ float ModelRenderer::distanceToBounds(const LoadedMesh& mesh, const Model& model
   return std::sqrt(squared);
 }
 
-bool ModelRenderer::outsideView(const float centre[3], float radius) const {
+bool ModelRenderer::outsideView(const LoadedMesh& mesh, const Model& model) const {
+  const float* r = model.rotation;
+  const float* c = mesh.boundsCentre;
+  float centre[3];
+  for (int i = 0; i < 3; ++i)
+    centre[i] = r[i * 3] * c[0] + r[i * 3 + 1] * c[1] + r[i * 3 + 2] * c[2] + model.position[i];
   for (const float* plane : viewPlanes_)
-    if (plane[0] * centre[0] + plane[1] * centre[1] + plane[2] * centre[2] + plane[3] < -radius)
+    if (plane[0] * centre[0] + plane[1] * centre[1] + plane[2] * centre[2] + plane[3] <
+        -mesh.boundsRadius)
       return true;
   return false;
 }
@@ -569,9 +567,7 @@ int ModelRenderer::place(ModelHandle handle, int targetWidth, int targetHeight, 
   if (mesh.batches.empty()) return 0;
   if (viewChanged_ || targetWidth != viewWidth_ || targetHeight != viewHeight_)
     updateViewProjection(targetWidth, targetHeight);
-  float centre[3];
-  boundsCentreInWorld(mesh, *model, centre);
-  if (outsideView(centre, mesh.boundsRadius)) return 0;
+  if (outsideView(mesh, *model)) return 0;
 
   *visible = true;
   placed->mesh = model->mesh;

@@ -130,9 +130,8 @@ class ModelRenderer {
   void releaseMesh(int mesh);
   ModelHandle addModel(int mesh);
   void updateViewProjection(int targetWidth, int targetHeight);
-  static void boundsCentreInWorld(const LoadedMesh& mesh, const Model& model, float centre[3]);
+  bool outsideView(const LoadedMesh& mesh, const Model& model) const;
   float distanceToBounds(const LoadedMesh& mesh, const Model& model) const;
-  bool outsideView(const float centre[3], float radius) const;
   const FaceProgram& useGroup(const DrawGroup& group);
   static void placeQueued(const FaceProgram& program, const PlacedModel& queued,
                           const LoadedMesh& mesh);
