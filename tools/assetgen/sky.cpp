@@ -334,14 +334,16 @@ constexpr double SkylineTextureMetres = 16;
 
 Model backgroundBand() {
   Model model;
-  // Little sun and much steady light: at this distance the haze flattens the shading.
-  int far = addMaterial(model, hazyMaterial("far hills", "Texture/hills_far.png", 0.3, 0.25, 80));
-  int near = addMaterial(model, hazyMaterial("hills", "Texture/hills.png", 0.5, 0.15, 80));
+  // The nearest first: faces are drawn in their materials' order, and whatever lies behind a
+  // face already drawn is not shaded, so the town hides the hills and the near hills the far.
   int city[3];
   for (int i = 0; i < 3; ++i)
     city[i] = addMaterial(
         model, hazyMaterial(SkylineTextures[i],
                             std::string("Texture/") + SkylineTextures[i] + ".png", 0.32, 0.25, 0));
+  // Little sun and much steady light: at this distance the haze flattens the shading.
+  int near = addMaterial(model, hazyMaterial("hills", "Texture/hills.png", 0.5, 0.15, 80));
+  int far = addMaterial(model, hazyMaterial("far hills", "Texture/hills_far.png", 0.3, 0.25, 80));
   constexpr double halfWidth = 480, step = 20;
   addHillRange(model, far, {40, 70, 40, 55, 160, 8, 2, 480}, halfWidth, step, bandBend);
   addHillRange(model, near, {0, 25, 12, 26, 90, 9, 3, 320}, halfWidth, step, bandBend);

@@ -602,9 +602,10 @@ void ModelRenderer::queue(const PlacedModel& placed) {
 // or the shader changes between two draws; drawn model by model, the world changed it hundreds of
 // times a frame and spent half its drawing thread doing so. So the opaque faces of everything
 // queued are drawn one texture at a time, in the order each texture was first needed and each
-// texture's faces in the order they were queued: the world queues nearest first, so near faces
-// still hide what lies behind them before it is shaded. Faces that blend come last, in the order
-// they were queued, over every opaque face of the frame.
+// texture's faces in the order they were queued (the textures only far models use after all the
+// others): the world queues nearest first, so near faces still hide what lies behind them before
+// it is shaded. Faces that blend come last, in the order they were queued, over every opaque face
+// of the frame.
 void ModelRenderer::drawQueued() {
   if (queue_.empty()) return;
   glEnable(GL_DEPTH_TEST);
@@ -616,25 +617,30 @@ void ModelRenderer::drawQueued() {
   glCullFace(GL_BACK);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
-  for (size_t g = 0; g < groupOrder_.size(); ++g) {
-    const DrawGroup& group = groupOrder_[g];
-    const FaceProgram& program = useGroup(group);
+  // The textures only far models use (the hills, the distant town) go last, behind the buildings
+  // and trees the world queues after the hills: what those hide is then never shaded.
+  for (const bool farPass : {false, true}) {
     // Filtering a texel costs the software rasteriser four reads where the nearest costs one, and
     // the hills fill a broad band of every driving frame: filtered, they cost the models' pass a
     // tenth more at 1920 × 1080. An opaque texture that nothing near uses this frame takes the
     // nearest texel of the nearest level; from so far, a building's texel is under a pixel wide
     // and the hills' a few.
-    glBindSampler(0, groupDistance_[g] >= FarSamplingDistance ? farSampler_ : 0);
-    for (const PlacedModel& queued : queue_) {
-      const LoadedMesh& mesh = meshes_[queued.mesh];
-      bool placed = false;
-      for (const Batch& batch : mesh.batches) {
-        if (batch.group != group || batch.group.blended) continue;
-        if (!placed) {
-          placeQueued(program, queued, mesh);
-          placed = true;
+    glBindSampler(0, farPass ? farSampler_ : 0);
+    for (size_t g = 0; g < groupOrder_.size(); ++g) {
+      if ((groupDistance_[g] >= FarSamplingDistance) != farPass) continue;
+      const DrawGroup& group = groupOrder_[g];
+      const FaceProgram& program = useGroup(group);
+      for (const PlacedModel& queued : queue_) {
+        const LoadedMesh& mesh = meshes_[queued.mesh];
+        bool placed = false;
+        for (const Batch& batch : mesh.batches) {
+          if (batch.group != group || batch.group.blended) continue;
+          if (!placed) {
+            placeQueued(program, queued, mesh);
+            placed = true;
+          }
+          glDrawArrays(GL_TRIANGLES, batch.first, batch.count);
         }
-        glDrawArrays(GL_TRIANGLES, batch.first, batch.count);
       }
     }
   }
